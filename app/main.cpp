@@ -1,0 +1,2 @@
+// PLACEHOLDER until the shell lands.
+int main() { return -1; }

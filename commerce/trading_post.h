@@ -1,0 +1,18 @@
+// The trading post (scene 3): buying and selling at prices that follow the post's stock, the monthly
+// gamble and a line of talk.
+#pragma once
+
+#include <cstdint>
+
+#include "commerce/trading_post_state.h"
+#include "game/player_state.h"
+#include "game/scene_id.h"
+#include "ui/kit.h"
+#include "workshop/item_table.h"
+
+// Returns 0 when the player leaves, else 3.
+SceneId TradingPostInput(int32_t key, PlayerState& player, TradingPostState& state, ItemTable& items);
+void TradingPostRender(Canvas& canvas, const ItemTable& items, const TradingPostState& state,
+                       const PlayerState& player);
+// The price of unit k of a deal alone: MarketCost(k + 1) - MarketCost(k).
+int32_t UnitPrice(const ItemDef& item, int32_t k, bool selling);

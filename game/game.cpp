@@ -1,0 +1,103 @@
+#include "game/game.h"
+
+#include <array>
+
+#include "commerce/gathering_hall.h"
+#include "game/scene_table.h"
+#include "parties/guild.h"
+#include "parties/tavern.h"
+#include "platform/text_raster.h"
+#include "workshop/workshop_scene.h"
+
+namespace {
+
+struct StartupImage {
+  const char16_t* path;
+  float cellWidth;
+  float cellHeight;
+};
+
+constexpr std::array<StartupImage, 7> kStartupImages = {{
+    {u"Data/TOVA_MainMenu.png", 256, 512},
+    {u"Data/TOVA_MainMenuHilite.png", 256, 256},
+    {u"Data/TOVA_ShopTop.png", 512, 256},
+    {u"Data/TOVA_ShopLeft.png", 512, 512},
+    {u"Data/TOVA_ShopMenu.png", 256, 256},
+    {u"Data/TOVA_ShopBar.png", 512, 32},
+    {u"Data/TOVA_Face.png", 128, 128},
+}};
+
+}  // namespace
+
+int32_t GameFontHeight() { return -MulDiv(18, GetDeviceCaps(nullptr, kLogPixelsY), 72); }
+
+void Game::LoadData() {
+  LoadItemTable(items);
+  LoadRecipeTable(recipes);
+  RestockMarket(items);
+  player.Initialize();
+  RollMonthlyStock(player);
+  FillPartyTable(parties);
+  FillDestinationTable(destinations);
+  TavernSetUp(tavern, destinations);
+  GuildSetUp(guild, parties);
+  Workshop::SetUp(workshop, items, recipes);
+}
+
+void Game::LoadDeviceResources(GfxDevice* device) {
+  SpriteBatch::Create(device, spriteBatch);
+  TextRenderer::Create(device, GameFontHeight(), textRenderer);
+  for (size_t slot = 0; slot < kStartupImages.size(); ++slot) {
+    const StartupImage& image = kStartupImages[slot];
+    GfxTexture* texture = LoadTexture(device, image.path);
+    textures[slot].Assign(texture, image.cellWidth, image.cellHeight);
+    if (texture != nullptr) texture->Release();
+  }
+}
+
+void Game::ReleaseDeviceResources() {
+  if (textRenderer) textRenderer->ReleaseDeviceObjects();
+  if (spriteBatch) spriteBatch->ReleaseDeviceObjects();
+  textRenderer.reset();
+  spriteBatch.reset();
+  for (Texture& slot : textures) slot.Clear();
+}
+
+void Game::Frame() {
+  if (!spriteBatch || !textRenderer) return;
+  spriteBatch->Begin();
+  if (const SceneEntry* entry = FindScene(scene)) {
+    Canvas canvas{*spriteBatch, *textRenderer, textures};
+    entry->render(*this, canvas);
+  }
+  spriteBatch->End();
+}
+
+void Game::RouteKey(int32_t key) {
+  const SceneId oldScene = scene;
+  const SceneEntry* entry = FindScene(scene);
+  if (entry == nullptr || key == kKeySpace) return;
+
+  if (scene == kSceneTown && key == kKeyLeft) {
+    player.AdvanceDays(1);
+    return;
+  }
+  const bool leftRight = key == kKeyLeft || key == kKeyRight;
+  const bool cursorOrConfirm = key == kKeyUp || key == kKeyDown || key == kKeyZ;
+  const bool cancel = key == kKeyX && scene != kSceneTown;
+  if (!cursorOrConfirm && !cancel && !(leftRight && entry->takesLeftRight)) return;
+
+  scene = entry->input(*this, key);
+
+  // A new month's refills wait for the next Z in the workshop, whatever that Z does there.
+  if (oldScene == kSceneWorkshop && key == kKeyZ && player.monthChanged == 1) {
+    RestockMarket(items);
+    RollMonthlyStock(player);
+    player.monthChanged = 0;
+  }
+  if (scene != oldScene && scene != kSceneTown) {
+    if (const SceneEntry* entered = FindScene(scene); entered != nullptr && entered->enter != nullptr) {
+      entered->enter(*this);
+    }
+  }
+}

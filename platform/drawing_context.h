@@ -1,0 +1,29 @@
+// A drawing context in the role of the system's 2D one: where text and bitmaps are drawn.
+// A memory context draws into the bitmap selected into it; a surface context (from
+// GfxSurface::GetDC) draws straight into a texture's pixels.
+#pragma once
+
+#include <cstdint>
+
+// Pixels of 4 bytes each (blue, green, red, alpha in memory).
+struct PixelTarget {
+  uint8_t* bits = nullptr;
+  int32_t width = 0;
+  int32_t height = 0;
+  int32_t pitch = 0;      // bytes from one memory row to the next
+  bool bottomUp = false;  // true: memory row 0 is the picture's bottom row
+};
+
+struct FontObject;
+struct BitmapObject;
+
+struct DrawingContext {
+  PixelTarget target;  // a surface's pixels, or those of the selected bitmap
+  bool isSurface = false;
+  FontObject* font = nullptr;
+  BitmapObject* bitmap = nullptr;
+  uint32_t textColour = 0x000000;   // 0x00BBGGRR
+  uint32_t backColour = 0xFFFFFF;   // 0x00BBGGRR
+  int32_t mapMode = 1;              // 1: one logical unit is one pixel
+  bool opaqueBackground = true;
+};

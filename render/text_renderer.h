@@ -1,0 +1,66 @@
+// The game's one font: a glyph cache on a 1024 by 1024 sheet, drawn one character cell at a time.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string_view>
+#include <vector>
+
+#include "platform/drawing_context.h"
+#include "platform/gfx_device.h"
+#include "platform/text_raster.h"
+
+struct SpriteBatch;
+
+// Where DrawText puts a text: x is the left edge (the right edge with kAlignRight), y the top of the
+// first line, wrapLimit the x that no character cell should pass (0: no wrapping). unused is not read.
+struct TextLayout {
+  int32_t x = 0;
+  int32_t y = 0;
+  int32_t wrapLimit = 0;
+  int32_t unused = 0;
+};
+
+// The only flag DrawText examines. The kit passes 16 for left-aligned and 18 for right-aligned text.
+constexpr uint32_t kAlignRight = 2;
+constexpr uint32_t kTextFlagsLeft = 16;
+constexpr uint32_t kTextFlagsRight = 18;
+
+struct TextRenderer {
+  GfxDevice* device = nullptr;           // not owned
+  GfxTexture* sheetTexture = nullptr;    // one reference; 1024x1024 dynamic A8R8G8B8, default pool
+  FontRequest fontRequest;
+  int32_t nextColumn = 0;
+  int32_t nextRow = 0;
+  int32_t sheetWidth = 0;
+  int32_t sheetHeight = 0;
+  DrawingContext* memoryDC = nullptr;
+  FontObject* font = nullptr;
+  FontObject* previousFont = nullptr;
+  BitmapObject* previousBitmap = nullptr;
+  BitmapObject* sheetBitmap = nullptr;
+  uint8_t* sheetBits = nullptr;
+  TextMetrics metrics{};
+  std::vector<char16_t> glyphChars;
+  std::vector<int32_t> glyphAdvances;
+  std::vector<int32_t> glyphX;
+  std::vector<int32_t> glyphY;
+
+  TextRenderer() = default;
+  // Writes the sheet to "text.bmp" and frees the font, the sheet bitmap and the memory context.
+  ~TextRenderer();
+  TextRenderer(const TextRenderer&) = delete;
+  TextRenderer& operator=(const TextRenderer&) = delete;
+
+  // Destroys any renderer in slot, then makes a new one with the given font height (negative: the
+  // character height) and sets up its sheet and, with a device, its sheet texture.
+  static void Create(GfxDevice* device, int32_t fontHeight, std::unique_ptr<TextRenderer>& slot);
+  // Releases the sheet texture (before a device Reset).
+  void ReleaseDeviceObjects();
+};
+
+// Draws text (up to its first U+0000) in colour 0xAARRGGBB, caching new characters first. layout may
+// be null (x, y and wrap limit 0). With a batch that has no device nothing is drawn but characters are
+// still cached. Returns 1.
+int32_t DrawText(std::u16string_view text, SpriteBatch* batch, TextRenderer* renderer, const TextLayout* layout,
+                 uint32_t flags, uint32_t colour);

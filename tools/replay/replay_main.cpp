@@ -1,0 +1,2 @@
+// PLACEHOLDER until the replay tool lands.
+int main() { return 0; }

@@ -1,0 +1,69 @@
+// A menu scene's screens as data: texts, links to other pages, action codes and cursors.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <string>
+
+constexpr int kMenuRows = 20;
+constexpr int kMenuPageCount = 100;
+
+struct MenuPage {
+  int32_t id = 0;
+  int32_t kind = 0;
+  uint32_t rowCount = 0;
+  std::array<std::u16string, 4> headers;
+  std::u16string prompt;
+  std::array<std::u16string, kMenuRows> columnA;
+  std::array<std::u16string, kMenuRows> columnB;
+  std::array<std::u16string, kMenuRows> columnC;
+  std::array<std::u16string, kMenuRows> columnD;
+  std::array<std::u16string, kMenuRows> columnE;
+  std::array<std::u16string, kMenuRows> columnF;
+  std::array<std::u16string, kMenuRows> columnG;
+  std::array<int32_t, kMenuRows> nextPage{};
+  int32_t backPage = 0;
+  std::array<int32_t, kMenuRows> action{};
+  int32_t sourcePage = 0;
+  int32_t listCursorOn = 0;
+  int32_t listCursor = 0;
+  int32_t listFirst = 0;  // in number entry: the largest value
+  int32_t listLast = 0;   // in number entry: the smallest value
+  int32_t numberEntry = 0;
+  int32_t menuCursor = 0;
+  int32_t menuFirst = 0;
+  int32_t menuLast = 0;
+
+  MenuPage() { Reset(); }
+
+  // Empties the texts of headers, prompt and columns B to F, zeroes id, backPage, menuCursor, rowCount,
+  // sourcePage and the rows' links and actions. kind, columns A and G and the list cursor stay.
+  void Reset();
+  // Makes a yes/no page: "はい" (yes action, to page 1) and "いいえ" (to noPage), both cursors on 0..1.
+  void MakeYesNo(int32_t pageId, int32_t pageKind, std::u16string_view question, int32_t yesAction,
+                 int32_t noPage, int32_t back);
+  void SetRow(int32_t row, int32_t next, std::u16string_view b, std::u16string_view c, std::u16string_view d,
+              std::u16string_view e, std::u16string_view f);
+  // Makes the list cursor a number from 0 between minimum and maximum; the caller sets numberEntry.
+  void StartNumberEntry(int32_t maximum, int32_t minimum);
+};
+
+enum class CursorKey { Up, Down };
+
+// The cursor rules shared by the menu scenes. The list cursor moves only when listCursorOn is not 0:
+// as a row it wraps at both ends, as a number (numberEntry 1) Up raises it and both ends hold.
+void MoveListCursor(MenuPage& page, CursorKey key);
+// The menu cursor wraps between menuFirst and menuLast.
+void MoveMenuCursor(MenuPage& page, CursorKey key);
+
+// One scene's pages: exactly kMenuPageCount, allocated together, and the index of the current one.
+struct MenuSet {
+  int32_t currentPage = 0;
+  std::unique_ptr<MenuPage[]> pages = std::make_unique<MenuPage[]>(kMenuPageCount);
+
+  MenuPage& Page(int32_t index) { return pages[static_cast<size_t>(index)]; }
+  const MenuPage& Page(int32_t index) const { return pages[static_cast<size_t>(index)]; }
+  MenuPage& Current() { return Page(currentPage); }
+  const MenuPage& Current() const { return Page(currentPage); }
+};

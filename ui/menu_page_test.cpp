@@ -1,0 +1,75 @@
+#include "ui/menu_page.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+TEST(MenuPageTest, ResetKeepsKindColumnsAGAndListCursor) {
+  MenuPage page;
+  page.kind = 3;
+  page.columnA[0] = u"a";
+  page.columnB[0] = u"b";
+  page.columnG[2] = u"g";
+  page.nextPage[4] = 7;
+  page.listCursor = 5;
+  page.menuCursor = 2;
+  page.Reset();
+  EXPECT_EQ(page.kind, 3);
+  EXPECT_EQ(page.columnA[0], u"a");
+  EXPECT_EQ(page.columnG[2], u"g");
+  EXPECT_EQ(page.listCursor, 5);
+  EXPECT_TRUE(page.columnB[0].empty());
+  EXPECT_EQ(page.nextPage[4], 0);
+  EXPECT_EQ(page.menuCursor, 0);
+}
+
+TEST(MenuPageTest, NumberEntryHoldsAtBothEnds) {
+  MenuPage page;
+  page.StartNumberEntry(10, 1);
+  page.numberEntry = 1;
+  EXPECT_EQ(page.listCursor, 0);
+  MoveListCursor(page, CursorKey::Up);
+  EXPECT_EQ(page.listCursor, 1);
+  MoveListCursor(page, CursorKey::Down);
+  EXPECT_EQ(page.listCursor, 1);
+  page.listCursor = 10;
+  MoveListCursor(page, CursorKey::Up);
+  EXPECT_EQ(page.listCursor, 10);
+}
+
+TEST(MenuPageTest, ListAndMenuCursorsWrap) {
+  MenuPage page;
+  page.listCursorOn = 1;
+  page.listFirst = 0;
+  page.listLast = 3;
+  MoveListCursor(page, CursorKey::Up);
+  EXPECT_EQ(page.listCursor, 3);
+  MoveListCursor(page, CursorKey::Down);
+  EXPECT_EQ(page.listCursor, 0);
+  page.listCursorOn = 0;
+  MoveListCursor(page, CursorKey::Down);
+  EXPECT_EQ(page.listCursor, 0);
+
+  page.menuFirst = 0;
+  page.menuLast = 3;
+  MoveMenuCursor(page, CursorKey::Up);
+  EXPECT_EQ(page.menuCursor, 3);
+  MoveMenuCursor(page, CursorKey::Down);
+  EXPECT_EQ(page.menuCursor, 0);
+}
+
+TEST(MenuPageTest, MakeYesNoLinksBothAnswers) {
+  MenuPage page;
+  page.MakeYesNo(6, 4, u"契約しますか？", 3, 2, 2);
+  EXPECT_EQ(page.columnF[0], u"はい");
+  EXPECT_EQ(page.columnF[1], u"いいえ");
+  EXPECT_EQ(page.nextPage[0], 1);
+  EXPECT_EQ(page.nextPage[1], 2);
+  EXPECT_EQ(page.action[0], 3);
+  EXPECT_EQ(page.action[1], 0);
+  EXPECT_EQ(page.backPage, 2);
+  EXPECT_EQ(page.listLast, 1);
+  EXPECT_EQ(page.menuLast, 1);
+}
+
+}  // namespace

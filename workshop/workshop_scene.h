@@ -1,0 +1,26 @@
+// The workshop (scene 2): main menu, recipe list with paging, count entry, day entry, talk and messages,
+// all as pages of its MenuSet.
+#pragma once
+
+#include <cstdint>
+
+#include "game/player_state.h"
+#include "game/scene_id.h"
+#include "ui/kit.h"
+#include "workshop/item_table.h"
+#include "workshop/recipe_table.h"
+#include "workshop/workshop_state.h"
+
+namespace Workshop {
+// Builds the pages and fills the recipe list; the current page becomes 1.
+void SetUp(WorkshopState& state, const ItemTable& items, const RecipeTable& recipes);
+// The enter hook: refills the recipe list; the current page stays.
+void Enter(WorkshopState& state, const ItemTable& items, const RecipeTable& recipes);
+}  // namespace Workshop
+
+// Fills page 2 with the recipes from listTop on and puts its cursor on line 0.
+void FillRecipeList(const ItemTable& items, const RecipeTable& recipes, WorkshopState& state);
+// Returns 0 when the player leaves, else 2.
+SceneId WorkshopInput(int32_t key, ItemTable& items, const RecipeTable& recipes, WorkshopState& state,
+                      PlayerState& player);
+void WorkshopRender(Canvas& canvas, const WorkshopState& state);
