@@ -1,8 +1,60 @@
-// PLACEHOLDER until the item table lands.
 #include "workshop/item_table.h"
 
-int32_t ItemDef::MarketCost(int32_t, TradeDirection) const { return 0; }
-void LoadItemTable(ItemTable&) {}
-int32_t FindItemRow(const ItemTable&, int32_t) { return 0; }
-void RestockMarket(ItemTable&) {}
-std::u16string FormatItemLine(const ItemDef&) { return {}; }
+#include <cmath>
+#include <limits>
+
+#include "ui/text_builder.h"
+
+namespace {
+
+int64_t UnitCost(const ItemDef& item, int32_t stock) {
+  if (stock == 0) {
+    // 32-bit arithmetic, as the price rule is defined; wrapping is well defined in unsigned.
+    const uint32_t price = static_cast<uint32_t>(item.basePrice) * (static_cast<uint32_t>(item.standardStock) + 1u);
+    return static_cast<int32_t>(price);
+  }
+  const float ratio = static_cast<float>(static_cast<double>(item.standardStock) / stock);
+  const double price = std::trunc(static_cast<double>(ratio) * item.basePrice);
+  return price < 1 ? 1 : static_cast<int64_t>(price);
+}
+
+}  // namespace
+
+int32_t ItemDef::MarketCost(int32_t units, TradeDirection direction) const {
+  if (units < 1) return 0;
+  int64_t cost = 0;
+  for (int32_t k = 0; k < units; ++k) {
+    const int64_t stock = direction == TradeDirection::Buying ? int64_t{marketStock} - k : int64_t{marketStock} + k;
+    cost += UnitCost(*this, static_cast<int32_t>(stock));
+  }
+  // A sum beyond 32 bits cannot be paid by anyone: report the largest price instead of a wrapped one.
+  return cost > std::numeric_limits<int32_t>::max() ? std::numeric_limits<int32_t>::max() : static_cast<int32_t>(cost);
+}
+
+int32_t FindItemRow(const ItemTable& items, int32_t id) {
+  for (int32_t row = 0; row < kItemRowCount; ++row) {
+    if (items[row].id == id) return row;
+  }
+  return 0;
+}
+
+void RestockMarket(ItemTable& items) {
+  for (ItemDef& item : items) {
+    if (item.standardStock != 0) item.marketStock = item.standardStock;
+  }
+}
+
+std::u16string FormatItemLine(const ItemDef& item) {
+  TextBuilder line;
+  const auto number = [&line](int32_t value) { line << static_cast<uint32_t>(value) << u"\t"; };
+  number(item.id);
+  line << item.name << u"\t";
+  number(item.category);
+  number(item.basePrice);
+  number(item.standardStock);
+  number(item.marketStock);
+  number(item.owned);
+  for (int32_t value : item.reserved) number(value);
+  line << item.description << u"\r\n";
+  return line.Str();
+}
