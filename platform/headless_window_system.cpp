@@ -36,7 +36,7 @@ bool HeadlessWindowSystem::PresentFrame(WindowHandle, const uint32_t* pixels, in
 }
 
 GfxDisplayMode HeadlessWindowSystem::CurrentDisplayMode() {
-  return {kDisplayWidth, kDisplayHeight, 60, kFormatX8R8G8B8};
+  return {kDisplayWidth, kDisplayHeight, 60, displayFormat_};
 }
 
 bool HeadlessWindowSystem::ConsumeResetFailure() {

@@ -17,7 +17,7 @@ struct ShownMessageBox {
 
 class HeadlessWindowSystem : public WindowSystem {
  public:
-  // The pretend display; 32-bit, 60 Hz.
+  // The pretend display; 32-bit unless told otherwise, 60 Hz.
   static constexpr int32_t kDisplayWidth = 1280;
   static constexpr int32_t kDisplayHeight = 1024;
 
@@ -30,6 +30,8 @@ class HeadlessWindowSystem : public WindowSystem {
   void LoseDeviceAtNextPresent() { loseAtNextPresent_ = true; }
   // The next Reset that could succeed fails instead.
   void FailNextReset() { failNextReset_ = true; }
+  // The display's pixel format, which a device may be unable to draw for.
+  void SetDisplayFormat(GfxFormat format) { displayFormat_ = format; }
   // Makes the next window creation fail, as a display that refuses it would.
   void FailNextWindowCreation() { failNextWindow_ = true; }
 
@@ -63,6 +65,7 @@ class HeadlessWindowSystem : public WindowSystem {
  private:
   WindowHandle Target(WindowHandle window) const;
 
+  GfxFormat displayFormat_ = kFormatX8R8G8B8;
   bool loseAtNextPresent_ = false;
   bool failNextReset_ = false;
   bool failNextWindow_ = false;
