@@ -4,7 +4,8 @@
 
 bool TextureHasSize(GfxTexture* texture, int32_t width, int32_t height) {
   GfxSurfaceDesc desc{};
-  if (texture == nullptr || width <= 0 || height <= 0 || texture->GetLevelDesc(0, &desc) != kGfxOk) return false;
+  if (texture == nullptr || width <= 0 || height <= 0 || texture->GetLevelDesc(0, &desc) != kGfxOk)
+    return false;
   return desc.width == static_cast<uint32_t>(width) && desc.height == static_cast<uint32_t>(height);
 }
 

@@ -51,7 +51,8 @@ bool OpenPng(std::u16string_view path, PngSession& session) {
     return false;
   }
   png_byte signature[kSignatureSize];
-  return ReadBytes(session.file.get(), signature, kSignatureSize) && png_sig_cmp(signature, 0, kSignatureSize) == 0;
+  return ReadBytes(session.file.get(), signature, kSignatureSize) &&
+         png_sig_cmp(signature, 0, kSignatureSize) == 0;
 }
 
 // The version text must be the one of the library the game is built with: libpng 1.6 refuses a

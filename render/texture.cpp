@@ -18,11 +18,15 @@ int32_t WholeCells(uint32_t extent, float cell) {
   return cells <= kInt32Max ? static_cast<int32_t>(cells) : 0;
 }
 
-bool FitsInt32(float value) { return value >= -2147483648.0f && value < 2147483648.0f; }
+bool FitsInt32(float value) {
+  return value >= -2147483648.0f && value < 2147483648.0f;
+}
 
 }  // namespace
 
-Texture::~Texture() { Clear(); }
+Texture::~Texture() {
+  Clear();
+}
 
 void Texture::Clear() {
   if (deviceTexture != nullptr) deviceTexture->Release();

@@ -22,7 +22,8 @@ struct TgaHeader {
 
 bool ReadHeader(std::FILE* file, TgaHeader& header) {
   uint8_t size[6];
-  if (!ReadBytes(file, header.start, sizeof header.start) || !ReadBytes(file, size, sizeof size)) return false;
+  if (!ReadBytes(file, header.start, sizeof header.start) || !ReadBytes(file, size, sizeof size))
+    return false;
   header.width = LittleEndian16(size);
   header.height = LittleEndian16(size + 2);
   header.bitsPerPixel = size[4];  // size[5], the image descriptor, is not consulted
@@ -34,7 +35,9 @@ bool HasValidSize(const TgaHeader& header) {
          header.height <= kMaxImageSide;
 }
 
-bool HasValidDepth(const TgaHeader& header) { return header.bitsPerPixel == 24 || header.bitsPerPixel == 32; }
+bool HasValidDepth(const TgaHeader& header) {
+  return header.bitsPerPixel == 24 || header.bitsPerPixel == 32;
+}
 
 }  // namespace
 
