@@ -1,4 +1,6 @@
 // PLACEHOLDER until the software device lands.
 #include "platform/gfx_device.h"
 
-GfxSystem* CreateGfxSystem(uint32_t, GfxPresenter*) { return nullptr; }
+GfxSystem* CreateGfxSystem(uint32_t, GfxPresenter*) {
+  return nullptr;
+}
