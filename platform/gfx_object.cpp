@@ -1,8 +1,6 @@
 #include "platform/gfx_device.h"
 
-uint32_t GfxObject::AddRef() {
-  return ++refCount_;
-}
+uint32_t GfxObject::AddRef() { return ++refCount_; }
 
 uint32_t GfxObject::Release() {
   const uint32_t left = --refCount_;
