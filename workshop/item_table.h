@@ -5,6 +5,7 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 constexpr int kItemRowCount = 100;
 
@@ -22,15 +23,20 @@ struct ItemDef {
   std::u16string description = u"ダミー";
 
   // Price in G of trading units with the market: each unit is priced at the stock before it moves,
-  // basePrice * standardStock / stock (single precision, truncated, at least 1), or
-  // basePrice * (standardStock + 1) at stock 0. Below 1 unit the cost is 0.
+  // basePrice * standardStock / stock (single precision, truncated), or basePrice * (standardStock + 1)
+  // at stock 0 (32-bit), and at least 1. Below 1 unit the cost is 0; a sum beyond 32 bits saturates.
   int32_t MarketCost(int32_t units, TradeDirection direction) const;
 };
 
 using ItemTable = std::array<ItemDef, kItemRowCount>;
 
-// Reads "Data/tova_item.txt" into the rows (the debugger output shows each row's id and description).
-void LoadItemTable(ItemTable& items);
+constexpr std::u16string_view kItemTablePath = u"Data/tova_item.txt";
+
+// Reads the item file into rows 0, 1, ... in line order (the debugger output shows each row's id and
+// description); rows no line fills keep what they held. A missing file writes "Failure".
+void LoadItemTable(ItemTable& items, std::u16string_view path = kItemTablePath);
+// Fills one row from a data line of the item file.
+void ParseItemLine(std::u16string_view line, ItemDef& item);
 // Index of the first row with this id; 0 when none has it.
 int32_t FindItemRow(const ItemTable& items, int32_t id);
 // Every row whose standardStock is not 0 gets marketStock = standardStock.
