@@ -18,7 +18,8 @@ constexpr SceneId kNoScene = 1;
 
 size_t Count(const std::u16string& text, std::u16string_view part) {
   size_t count = 0;
-  for (size_t at = text.find(part); at != std::u16string::npos; at = text.find(part, at + part.size())) ++count;
+  for (size_t at = text.find(part); at != std::u16string::npos; at = text.find(part, at + part.size()))
+    ++count;
   return count;
 }
 
@@ -238,8 +239,8 @@ TEST_F(AppShellTest, TheLoopRunsUntilEscape) {
 }
 
 TEST_F(AppShellTest, GameKeysReachTheGameAsTheyWouldDirectly) {
-  const std::vector<int32_t> keys = {kKeyDown, kKeyUp, kKeyLeft, kKeySpace, kKeyRight, kKeyX,
-                                     kKeyZ,    kKeyDown, kKeyRight, kKeyLeft, kKeyZ,   kKeyX};
+  const std::vector<int32_t> keys = {kKeyDown, kKeyUp,   kKeyLeft,  kKeySpace, kKeyRight, kKeyX,
+                                     kKeyZ,    kKeyDown, kKeyRight, kKeyLeft,  kKeyZ,     kKeyX};
   // The same game as the shell's, driven by RouteKey directly.
   Game direct;
   direct.LoadData();

@@ -85,11 +85,9 @@ bool SdlWindowSystem::StartBackend(const WindowClass& windowClass) {
 bool SdlWindowSystem::ShowNewWindow(PlatformWindow& window) {
   GfxRect client{};
   GetClientRectOnScreen(&window, &client);
-  const bool fullScreen = IsFullScreenStyle(window.appliedStyle);
   uint32_t flags = SDL_WINDOW_SHOWN;
   if ((window.appliedStyle & kStyleCaption) != kStyleCaption) flags |= SDL_WINDOW_BORDERLESS;
   if ((window.appliedStyle & kStyleSizingBorder) != 0) flags |= SDL_WINDOW_RESIZABLE;
-  if (fullScreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
   SDL_Window* sdlWindow = SDL_CreateWindow(Utf16ToUtf8(window.title).c_str(), client.left, client.top,
                                            client.right - client.left, client.bottom - client.top, flags);
   if (sdlWindow == nullptr) {
@@ -99,7 +97,6 @@ bool SdlWindowSystem::ShowNewWindow(PlatformWindow& window) {
   Native native;
   native.window = &window;
   native.sdlWindow = sdlWindow;
-  native.fullScreen = fullScreen;
   if (!MakeRenderer(native)) {
     SDL_DestroyWindow(sdlWindow);
     return false;
@@ -117,18 +114,13 @@ void SdlWindowSystem::RemoveWindow(PlatformWindow& window) {
 }
 
 void SdlWindowSystem::WindowChanged(PlatformWindow& window) {
+  // Full screen needs nothing special: its frame already covers the display and has no border.
   Native* native = FindNative(&window);
   if (native == nullptr) return;
-  const bool fullScreen = IsFullScreenStyle(window.appliedStyle);
-  if (fullScreen != native->fullScreen) {
-    SDL_SetWindowFullscreen(native->sdlWindow, fullScreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
-    native->fullScreen = fullScreen;
-  }
-  if (fullScreen) return;
   GfxRect client{};
   GetClientRectOnScreen(&window, &client);
-  SDL_SetWindowBordered(native->sdlWindow,
-                        (window.appliedStyle & kStyleCaption) == kStyleCaption ? SDL_TRUE : SDL_FALSE);
+  const bool bordered = (window.appliedStyle & kStyleCaption) == kStyleCaption;
+  SDL_SetWindowBordered(native->sdlWindow, bordered ? SDL_TRUE : SDL_FALSE);
   SDL_SetWindowSize(native->sdlWindow, client.right - client.left, client.bottom - client.top);
   SDL_SetWindowPosition(native->sdlWindow, client.left, client.top);
 }

@@ -49,7 +49,6 @@ class SdlWindowSystem : public WindowSystem {
     SDL_Texture* frameTexture = nullptr;  // streaming, the back buffer's size
     int32_t textureWidth = 0;
     int32_t textureHeight = 0;
-    bool fullScreen = false;
     bool rendererLost = false;  // device or targets reset: report a lost device once
     bool rendererGone = false;  // device reset: the renderer must be made again
   };

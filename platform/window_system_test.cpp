@@ -126,7 +126,8 @@ TEST_F(WindowSystemTest, StyleTakesEffectWhenAppliedAndPopupCoversTheDisplay) {
   windows.GetClientRect(window, &client);
   EXPECT_EQ(client.right, 800);  // not applied yet
 
-  ASSERT_TRUE(windows.SetWindowPos(window, 0, 0, 0, 0, kPosFrameChanged | kPosNoZOrder | kPosNoMove | kPosNoSize));
+  ASSERT_TRUE(
+      windows.SetWindowPos(window, 0, 0, 0, 0, kPosFrameChanged | kPosNoZOrder | kPosNoMove | kPosNoSize));
   GfxRect frame{};
   windows.GetWindowFrame(window, &frame);
   EXPECT_EQ(frame.left, 0);

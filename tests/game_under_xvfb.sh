@@ -35,12 +35,13 @@ done
 [ -s "$work/display" ] || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
 export DISPLAY=":$(head -n1 "$work/display")"
 
-# The game runs in an empty folder: with no pictures to draw, the screen is the clear colour.
+# The game runs in an empty folder: with no pictures to draw, the screen is the clear colour but for
+# the status lines.
 (cd "$work" && exec "$game") >"$work/game.log" 2>&1 &
 game_pid=$!
 
-window=$(timeout 20 xdotool search --sync --onlyvisible --name '^こもれびや$' | head -n1) ||
-  fail "no window titled こもれびや appeared; game output: $(cat "$work/game.log")"
+window=$(timeout 20 xdotool search --sync --onlyvisible --class '^BrindlewoodGame$' | head -n1) ||
+  fail "no window of class BrindlewoodGame appeared; game output: $(cat "$work/game.log")"
 
 title=$(xdotool getwindowname "$window")
 [ "$title" = "こもれびや" ] || fail "window title is '$title'"
@@ -58,31 +59,35 @@ wait_for_size 800 600
 left=$(geometry 'Absolute upper-left X:')
 top=$(geometry 'Absolute upper-left Y:')
 
-# The frame on screen: every pixel in the clear colour 0xFF8080FF (red 128, green 128, blue 255).
+# The frame on screen: the clear colour 0xFF8080FF (red 128, green 128, blue 255) nearly everywhere.
 shot="$work/shot.png"
+clear_pixels() {
+  convert "$shot" -format %c histogram:info:- | awk '/#8080FF/ {sub(":", "", $1); print $1}'
+}
 for _ in $(seq 50); do
-  import -window "$window" "$shot" 2>/dev/null &&
-    [ "$(convert "$shot" -format '%k' info:)" = "1" ] &&
-    [ "$(convert "$shot" -format '%[hex:p{400,300}]' info:)" = "8080FF" ] && break
+  import -window "$window" "$shot" 2>/dev/null && [ "$(clear_pixels)" -ge 432000 ] 2>/dev/null && break
   sleep 0.1
 done
 [ -s "$shot" ] || fail "no screenshot"
-colours=$(convert "$shot" -format '%k' info:)
-centre=$(convert "$shot" -format '%[hex:p{400,300}]' info:)
-[ "$colours" = "1" ] && [ "$centre" = "8080FF" ] ||
-  fail "screenshot has $colours colours, centre pixel $centre; expected only 8080FF"
+[ "$(convert "$shot" -format '%wx%h' info:)" = "800x600" ] || fail "screenshot is not 800x600"
+for pixel in 400,300 10,590 790,590 10,10; do
+  colour=$(convert "$shot" -format "%[hex:p{$pixel}]" info:)
+  [ "$colour" = "8080FF" ] || fail "pixel $pixel is $colour, expected the clear colour 8080FF"
+done
+[ "$(clear_pixels)" -ge 432000 ] || fail "only $(clear_pixels) of 480000 pixels have the clear colour"
 
-xdotool windowfocus --sync "$window" 2>/dev/null || true
+# Keys go through the keyboard, to the focused window, as a player's would.
+xdotool windowfocus --sync "$window"
 
 # Enter: full screen over the whole display; Enter again: back where it was at 800x600.
-xdotool key --window "$window" Return
+xdotool key Return
 wait_for_size "$screen_width" "$screen_height"
-xdotool key --window "$window" Return
+xdotool key Return
 wait_for_size 800 600
 [ "$(geometry 'Absolute upper-left X:')" = "$left" ] && [ "$(geometry 'Absolute upper-left Y:')" = "$top" ] ||
   fail "window came back at $(geometry 'Absolute upper-left X:'),$(geometry 'Absolute upper-left Y:'), was at $left,$top"
 
-xdotool key --window "$window" Escape
+xdotool key Escape
 status=0
 timeout 20 tail --pid="$game_pid" -f /dev/null || fail "the game did not end after Escape"
 wait "$game_pid" || status=$?

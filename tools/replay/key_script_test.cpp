@@ -9,10 +9,11 @@ namespace {
 
 TEST(KeyScriptTest, ReadsEveryKeyNameCountsAndLose) {
   std::string error;
-  const auto steps = ParseKeyScript("  Z X Up Down*3 Left Right Space Enter Escape F1 lose\tdown*12 ", &error);
+  const auto steps =
+      ParseKeyScript("  Z X Up Down*3 Left Right Space Enter Escape F1 lose\tdown*12 ", &error);
   ASSERT_TRUE(steps) << error;
-  const std::vector<uint32_t> keys = {kVkZ,     kVkX,     kVkUp,    kVkDown,   kVkLeft, kVkRight,
-                                      kVkSpace, kVkEnter, kVkEscape, kVkF1,    0,       kVkDown};
+  const std::vector<uint32_t> keys = {kVkZ,     kVkX,     kVkUp,     kVkDown, kVkLeft, kVkRight,
+                                      kVkSpace, kVkEnter, kVkEscape, kVkF1,   0,       kVkDown};
   ASSERT_EQ(steps->size(), keys.size());
   for (size_t i = 0; i < keys.size(); ++i) EXPECT_EQ((*steps)[i].virtualKey, keys[i]) << i;
   EXPECT_EQ((*steps)[3].presses, 3);
@@ -24,8 +25,8 @@ TEST(KeyScriptTest, ReadsEveryKeyNameCountsAndLose) {
 
 TEST(KeyScriptTest, RefusesUnknownNamesAndBadCountsByName) {
   const std::vector<std::pair<std::string, std::string>> cases = {
-      {"Z Jump", "'Jump'"}, {"Down*", "'Down*'"},   {"Down*0", "'Down*0'"}, {"Down*-2", "'Down*-2'"},
-      {"Up*2x", "'Up*2x'"}, {"*3", "''"},           {"Up*100001", "'Up*100001'"},
+      {"Z Jump", "'Jump'"}, {"Down*", "'Down*'"}, {"Down*0", "'Down*0'"},       {"Down*-2", "'Down*-2'"},
+      {"Up*2x", "'Up*2x'"}, {"*3", "''"},         {"Up*100001", "'Up*100001'"},
   };
   for (const auto& [script, named] : cases) {
     std::string error;

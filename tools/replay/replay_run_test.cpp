@@ -23,7 +23,8 @@ std::vector<ScriptStep> Script(const std::string& text) {
 
 size_t Count(const std::u16string& text, std::u16string_view part) {
   size_t count = 0;
-  for (size_t at = text.find(part); at != std::u16string::npos; at = text.find(part, at + part.size())) ++count;
+  for (size_t at = text.find(part); at != std::u16string::npos; at = text.find(part, at + part.size()))
+    ++count;
   return count;
 }
 
@@ -47,21 +48,23 @@ TEST(ReplayRunTest, OnePassPerPressAndALostDeviceDrawsAgain) {
 }
 
 TEST(ReplayRunTest, StopsWhenTheGameQuits) {
+  DebugCapture debug;
   HeadlessWindowSystem windows;
   int32_t cursor = -1;
-  const ReplayOutcome outcome =
-      RunReplay(windows, Script("Down Escape Down*5"), [&](const AppShell& shell) { cursor = shell.game.townCursor; });
+  const ReplayOutcome outcome = RunReplay(windows, Script("Down Escape Down*5"),
+                                          [&](const AppShell& shell) { cursor = shell.game.townCursor; });
   EXPECT_TRUE(outcome.quit);
   EXPECT_EQ(outcome.stepsDone, 2);
   EXPECT_EQ(cursor, 1);
 }
 
 TEST(ReplayRunTest, StateDumpNamesEveryField) {
+  DebugCapture debug;
   HeadlessWindowSystem windows;
   nlohmann::ordered_json state;
   RunReplay(windows, Script("Left Down"), [&](const AppShell& shell) { state = DumpGameState(shell.game); });
-  for (const char* key : {"scene", "townCursor", "player", "items", "workshop", "tradingPost", "tavern", "guild",
-                          "gatheringHall", "saveLoad", "randomState"}) {
+  for (const char* key : {"scene", "townCursor", "player", "items", "workshop", "tradingPost", "tavern",
+                          "guild", "gatheringHall", "saveLoad", "randomState"}) {
     EXPECT_TRUE(state.contains(key)) << key;
   }
   EXPECT_EQ(state["scene"], 0);
@@ -72,7 +75,8 @@ TEST(ReplayRunTest, StateDumpNamesEveryField) {
   EXPECT_EQ(state["player"]["gamblePrizes"].size(), 16u);
   EXPECT_EQ(state["player"]["hallStock"].size(), 13u);
   ASSERT_EQ(state["items"].size(), 100u);
-  for (const char* key : {"id", "name", "owned", "marketStock", "standardStock", "basePrice", "description"}) {
+  for (const char* key :
+       {"id", "name", "owned", "marketStock", "standardStock", "basePrice", "description"}) {
     EXPECT_TRUE(state["items"][0].contains(key)) << key;
   }
   EXPECT_EQ(state["workshop"]["makeableCount"].size(), 13u);
@@ -86,8 +90,10 @@ TEST(ReplayRunTest, StateDumpNamesEveryField) {
 }
 
 TEST(PngWriterTest, WritesTheRgbOfEachPixel) {
-  const std::string path = (std::filesystem::temp_directory_path() / "komorebiya_png_writer_test.png").string();
-  const std::vector<uint32_t> pixels = {0xFF8080FF, 0x00102030, 0xFFFFFFFF, 0xFF000000, 0x80FF0000, 0xFF00FF00};
+  const std::string path =
+      (std::filesystem::temp_directory_path() / "komorebiya_png_writer_test.png").string();
+  const std::vector<uint32_t> pixels = {0xFF8080FF, 0x00102030, 0xFFFFFFFF,
+                                        0xFF000000, 0x80FF0000, 0xFF00FF00};
   std::string error;
   ASSERT_TRUE(WritePng(path, pixels, 3, 2, &error)) << error;
 
