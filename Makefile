@@ -1,15 +1,20 @@
 # The two commands of the README: `make run` builds and starts the game, `make test` builds and
-# runs every test. Both install what is missing first.
+# runs every test (an ordinary build, then one under the address and undefined-behaviour sanitizers).
+# Both install what is missing first.
 BUILD_DIR := build
+SANITIZE_DIR := build-sanitize
+FUZZ_DIR := build-fuzz
 JOBS := $(shell nproc)
+FUZZ_SECONDS ?= 600
+CMAKE_FLAGS := -DCMAKE_BUILD_TYPE=RelWithDebInfo
 
-.PHONY: run test build deps configure bench clean
+.PHONY: run test build deps configure test-sanitize bench fuzz clean
 
 deps:
 	@bash tools/install_deps.sh
 
 configure: deps
-	@cmake -S . -B $(BUILD_DIR) -DCMAKE_BUILD_TYPE=RelWithDebInfo > /dev/null
+	@cmake -S . -B $(BUILD_DIR) $(CMAKE_FLAGS) > /dev/null
 
 build: configure
 	@cmake --build $(BUILD_DIR) -j $(JOBS)
@@ -19,9 +24,22 @@ run: build
 
 test: build
 	cd $(BUILD_DIR) && ctest --output-on-failure -j $(JOBS)
+	@$(MAKE) --no-print-directory test-sanitize
+
+test-sanitize: deps
+	@cmake -S . -B $(SANITIZE_DIR) $(CMAKE_FLAGS) -DKOMOREBIYA_SANITIZE=ON -DKOMOREBIYA_BENCH=OFF > /dev/null
+	@cmake --build $(SANITIZE_DIR) -j $(JOBS)
+	cd $(SANITIZE_DIR) && ctest --output-on-failure -j $(JOBS)
 
 bench: build
 	./$(BUILD_DIR)/komorebiya_bench
 
+# Each harness runs for FUZZ_SECONDS on a copy of its seed corpus; findings land in fuzz/findings/.
+fuzz: deps
+	@CC=clang CXX=clang++ cmake -S . -B $(FUZZ_DIR) $(CMAKE_FLAGS) -DKOMOREBIYA_FUZZ=ON -DKOMOREBIYA_SANITIZE=ON \
+	  -DKOMOREBIYA_BENCH=OFF > /dev/null
+	@cmake --build $(FUZZ_DIR) -j $(JOBS) --target fuzz_harnesses
+	@bash tools/run_fuzzers.sh $(FUZZ_DIR) $(FUZZ_SECONDS)
+
 clean:
-	rm -rf $(BUILD_DIR)
+	rm -rf $(BUILD_DIR) $(SANITIZE_DIR) $(FUZZ_DIR)
