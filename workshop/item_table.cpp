@@ -10,7 +10,8 @@ namespace {
 int64_t UnitCost(const ItemDef& item, int32_t stock) {
   if (stock == 0) {
     // 32-bit arithmetic, as the price rule is defined; wrapping is well defined in unsigned.
-    const uint32_t price = static_cast<uint32_t>(item.basePrice) * (static_cast<uint32_t>(item.standardStock) + 1u);
+    const uint32_t price =
+        static_cast<uint32_t>(item.basePrice) * (static_cast<uint32_t>(item.standardStock) + 1u);
     return static_cast<int32_t>(price);
   }
   const float ratio = static_cast<float>(static_cast<double>(item.standardStock) / stock);
@@ -24,11 +25,13 @@ int32_t ItemDef::MarketCost(int32_t units, TradeDirection direction) const {
   if (units < 1) return 0;
   int64_t cost = 0;
   for (int32_t k = 0; k < units; ++k) {
-    const int64_t stock = direction == TradeDirection::Buying ? int64_t{marketStock} - k : int64_t{marketStock} + k;
+    const int64_t stock =
+        direction == TradeDirection::Buying ? int64_t{marketStock} - k : int64_t{marketStock} + k;
     cost += UnitCost(*this, static_cast<int32_t>(stock));
   }
   // A sum beyond 32 bits cannot be paid by anyone: report the largest price instead of a wrapped one.
-  return cost > std::numeric_limits<int32_t>::max() ? std::numeric_limits<int32_t>::max() : static_cast<int32_t>(cost);
+  return cost > std::numeric_limits<int32_t>::max() ? std::numeric_limits<int32_t>::max()
+                                                    : static_cast<int32_t>(cost);
 }
 
 int32_t FindItemRow(const ItemTable& items, int32_t id) {

@@ -20,13 +20,13 @@ TEST(MarketCostTest, PricesEachUnitAtTheStockBeforeItMoves) {
     int32_t expected;
   };
   const Case cases[] = {
-      {100, 10, 10, 3, TradeDirection::Buying, 336},   // 100 + 111 + 125
-      {10, 10, 10, 3, TradeDirection::Buying, 33},     // 10 + 11 + 12
-      {10, 10, 10, 3, TradeDirection::Selling, 27},    // 10 + 9 + 8
-      {100, 10, 0, 1, TradeDirection::Buying, 1100},   // stock 0: basePrice x (standardStock + 1)
+      {100, 10, 10, 3, TradeDirection::Buying, 336},  // 100 + 111 + 125
+      {10, 10, 10, 3, TradeDirection::Buying, 33},    // 10 + 11 + 12
+      {10, 10, 10, 3, TradeDirection::Selling, 27},   // 10 + 9 + 8
+      {100, 10, 0, 1, TradeDirection::Buying, 1100},  // stock 0: basePrice x (standardStock + 1)
       {100, 10, 0, 2, TradeDirection::Selling, 1100 + 1000},
-      {0, 10, 10, 4, TradeDirection::Buying, 4},       // below 1 G a unit costs 1
-      {100, 0, 5, 2, TradeDirection::Buying, 2},       // standardStock 0: 1 G a unit
+      {0, 10, 10, 4, TradeDirection::Buying, 4},  // below 1 G a unit costs 1
+      {100, 0, 5, 2, TradeDirection::Buying, 2},  // standardStock 0: 1 G a unit
       {100, 0, 0, 2, TradeDirection::Selling, 100 + 1},
       {100, 10, 10, 0, TradeDirection::Buying, 0},
       {100, 10, 10, -4, TradeDirection::Selling, 0},

@@ -3,6 +3,7 @@
 
 #include <array>
 #include <cstdint>
+#include <string_view>
 
 constexpr int kRecipeRowCount = 100;
 
@@ -22,4 +23,10 @@ struct RecipeDef {
 
 using RecipeTable = std::array<RecipeDef, kRecipeRowCount>;
 
-void LoadRecipeTable(RecipeTable& recipes);
+constexpr std::u16string_view kRecipeTablePath = u"Data/tova_mix.txt";
+
+// Reads the recipe file into rows 0, 1, ... in line order; rows no line fills keep what they held.
+// A missing file writes "Failure".
+void LoadRecipeTable(RecipeTable& recipes, std::u16string_view path = kRecipeTablePath);
+// Fills one row from a data line of the recipe file: 22 decimal columns.
+void ParseRecipeLine(std::u16string_view line, RecipeDef& recipe);

@@ -3,14 +3,22 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <string_view>
 
-// Calls parseLine for row 0, 1, ... with each data line (without its LINE FEED), at most rowCapacity
-// times. A file that cannot be opened or read writes "Failure" to the debugger output.
+// Calls parseLine for row 0, 1, ... with each data line (without its LINE FEED, a CARRIAGE RETURN before
+// it kept), at most rowCapacity times. The text ends at the first U+0000; the header line and any text
+// after the last LINE FEED are skipped. A file that cannot be opened or read writes "Failure" to the
+// debugger output; a short read writes it too and goes on with the bytes that arrived.
 void ReadTableFile(std::u16string_view path, size_t rowCapacity,
                    const std::function<void(size_t row, std::u16string_view line)>& parseLine);
 
 // A decimal column: leading white space, an optional sign, digits up to the first other character;
 // no digits gives 0, values beyond 32 bits clamp to the signed range.
 int32_t ParseTableNumber(std::u16string_view text);
+
+// The next column of a line: the text before the first TAB, which rest then drops. When rest holds no
+// TAB the column is all of rest and rest stays, so a short line repeats its last text in every
+// remaining column.
+std::u16string_view TakeTableColumn(std::u16string_view& rest);
