@@ -12,6 +12,13 @@ enum class HallMode : int32_t {
   Bid = 5,
 };
 
+// How the last bid went; the hall's menu says so until the next key.
+enum class AuctionOutcome : int32_t {
+  None = 0,
+  Won = 1,
+  Lost = 2,
+};
+
 struct GatheringHallState {
   HallMode mode = HallMode::Menu;
   int32_t menuRow = 0;
@@ -19,4 +26,5 @@ struct GatheringHallState {
   int32_t buyConfirm = 0;      // 0 yes, 1 no
   int32_t auctionConfirm = 0;  // 0 yes, 1 no
   uint32_t bid = 0;            // G
+  AuctionOutcome auctionOutcome = AuctionOutcome::None;
 };

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "commerce/trading_post_state.h"
 #include "game/player_state.h"
@@ -10,9 +11,15 @@
 #include "ui/kit.h"
 #include "workshop/item_table.h"
 
+// Rows of the main menu: trade, gamble, talk, leave.
+constexpr int32_t kTradingMenuRows = 4;
+
 // Returns 0 when the player leaves, else 3.
 SceneId TradingPostInput(int32_t key, PlayerState& player, TradingPostState& state, ItemTable& items);
 void TradingPostRender(Canvas& canvas, const ItemTable& items, const TradingPostState& state,
                        const PlayerState& player);
+// The text of the phase's message box (the top one, or the bottom one while talking).
+std::u16string TradingPostMessage(const ItemTable& items, const TradingPostState& state,
+                                  const PlayerState& player);
 // The price of unit k of a deal alone: MarketCost(k + 1) - MarketCost(k).
 int32_t UnitPrice(const ItemDef& item, int32_t k, bool selling);

@@ -1,5 +1,48 @@
-// PLACEHOLDER until the party tables land.
 #include "parties/party_tables.h"
 
-void FillPartyTable(PartyTable&) {}
-void FillDestinationTable(DestinationTable&) {}
+namespace {
+
+// Names fit the first column of a list (about eight full-width characters); descriptions fit the top
+// box, at most two lines.
+const Party kParties[kPartyCount] = {
+    {u"野良犬団", u"腹を空かせた若者三人組。\n逃げ足だけは誰にも負けない。", u"Ｅ", 200},
+    {u"ひよこ探検隊", u"村を出たばかりの見習いたち。\n元気と声の大きさが自慢。", u"Ｅ", 300},
+    {u"灰色の小鳥", u"薬草摘みを得意とする四人組。", u"Ｄ", 500},
+    {u"赤樫の盾", u"木こり上がりの力自慢が集まる。\n荷運びなら任せておけ。", u"Ｄ", 800},
+    {u"月影の旅団", u"夜の森を歩き慣れた斥候の一団。", u"Ｃ", 1200},
+    {u"鉄鍋亭の常連", u"酒場の片隅で結成された気のいい連中。\n腕前は意外と確か。", u"Ｃ", 1400},
+    {u"蒼き風見鶏", u"風を読む魔術師が率いる一行。\n雨にも嵐にも足を止めない。", u"Ｂ", 2000},
+    {u"銀の鈴蘭", u"癒し手を二人抱える慎重な隊。\n無事に帰ることを何より重んじる。", u"Ｂ", 2800},
+    {u"黒曜の牙", u"幾多の迷宮を踏み越えてきた古強者。", u"Ａ", 4000},
+    {u"暁の七星", u"七人の名手が揃う名門パーティー。\n頼まれた仕事はまず外さない。", u"Ａ", 5000},
+    {u"白銀の竜騎士団", u"竜を駆る騎士たちの精鋭。\n王都でその名を知らぬ者はいない。", u"Ｓ", 12000},
+    {u"星詠みの賢者", u"古い魔術を操る老賢者の一行。\n行き先の星回りまで読むという。", u"Ｓ", 15000},
+    {u"虹の果ての勇者", u"おとぎ話に語られる勇者とその仲間。\n雇えるだけでも幸運だ。", u"Ｓ", 18000},
+};
+
+// In rising danger, from the edge of town to the far north.
+const Destination kDestinations[kDestinationCount] = {
+    {u"町外れのごみ山", u"捨てられた物の中に掘り出し物が眠る。", u"Ｅ", 1000, 1500},
+    {u"そよ風の草原", u"見晴らしのよい穏やかな草原。", u"Ｅ", 1500, 2000},
+    {u"こだまの森", u"木々が声を返す薄暗い森。", u"Ｄ", 2500, 3000},
+    {u"苔むした遺跡", u"崩れかけた石造りの古い遺跡。", u"Ｄ", 3000, 3500},
+    {u"旧市街の下水道", u"鼠と湿気が住みついた地下の水路。", u"Ｃ", 4500, 5000},
+    {u"帰らずの樹海", u"一度迷えば出られないと噂の深い森。", u"Ｃ", 5000, 5500},
+    {u"地底の迷宮", u"入るたびに道が変わるという地下迷宮。", u"Ｂ", 6500, 7000},
+    {u"天つく大樹", u"雲の上まで伸びる大樹。枝の上に獣が棲む。", u"Ｂ", 7000, 7500},
+    {u"竜鳴きの断崖", u"風が竜の声のように唸る切り立った崖。", u"Ａ", 8500, 9000},
+    {u"忘却の大迷宮", u"最深部に辿り着いた者はまだいない。", u"Ａ", 9000, 10000},
+    {u"果てなき雪原", u"吹雪が足跡も道しるべも消してしまう。", u"Ａ", 10000, 15000},
+    {u"亡霊の古城", u"夜ごと灯りがともる無人の城。", u"Ｓ", 15000, 25000},
+    {u"滅びの王城跡", u"かつての王国が一夜で沈んだ地。", u"Ｓ", 20000, 30000},
+};
+
+}  // namespace
+
+void FillPartyTable(PartyTable& parties) {
+  for (int row = 0; row < kPartyCount; ++row) parties[row] = kParties[row];
+}
+
+void FillDestinationTable(DestinationTable& destinations) {
+  for (int row = 0; row < kDestinationCount; ++row) destinations[row] = kDestinations[row];
+}

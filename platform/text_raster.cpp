@@ -1,12 +1,275 @@
-// PLACEHOLDER until the text rasterizer lands.
 #include "platform/text_raster.h"
 
-int32_t GetDeviceCaps(DrawingContext*, int32_t index) { return index == kLogPixelsY ? 96 : 0; }
+#include <algorithm>
+#include <cstring>
+#include <limits>
+#include <utility>
+#include <vector>
+
+#include "platform/font_face.h"
+
+struct BitmapObject {
+  std::vector<uint8_t> pixels;
+  PixelTarget target;
+  DrawingContext* selectedInto = nullptr;
+};
+
+namespace {
+
+constexpr int32_t kScreenDpi = 96;
+constexpr int32_t kBytesPerPixel = 4;
+// The largest bitmap made, in pixels: far beyond the game's 1024 by 1024 sheet.
+constexpr int64_t kMaxBitmapPixels = int64_t{1} << 26;
+
+uint8_t* PixelAt(const PixelTarget& target, int32_t x, int32_t row) {
+  const int32_t memoryRow = target.bottomUp ? target.height - 1 - row : row;
+  return target.bits + static_cast<int64_t>(memoryRow) * target.pitch +
+         static_cast<int64_t>(x) * kBytesPerPixel;
+}
+
+struct Span {
+  int32_t begin;
+  int32_t end;
+};
+
+Span Clip(int32_t begin, int32_t end, int32_t size) {
+  return {std::max(begin, 0), std::min(end, size)};
+}
+
+// Blends one channel from background to foreground by coverage 0..255.
+uint8_t Blend(uint8_t background, uint8_t foreground, uint32_t coverage) {
+  return static_cast<uint8_t>((background * (255 - coverage) + foreground * coverage + 127) / 255);
+}
+
+// The code points of a UTF-16 text; an unpaired surrogate stays as it is (the face has no glyph).
+std::vector<char32_t> CodePoints(std::u16string_view text) {
+  std::vector<char32_t> points;
+  for (size_t i = 0; i < text.size(); ++i) {
+    const char16_t unit = text[i];
+    if (unit >= 0xD800 && unit < 0xDC00 && i + 1 < text.size() && text[i + 1] >= 0xDC00 &&
+        text[i + 1] < 0xE000) {
+      points.push_back(0x10000 + ((char32_t{unit} - 0xD800) << 10) + (text[i + 1] - 0xDC00));
+      ++i;
+    } else {
+      points.push_back(unit);
+    }
+  }
+  return points;
+}
+
+// Draws a grey coverage bitmap with its top-left corner at (left, top).
+void BlendGlyph(const PixelTarget& target, const FT_Bitmap& bitmap, int32_t left, int32_t top,
+                uint32_t colour) {
+  const uint8_t red = colour & 0xFF;
+  const uint8_t green = (colour >> 8) & 0xFF;
+  const uint8_t blue = (colour >> 16) & 0xFF;
+  const Span rows = Clip(top, top + static_cast<int32_t>(bitmap.rows), target.height);
+  const Span columns = Clip(left, left + static_cast<int32_t>(bitmap.width), target.width);
+  for (int32_t row = rows.begin; row < rows.end; ++row) {
+    const int64_t line = bitmap.pitch >= 0 ? row - top : static_cast<int64_t>(bitmap.rows) - 1 - (row - top);
+    const uint8_t* coverage = bitmap.buffer + line * (bitmap.pitch >= 0 ? bitmap.pitch : -bitmap.pitch);
+    for (int32_t x = columns.begin; x < columns.end; ++x) {
+      const uint32_t c = coverage[x - left];
+      if (c == 0) continue;
+      uint8_t* pixel = PixelAt(target, x, row);
+      pixel[0] = Blend(pixel[0], blue, c);
+      pixel[1] = Blend(pixel[1], green, c);
+      pixel[2] = Blend(pixel[2], red, c);
+      pixel[3] = 0;
+    }
+  }
+}
+
+bool HasPixels(const DrawingContext* context) {
+  return context != nullptr && context->target.bits != nullptr && context->target.width > 0 &&
+         context->target.height > 0;
+}
+
+}  // namespace
+
+int32_t GetDeviceCaps(DrawingContext*, int32_t index) {
+  return index == kLogPixelsY ? kScreenDpi : 0;
+}
+
 int32_t MulDiv(int32_t number, int32_t numerator, int32_t denominator) {
   if (denominator == 0) return -1;
-  const int64_t product = static_cast<int64_t>(number) * numerator;
-  const int64_t half = (denominator < 0 ? -denominator : denominator) / 2;
-  const int64_t rounded = ((product < 0) != (denominator < 0)) ? (product - (product < 0 ? half : -half)) / denominator
-                                                               : (product + (product < 0 ? -half : half)) / denominator;
-  return static_cast<int32_t>(rounded);
+  const int64_t product = int64_t{number} * numerator;
+  const uint64_t magnitude =
+      product < 0 ? 0 - static_cast<uint64_t>(product) : static_cast<uint64_t>(product);
+  const uint64_t divisor = denominator < 0 ? 0 - static_cast<uint64_t>(int64_t{denominator}) : denominator;
+  const uint64_t quotient = (magnitude + divisor / 2) / divisor;
+  const bool negative = (product < 0) != (denominator < 0);
+  const int64_t result = negative ? -static_cast<int64_t>(quotient) : static_cast<int64_t>(quotient);
+  if (result > std::numeric_limits<int32_t>::max() || result < std::numeric_limits<int32_t>::min()) return -1;
+  return static_cast<int32_t>(result);
+}
+
+DrawingContext* CreateCompatibleDC(DrawingContext*) {
+  return new DrawingContext;
+}
+
+bool DeleteDC(DrawingContext* context) {
+  if (context == nullptr || context->isSurface) return false;
+  SelectFont(context, nullptr);
+  SelectBitmap(context, nullptr);
+  delete context;
+  return true;
+}
+
+FontObject* CreateFontW(const FontRequest& request) {
+  return OpenFontFace(request);
+}
+
+bool DeleteFont(FontObject* font) {
+  if (font == nullptr || font->selections > 0) return false;
+  CloseFontFace(font);
+  return true;
+}
+
+std::string FontFamilyName(const FontObject* font) {
+  return font != nullptr ? font->family : std::string();
+}
+
+BitmapObject* CreateDIBSection(int32_t width, int32_t height, bool bottomUp, uint8_t** bits) {
+  if (bits != nullptr) *bits = nullptr;
+  if (width <= 0 || height <= 0 || int64_t{width} * height > kMaxBitmapPixels) return nullptr;
+  auto* bitmap = new BitmapObject;
+  bitmap->pixels.assign(static_cast<size_t>(width) * height * kBytesPerPixel, 0);
+  bitmap->target = {bitmap->pixels.data(), width, height, width * kBytesPerPixel, bottomUp};
+  if (bits != nullptr) *bits = bitmap->pixels.data();
+  return bitmap;
+}
+
+bool DeleteBitmap(BitmapObject* bitmap) {
+  if (bitmap == nullptr || bitmap->selectedInto != nullptr) return false;
+  delete bitmap;
+  return true;
+}
+
+FontObject* SelectFont(DrawingContext* context, FontObject* font) {
+  if (context == nullptr) return nullptr;
+  FontObject* previous = context->font;
+  if (previous != nullptr) --previous->selections;
+  if (font != nullptr) ++font->selections;
+  context->font = font;
+  return previous;
+}
+
+BitmapObject* SelectBitmap(DrawingContext* context, BitmapObject* bitmap) {
+  if (context == nullptr || context->isSurface) return nullptr;
+  if (bitmap != nullptr && bitmap->selectedInto != nullptr && bitmap->selectedInto != context) return nullptr;
+  BitmapObject* previous = context->bitmap;
+  if (previous != nullptr) previous->selectedInto = nullptr;
+  context->bitmap = bitmap;
+  if (bitmap != nullptr) {
+    bitmap->selectedInto = context;
+    context->target = bitmap->target;
+  } else {
+    context->target = {};
+  }
+  return previous;
+}
+
+uint32_t SetTextColor(DrawingContext* context, uint32_t colour) {
+  if (context == nullptr) return 0;
+  return std::exchange(context->textColour, colour & 0x00FFFFFF);
+}
+
+uint32_t SetBkColor(DrawingContext* context, uint32_t colour) {
+  if (context == nullptr) return 0;
+  return std::exchange(context->backColour, colour & 0x00FFFFFF);
+}
+
+int32_t SetMapMode(DrawingContext* context, int32_t mode) {
+  if (context == nullptr || mode != 1) return 0;
+  return std::exchange(context->mapMode, mode);
+}
+
+bool GetTextMetricsW(DrawingContext* context, TextMetrics* metrics) {
+  if (context == nullptr || context->font == nullptr || metrics == nullptr) return false;
+  *metrics = context->font->metrics;
+  return true;
+}
+
+bool FillSolidRect(DrawingContext* context, int32_t left, int32_t top, int32_t right, int32_t bottom,
+                   uint32_t colour) {
+  if (!HasPixels(context)) return false;
+  const PixelTarget& target = context->target;
+  const uint8_t pixel[4] = {static_cast<uint8_t>(colour >> 16), static_cast<uint8_t>(colour >> 8),
+                            static_cast<uint8_t>(colour), 0};
+  const Span rows = Clip(top, bottom, target.height);
+  const Span columns = Clip(left, right, target.width);
+  for (int32_t row = rows.begin; row < rows.end; ++row) {
+    uint8_t* p = PixelAt(target, columns.begin, row);
+    for (int32_t x = columns.begin; x < columns.end; ++x, p += kBytesPerPixel)
+      std::memcpy(p, pixel, sizeof pixel);
+  }
+  return true;
+}
+
+bool GetCharAdvance(DrawingContext* context, char32_t cp, int32_t* advance) {
+  if (context == nullptr || context->font == nullptr || advance == nullptr) return false;
+  if (!LoadFontGlyph(context->font, cp)) return false;
+  *advance = LoadedGlyphAdvance(context->font);
+  return true;
+}
+
+bool TextOutW(DrawingContext* context, int32_t x, int32_t y, std::u16string_view text) {
+  if (!HasPixels(context) || context->font == nullptr) return false;
+  FontObject* font = context->font;
+  const std::vector<char32_t> points = CodePoints(text);
+
+  // The background goes first over the whole run, so that no glyph is cut by its neighbour's cell.
+  std::vector<int32_t> advances;
+  int32_t width = 0;
+  for (char32_t cp : points) {
+    const int32_t advance = LoadFontGlyph(font, cp) ? LoadedGlyphAdvance(font) : 0;
+    advances.push_back(advance);
+    width += advance;
+  }
+  if (context->opaqueBackground) {
+    FillSolidRect(context, x, y, x + width, y + font->metrics.tmHeight, context->backColour);
+  }
+
+  const int32_t baseline = y + font->metrics.tmAscent;
+  int32_t pen = x;
+  for (size_t i = 0; i < points.size(); ++i) {
+    FT_GlyphSlot slot = font->face->glyph;
+    if (LoadFontGlyph(font, points[i]) && FT_Render_Glyph(slot, FT_RENDER_MODE_NORMAL) == 0 &&
+        slot->bitmap.pixel_mode == FT_PIXEL_MODE_GRAY) {
+      BlendGlyph(context->target, slot->bitmap, pen + slot->bitmap_left, baseline - slot->bitmap_top,
+                 context->textColour);
+    }
+    pen += advances[i];
+  }
+  return true;
+}
+
+bool BitBlt(DrawingContext* destination, int32_t dx, int32_t dy, int32_t width, int32_t height,
+            DrawingContext* source, int32_t sx, int32_t sy, uint32_t rop) {
+  if (rop != kSrcCopy || !HasPixels(destination) || !HasPixels(source) || width <= 0 || height <= 0)
+    return false;
+  const PixelTarget& to = destination->target;
+  const PixelTarget& from = source->target;
+  // Shift the rectangle so that it lies inside both pictures.
+  const int32_t skipX = std::max({0, -dx, -sx});
+  const int32_t skipY = std::max({0, -dy, -sy});
+  const int32_t columns = std::min({width - skipX, to.width - (dx + skipX), from.width - (sx + skipX)});
+  const int32_t rows = std::min({height - skipY, to.height - (dy + skipY), from.height - (sy + skipY)});
+  if (columns <= 0 || rows <= 0) return true;
+  const size_t rowBytes = static_cast<size_t>(columns) * kBytesPerPixel;
+  // Within one picture, copy through a buffer so that overlapping rectangles read the old pixels.
+  std::vector<uint8_t> staged;
+  if (to.bits == from.bits) {
+    staged.resize(rowBytes * rows);
+    for (int32_t r = 0; r < rows; ++r) {
+      std::memcpy(staged.data() + r * rowBytes, PixelAt(from, sx + skipX, sy + skipY + r), rowBytes);
+    }
+  }
+  for (int32_t r = 0; r < rows; ++r) {
+    const uint8_t* row =
+        staged.empty() ? PixelAt(from, sx + skipX, sy + skipY + r) : staged.data() + r * rowBytes;
+    std::memmove(PixelAt(to, dx + skipX, dy + skipY + r), row, rowBytes);
+  }
+  return true;
 }

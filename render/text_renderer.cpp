@@ -1,11 +1,278 @@
-// PLACEHOLDER until the text renderer lands.
 #include "render/text_renderer.h"
 
-TextRenderer::~TextRenderer() = default;
-void TextRenderer::Create(GfxDevice* device, int32_t, std::unique_ptr<TextRenderer>& slot) {
-  slot.reset();
-  slot = std::make_unique<TextRenderer>();
-  slot->device = device;
+#include <algorithm>
+#include <cstdio>
+
+#include "platform/system_services.h"
+#include "render/sprite_batch.h"
+
+namespace {
+
+constexpr int32_t kSheetSize = 1024;
+constexpr uint32_t kWhite = 0x00FFFFFF;
+constexpr uint32_t kBlack = 0x00000000;
+constexpr int32_t kMapModeText = 1;
+constexpr int32_t kBytesPerPixel = 4;
+constexpr char16_t kSpace = u' ';
+constexpr char16_t kLineFeed = u'\n';
+constexpr char16_t kIdeographicFullStop = u'\u3002';
+
+int32_t CellWidth(const TextRenderer& r) {
+  return r.metrics.tmMaxCharWidth;
 }
-void TextRenderer::ReleaseDeviceObjects() {}
-int32_t DrawText(std::u16string_view, SpriteBatch*, TextRenderer*, const TextLayout*, uint32_t, uint32_t) { return 1; }
+int32_t CellHeight(const TextRenderer& r) {
+  return r.metrics.tmHeight;
+}
+
+// Whether the cell at (nextColumn, nextRow) lies inside the sheet. The row rule is the one that ends
+// caching after each row break; the column rule only matters for a cell wider than the sheet.
+bool SheetHasRoom(const TextRenderer& r) {
+  const int64_t bottom = (int64_t{r.nextRow} + 1) * CellHeight(r);
+  const int64_t right = (int64_t{r.nextColumn} + 1) * CellWidth(r);
+  return bottom < r.sheetHeight && right <= r.sheetWidth;
+}
+
+int32_t FindGlyph(const TextRenderer& r, char16_t ch) {
+  const auto it = std::find(r.glyphChars.begin(), r.glyphChars.end(), ch);
+  return it == r.glyphChars.end() ? -1 : static_cast<int32_t>(it - r.glyphChars.begin());
+}
+
+void UploadSheet(TextRenderer& r) {
+  if (r.sheetTexture == nullptr) return;
+  GfxSurface* surface = nullptr;
+  if (r.sheetTexture->GetSurfaceLevel(0, &surface) != kGfxOk || surface == nullptr) return;
+  DrawingContext* context = nullptr;
+  if (surface->GetDC(&context) == kGfxOk && context != nullptr) {
+    BitBlt(context, 0, 0, r.sheetWidth, r.sheetHeight, r.memoryDC, 0, 0, kSrcCopy);
+    surface->ReleaseDC(context);
+  }
+  surface->Release();
+}
+
+// Turns the glyph just drawn at (x, y) into white pixels with its coverage as alpha; returns the
+// largest column of the cell that has ink (0 when none has).
+int32_t ScanCell(TextRenderer& r, int32_t x, int32_t y) {
+  if (r.sheetBits == nullptr) return 0;
+  int32_t inked = 0;
+  const int64_t pitch = int64_t{r.sheetWidth} * kBytesPerPixel;
+  for (int32_t row = 0; row < CellHeight(r); ++row) {
+    const int64_t memoryRow = r.sheetHeight - 1 - (y + row);  // the sheet is stored bottom-up
+    uint8_t* p = r.sheetBits + memoryRow * pitch + int64_t{x} * kBytesPerPixel;
+    for (int32_t column = 0; column < CellWidth(r); ++column, p += kBytesPerPixel) {
+      const int32_t sum = p[0] + p[1] + p[2];
+      if (sum == 0) continue;
+      p[3] = static_cast<uint8_t>(sum / 3);
+      p[0] = p[1] = p[2] = 255;
+      inked = std::max(inked, column);
+    }
+  }
+  return inked;
+}
+
+void CacheGlyph(TextRenderer& r, char16_t ch) {
+  if (!SheetHasRoom(r)) {
+    if (!r.sheetFullReported) WriteDebugOutput(u"Glyph sheet full\n");
+    r.sheetFullReported = true;
+    return;
+  }
+  WriteDebugOutput(std::u16string_view(&ch, 1));
+  WriteDebugOutput(u"\n");
+  r.glyphChars.push_back(ch);
+
+  const int32_t x = r.nextColumn * CellWidth(r);
+  const int32_t y = r.nextRow * CellHeight(r);
+  TextOutW(r.memoryDC, x, y, std::u16string_view(&ch, 1));
+  int32_t inked = ScanCell(r, x, y);
+  if (ch == kSpace) inked = CellWidth(r) / 2;
+  if (ch == kLineFeed) inked = 0;
+  r.glyphAdvances.push_back(inked + 1);
+  r.glyphX.push_back(x);
+  r.glyphY.push_back(y);
+
+  r.nextColumn += 1;
+  if ((int64_t{r.nextColumn} + 1) * CellWidth(r) >= r.sheetWidth) {
+    r.nextRow += 1;
+    r.nextColumn = 0;
+  }
+  // Also the glyph that fills the sheet is uploaded: it is cached and will be drawn.
+  UploadSheet(r);
+}
+
+// The pen advance of a character that has no cell: the rules of cached ones where they do not depend
+// on ink, else the font's own width for it.
+int32_t UncachedAdvance(TextRenderer& r, char16_t ch) {
+  if (ch == kLineFeed) return 1;
+  if (ch == kSpace) return CellWidth(r) / 2 + 1;
+  int32_t advance = 0;
+  if (GetCharAdvance(r.memoryDC, ch, &advance) && advance > 0) return advance;
+  return std::max(CellWidth(r), 1);
+}
+
+std::u16string_view UpToTerminator(std::u16string_view text) {
+  return text.substr(0, text.find(u'\0'));
+}
+
+template <typename Visit>
+void PlaceGlyphs(std::u16string_view text, TextRenderer& r, const TextLayout* layout, uint32_t flags,
+                 Visit visit) {
+  text = UpToTerminator(text);
+  const int32_t left = layout != nullptr ? layout->x : 0;
+  const int32_t top = layout != nullptr ? layout->y : 0;
+  const int32_t limit = layout != nullptr ? layout->wrapLimit : 0;
+  float penX = static_cast<float>(left);
+  float penY = static_cast<float>(top);
+
+  CacheGlyphs(r, text);
+  if ((flags & kAlignRight) != 0) {
+    int32_t sum = 0;
+    for (char16_t ch : text) sum += LookUpGlyph(r, ch).advance;
+    penX = static_cast<float>(left - sum);
+  }
+  const float lineHeight = static_cast<float>(r.metrics.tmHeight);
+  for (char16_t ch : text) {
+    if (limit != 0 && ch != kIdeographicFullStop && penX > static_cast<float>(limit - CellWidth(r))) {
+      penX = static_cast<float>(left);
+      penY += lineHeight;
+    }
+    const GlyphLookup glyph = LookUpGlyph(r, ch);
+    visit(ch, glyph, penX, penY);
+    penX += static_cast<float>(glyph.advance);
+    if (glyph.lineFeed) {
+      penY += lineHeight;
+      penX = static_cast<float>(left);
+    }
+  }
+}
+
+void PutLittleEndian(std::FILE* file, uint32_t value, int bytes) {
+  for (int i = 0; i < bytes; ++i) std::fputc(static_cast<int>((value >> (8 * i)) & 0xFF), file);
+}
+
+// The sheet as a 32-bit bottom-up BMP, its rows as they are held in memory.
+void WriteSheetFile(const TextRenderer& r) {
+  std::FILE* file = std::fopen("text.bmp", "wb");
+  if (file == nullptr) return;
+  PutLittleEndian(file, 0x4D42, 2);  // "BM"
+  PutLittleEndian(file, 0, 4);       // file size, left 0
+  PutLittleEndian(file, 0, 2);
+  PutLittleEndian(file, 0, 2);
+  PutLittleEndian(file, 54, 4);  // pixel offset: both headers
+  PutLittleEndian(file, 40, 4);
+  PutLittleEndian(file, static_cast<uint32_t>(r.sheetWidth), 4);
+  PutLittleEndian(file, static_cast<uint32_t>(r.sheetHeight), 4);
+  PutLittleEndian(file, 1, 2);                              // planes
+  PutLittleEndian(file, 32, 2);                             // bits per pixel
+  for (int i = 0; i < 6; ++i) PutLittleEndian(file, 0, 4);  // BI_RGB, sizes, resolutions, colours
+  const size_t rowBytes = ((32 * static_cast<size_t>(r.sheetWidth) + 31) / 32 * 32) / 8;
+  const std::vector<uint8_t> blankRow(rowBytes, 0);
+  for (int32_t row = 0; row < r.sheetHeight; ++row) {
+    const uint8_t* bytes = r.sheetBits != nullptr ? r.sheetBits + row * rowBytes : blankRow.data();
+    std::fwrite(bytes, 1, rowBytes, file);
+  }
+  std::fclose(file);
+}
+
+void SetUpDrawing(TextRenderer& r) {
+  r.glyphChars.clear();
+  r.glyphAdvances.clear();
+  r.glyphX.clear();
+  r.glyphY.clear();
+  r.memoryDC = CreateCompatibleDC(nullptr);
+  r.font = CreateFontW(r.fontRequest);
+  if (r.font == nullptr) WriteDebugOutput(u"CreateFont Failed\n");
+  r.previousFont = SelectFont(r.memoryDC, r.font);
+  SetTextColor(r.memoryDC, kWhite);
+  SetMapMode(r.memoryDC, kMapModeText);
+  GetTextMetricsW(r.memoryDC, &r.metrics);
+
+  r.sheetWidth = r.sheetHeight = kSheetSize;
+  r.sheetBitmap = CreateDIBSection(r.sheetWidth, r.sheetHeight, true, &r.sheetBits);
+  if (r.sheetBitmap == nullptr) WriteDebugOutput(u"Bitmap Failed\n");
+  r.previousBitmap = SelectBitmap(r.memoryDC, r.sheetBitmap);
+  FillSolidRect(r.memoryDC, 0, 0, r.sheetWidth, r.sheetHeight, kBlack);
+  SetBkColor(r.memoryDC, kBlack);
+  r.nextColumn = r.nextRow = 0;
+}
+
+void SetUpDevice(TextRenderer& r, GfxDevice* device) {
+  if (device == nullptr) return;
+  r.device = device;
+  device->CreateTexture(kSheetSize, kSheetSize, 1, kUsageDynamic, kFormatA8R8G8B8, kPoolDefault,
+                        &r.sheetTexture);
+  UploadSheet(r);
+}
+
+}  // namespace
+
+TextRenderer::~TextRenderer() {
+  if (memoryDC == nullptr) return;  // never set up: nothing drawn, nothing to write
+  WriteSheetFile(*this);
+  glyphChars.clear();
+  glyphAdvances.clear();
+  glyphX.clear();
+  glyphY.clear();
+  SelectFont(memoryDC, previousFont);
+  SelectBitmap(memoryDC, previousBitmap);
+  DeleteFont(font);
+  DeleteBitmap(sheetBitmap);
+  DeleteDC(memoryDC);
+  // Normally released before this by ReleaseDeviceObjects; a renderer dropped without it must not
+  // keep a default-pool texture alive across a device Reset.
+  ReleaseDeviceObjects();
+}
+
+void TextRenderer::Create(GfxDevice* device, int32_t fontHeight, std::unique_ptr<TextRenderer>& slot) {
+  slot.reset();
+  auto renderer = std::make_unique<TextRenderer>();
+  renderer->fontRequest.height = fontHeight;
+  renderer->fontRequest.faceName = u"MS Gothic";
+  SetUpDrawing(*renderer);
+  SetUpDevice(*renderer, device);
+  slot = std::move(renderer);
+}
+
+void TextRenderer::ReleaseDeviceObjects() {
+  if (sheetTexture != nullptr) sheetTexture->Release();
+  sheetTexture = nullptr;
+}
+
+void CacheGlyphs(TextRenderer& renderer, std::u16string_view text) {
+  for (char16_t ch : text) {
+    if (FindGlyph(renderer, ch) < 0) CacheGlyph(renderer, ch);
+  }
+}
+
+GlyphLookup LookUpGlyph(TextRenderer& renderer, char16_t ch) {
+  GlyphLookup glyph;
+  glyph.lineFeed = ch == kLineFeed;
+  const int32_t i = FindGlyph(renderer, ch);
+  if (i < 0) {
+    glyph.advance = UncachedAdvance(renderer, ch);
+    return glyph;
+  }
+  glyph.cached = true;
+  const size_t at = static_cast<size_t>(i);
+  glyph.source = {renderer.glyphX[at], renderer.glyphY[at], renderer.glyphX[at] + CellWidth(renderer),
+                  renderer.glyphY[at] + CellHeight(renderer)};
+  glyph.advance = renderer.glyphAdvances[at];
+  return glyph;
+}
+
+std::vector<PlacedGlyph> LayOutText(std::u16string_view text, TextRenderer& renderer,
+                                    const TextLayout* layout, uint32_t flags) {
+  std::vector<PlacedGlyph> placed;
+  PlaceGlyphs(text, renderer, layout, flags, [&](char16_t ch, const GlyphLookup& glyph, float x, float y) {
+    placed.push_back({ch, glyph, x, y});
+  });
+  return placed;
+}
+
+int32_t DrawText(std::u16string_view text, SpriteBatch* batch, TextRenderer* renderer,
+                 const TextLayout* layout, uint32_t flags, uint32_t colour) {
+  if (renderer == nullptr) return 1;
+  const bool draws = batch != nullptr && batch->device != nullptr && renderer->sheetTexture != nullptr;
+  PlaceGlyphs(text, *renderer, layout, flags, [&](char16_t, const GlyphLookup& glyph, float x, float y) {
+    if (draws && glyph.cached) batch->Draw(renderer->sheetTexture, glyph.source, x, y, 0.0f, colour);
+  });
+  return 1;
+}

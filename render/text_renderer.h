@@ -27,8 +27,8 @@ constexpr uint32_t kTextFlagsLeft = 16;
 constexpr uint32_t kTextFlagsRight = 18;
 
 struct TextRenderer {
-  GfxDevice* device = nullptr;           // not owned
-  GfxTexture* sheetTexture = nullptr;    // one reference; 1024x1024 dynamic A8R8G8B8, default pool
+  GfxDevice* device = nullptr;         // not owned
+  GfxTexture* sheetTexture = nullptr;  // one reference; 1024x1024 dynamic A8R8G8B8, default pool
   FontRequest fontRequest;
   int32_t nextColumn = 0;
   int32_t nextRow = 0;
@@ -45,9 +45,11 @@ struct TextRenderer {
   std::vector<int32_t> glyphAdvances;
   std::vector<int32_t> glyphX;
   std::vector<int32_t> glyphY;
+  bool sheetFullReported = false;  // the debugger output has said once that the sheet is full
 
   TextRenderer() = default;
-  // Writes the sheet to "text.bmp" and frees the font, the sheet bitmap and the memory context.
+  // Writes the sheet to "text.bmp" and frees the font, the sheet bitmap and the memory context (and
+  // the sheet texture, if ReleaseDeviceObjects has not released it).
   ~TextRenderer();
   TextRenderer(const TextRenderer&) = delete;
   TextRenderer& operator=(const TextRenderer&) = delete;
@@ -59,8 +61,35 @@ struct TextRenderer {
   void ReleaseDeviceObjects();
 };
 
+// What the lookup of one code unit gives. A character that is not cached (the sheet was full when it
+// came) has no cell: it is not drawn but still advances the pen by the font's width for it.
+struct GlyphLookup {
+  bool cached = false;
+  GfxRect source{};  // the full cell on the sheet, when cached
+  int32_t advance = 0;
+  bool lineFeed = false;  // move down one line and back to the left edge
+};
+
+GlyphLookup LookUpGlyph(TextRenderer& renderer, char16_t ch);
+
+// Caches the characters of text not yet on the sheet. Once the sheet is full, new characters stay
+// uncached and the debugger output says so once.
+void CacheGlyphs(TextRenderer& renderer, std::u16string_view text);
+
+// One character as DrawText places it: the pen position of its cell's top-left corner.
+struct PlacedGlyph {
+  char16_t ch = 0;
+  GlyphLookup glyph;
+  float x = 0;
+  float y = 0;
+};
+
+// Caches text's characters (up to its first U+0000) and places them as DrawText does, drawing nothing.
+std::vector<PlacedGlyph> LayOutText(std::u16string_view text, TextRenderer& renderer,
+                                    const TextLayout* layout, uint32_t flags);
+
 // Draws text (up to its first U+0000) in colour 0xAARRGGBB, caching new characters first. layout may
-// be null (x, y and wrap limit 0). With a batch that has no device nothing is drawn but characters are
-// still cached. Returns 1.
-int32_t DrawText(std::u16string_view text, SpriteBatch* batch, TextRenderer* renderer, const TextLayout* layout,
-                 uint32_t flags, uint32_t colour);
+// be null (x, y and wrap limit 0). With a batch that has no device, or a renderer without its sheet
+// texture, nothing is drawn but characters are still cached. Returns 1.
+int32_t DrawText(std::u16string_view text, SpriteBatch* batch, TextRenderer* renderer,
+                 const TextLayout* layout, uint32_t flags, uint32_t colour);

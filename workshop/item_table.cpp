@@ -8,15 +8,18 @@
 namespace {
 
 int64_t UnitCost(const ItemDef& item, int32_t stock) {
+  int64_t price = 0;
   if (stock == 0) {
     // 32-bit arithmetic, as the price rule is defined; wrapping is well defined in unsigned.
-    const uint32_t price =
+    const uint32_t wrapped =
         static_cast<uint32_t>(item.basePrice) * (static_cast<uint32_t>(item.standardStock) + 1u);
-    return static_cast<int32_t>(price);
+    price = static_cast<int32_t>(wrapped);
+  } else {
+    const float ratio = static_cast<float>(static_cast<double>(item.standardStock) / stock);
+    price = static_cast<int64_t>(std::trunc(static_cast<double>(ratio) * item.basePrice));
   }
-  const float ratio = static_cast<float>(static_cast<double>(item.standardStock) / stock);
-  const double price = std::trunc(static_cast<double>(ratio) * item.basePrice);
-  return price < 1 ? 1 : static_cast<int64_t>(price);
+  // Every unit costs at least 1 G, at stock 0 too, so no price is ever 0 or negative.
+  return price < 1 ? 1 : price;
 }
 
 }  // namespace

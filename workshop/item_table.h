@@ -23,8 +23,8 @@ struct ItemDef {
   std::u16string description = u"ダミー";
 
   // Price in G of trading units with the market: each unit is priced at the stock before it moves,
-  // basePrice * standardStock / stock (single precision, truncated, at least 1), or
-  // basePrice * (standardStock + 1) at stock 0. Below 1 unit the cost is 0.
+  // basePrice * standardStock / stock (single precision, truncated), or basePrice * (standardStock + 1)
+  // at stock 0 (32-bit), and at least 1. Below 1 unit the cost is 0; a sum beyond 32 bits saturates.
   int32_t MarketCost(int32_t units, TradeDirection direction) const;
 };
 

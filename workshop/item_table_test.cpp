@@ -28,6 +28,9 @@ TEST(MarketCostTest, PricesEachUnitAtTheStockBeforeItMoves) {
       {0, 10, 10, 4, TradeDirection::Buying, 4},  // below 1 G a unit costs 1
       {100, 0, 5, 2, TradeDirection::Buying, 2},  // standardStock 0: 1 G a unit
       {100, 0, 0, 2, TradeDirection::Selling, 100 + 1},
+      {0, 10, 0, 2, TradeDirection::Buying, 2},          // basePrice 0 at stock 0 too
+      {100000, 30000, 0, 1, TradeDirection::Buying, 1},  // a 32-bit product that wraps negative
+      {-5, 10, 0, 1, TradeDirection::Buying, 1},
       {100, 10, 10, 0, TradeDirection::Buying, 0},
       {100, 10, 10, -4, TradeDirection::Selling, 0},
   };

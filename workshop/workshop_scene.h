@@ -23,4 +23,9 @@ void FillRecipeList(const ItemTable& items, const RecipeTable& recipes, Workshop
 // Returns 0 when the player leaves, else 2.
 SceneId WorkshopInput(int32_t key, ItemTable& items, const RecipeTable& recipes, WorkshopState& state,
                       PlayerState& player);
+// The confirm hook for the current page's highlighted row: starts, makes or rests as its page and action
+// say. Returns whether the input handler is to follow the row's nextPage; when not, the hook has chosen
+// the page itself (or the page stays).
+bool WorkshopAction(ItemTable& items, const RecipeTable& recipes, WorkshopState& state, PlayerState& player);
+// Draws the current page; changes nothing.
 void WorkshopRender(Canvas& canvas, const WorkshopState& state);

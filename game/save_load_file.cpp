@@ -1,0 +1,82 @@
+#include "game/save_load_file.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+
+#include "platform/utf.h"
+#include "ui/debug_print.h"
+
+namespace {
+
+std::string FolderOf(const std::string& path) {
+  const size_t slash = path.find_last_of('/');
+  if (slash == std::string::npos) return ".";
+  if (slash == 0) return "/";
+  return path.substr(0, slash);
+}
+
+// Makes the rename itself durable. The new file is already in place when this runs, so a failure here
+// is only reported to the debugger output.
+void FlushFolder(const std::string& path) {
+  const int folder = ::open(FolderOf(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (folder < 0 || ::fsync(folder) != 0) DebugPrint(u"Save folder not flushed\n");
+  if (folder >= 0) ::close(folder);
+}
+
+}  // namespace
+
+PendingFile::~PendingFile() {
+  Abandon();
+}
+
+bool PendingFile::Open(std::u16string_view path) {
+  Abandon();
+  failed_ = false;
+  finalPath_ = Utf16ToUtf8(path);
+  tempPath_ = finalPath_ + ".tmp";
+  // A temporary file left by an earlier crash is simply written over.
+  fd_ = ::open(tempPath_.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+  return fd_ >= 0;
+}
+
+bool PendingFile::Write(std::string_view bytes) {
+  if (fd_ < 0 || failed_) return false;
+  while (!bytes.empty()) {
+    const ssize_t written = ::write(fd_, bytes.data(), bytes.size());
+    if (written < 0 && errno == EINTR) continue;
+    if (written <= 0) {
+      failed_ = true;
+      return false;
+    }
+    bytes.remove_prefix(static_cast<size_t>(written));
+  }
+  return true;
+}
+
+bool PendingFile::Commit() {
+  if (fd_ < 0 || failed_) {
+    Abandon();
+    return false;
+  }
+  const bool flushed = ::fsync(fd_) == 0;
+  const bool closed = ::close(fd_) == 0;
+  fd_ = -1;
+  if (!flushed || !closed || std::rename(tempPath_.c_str(), finalPath_.c_str()) != 0) {
+    ::unlink(tempPath_.c_str());
+    tempPath_.clear();
+    return false;
+  }
+  tempPath_.clear();
+  FlushFolder(finalPath_);
+  return true;
+}
+
+void PendingFile::Abandon() {
+  if (fd_ >= 0) ::close(fd_);
+  fd_ = -1;
+  if (!tempPath_.empty()) ::unlink(tempPath_.c_str());
+  tempPath_.clear();
+}

@@ -1,0 +1,199 @@
+#include "platform/font_face.h"
+
+#include <fontconfig/fontconfig.h>
+#include FT_TRUETYPE_TABLES_H
+
+#include <cmath>
+#include <cstdlib>
+
+#include "platform/system_services.h"
+#include "platform/utf.h"
+
+namespace {
+
+// A face counts as able to draw Japanese when it has both a kana and a kanji.
+constexpr char32_t kJapaneseProbes[] = {U'\u3042', U'\u6F22'};
+// The largest character height accepted, in pixels; beyond it glyph bitmaps become absurd.
+constexpr int32_t kMaxEmPixels = 4096;
+// A height of 0 asks for the default size.
+constexpr int32_t kDefaultEmPixels = 16;
+
+bool CoversJapanese(FT_Face face) {
+  for (char32_t cp : kJapaneseProbes) {
+    if (FT_Get_Char_Index(face, cp) == 0) return false;
+  }
+  return true;
+}
+
+bool PatternCoversJapanese(FcPattern* pattern) {
+  FcCharSet* chars = nullptr;
+  if (FcPatternGetCharSet(pattern, FC_CHARSET, 0, &chars) != FcResultMatch) return false;
+  for (char32_t cp : kJapaneseProbes) {
+    if (!FcCharSetHasChar(chars, cp)) return false;
+  }
+  return true;
+}
+
+std::string PatternString(FcPattern* pattern, const char* object) {
+  FcChar8* value = nullptr;
+  if (FcPatternGetString(pattern, object, 0, &value) != FcResultMatch) return {};
+  return reinterpret_cast<const char*>(value);
+}
+
+// Loads the scalable face a fontconfig pattern names into font (replacing none). False if it cannot.
+bool LoadPatternFace(FontObject* font, FcPattern* pattern) {
+  const std::string file = PatternString(pattern, FC_FILE);
+  if (file.empty()) return false;
+  int index = 0;
+  FcPatternGetInteger(pattern, FC_INDEX, 0, &index);
+  FT_Face face = nullptr;
+  if (FT_New_Face(font->library, file.c_str(), index, &face) != 0) return false;
+  if (!FT_IS_SCALABLE(face)) {
+    FT_Done_Face(face);
+    return false;
+  }
+  font->face = face;
+  font->file = file;
+  font->family = PatternString(pattern, FC_FAMILY);
+  if (font->family.empty()) font->family = face->family_name != nullptr ? face->family_name : file;
+  return true;
+}
+
+void DropFace(FontObject* font) {
+  if (font->face != nullptr) FT_Done_Face(font->face);
+  font->face = nullptr;
+}
+
+FcPattern* RequestPattern(const FontRequest& request) {
+  FcPattern* pattern = FcPatternCreate();
+  if (pattern == nullptr) return nullptr;
+  const std::string family = Utf16ToUtf8(request.faceName);
+  if (!family.empty())
+    FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(family.c_str()));
+  FcPatternAddString(pattern, FC_LANG, reinterpret_cast<const FcChar8*>("ja"));
+  const int weight = request.weight > 0 ? request.weight : 400;
+  FcPatternAddInteger(pattern, FC_WEIGHT, FcWeightFromOpenType(weight));
+  FcPatternAddInteger(pattern, FC_SLANT, request.italic != 0 ? FC_SLANT_ITALIC : FC_SLANT_ROMAN);
+  FcPatternAddBool(pattern, FC_SCALABLE, FcTrue);
+  FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
+  FcDefaultSubstitute(pattern);
+  return pattern;
+}
+
+// Takes the best-ranked face that has kana and kanji, for a match that has none.
+bool LoadJapaneseFallback(FontObject* font, FcPattern* request) {
+  FcResult result = FcResultNoMatch;
+  FcFontSet* sorted = FcFontSort(nullptr, request, FcFalse, nullptr, &result);
+  if (sorted == nullptr) return false;
+  bool found = false;
+  for (int i = 0; i < sorted->nfont && !found; ++i) {
+    if (!PatternCoversJapanese(sorted->fonts[i])) continue;
+    if (!LoadPatternFace(font, sorted->fonts[i])) continue;
+    found = CoversJapanese(font->face);
+    if (!found) DropFace(font);
+  }
+  FcFontSetDestroy(sorted);
+  return found;
+}
+
+// Finds the face: fontconfig's match, replaced when it cannot draw Japanese.
+bool FindFace(FontObject* font, const FontRequest& request) {
+  FcPattern* pattern = RequestPattern(request);
+  if (pattern == nullptr) return false;
+  FcResult result = FcResultNoMatch;
+  FcPattern* match = FcFontMatch(nullptr, pattern, &result);
+  if (match != nullptr) {
+    LoadPatternFace(font, match);
+    FcPatternDestroy(match);
+  }
+  if (font->face == nullptr || !CoversJapanese(font->face)) {
+    const std::string matched = font->family;
+    FontObject fallback;
+    fallback.library = font->library;
+    if (LoadJapaneseFallback(&fallback, pattern)) {
+      DropFace(font);
+      font->face = fallback.face;
+      font->family = fallback.family;
+      font->file = fallback.file;
+      WriteDebugOutput(u"Font \"" + request.faceName + u"\": " +
+                       (matched.empty() ? std::u16string(u"no face found")
+                                        : Utf8ToUtf16(matched) + u" cannot draw Japanese") +
+                       u"; using " + Utf8ToUtf16(font->family) + u"\n");
+    } else if (font->face != nullptr) {
+      WriteDebugOutput(u"Font \"" + request.faceName + u"\": no face can draw Japanese; using " +
+                       Utf8ToUtf16(font->family) + u"\n");
+    }
+  }
+  FcPatternDestroy(pattern);
+  return font->face != nullptr;
+}
+
+int32_t RoundToPixels(double value) {
+  return static_cast<int32_t>(std::lround(value));
+}
+
+// The em size in 1/64 pixel for the requested height: a negative height is the character height (the
+// em), a positive one the cell height (ascender plus descender).
+int64_t EmSize64(FT_Face face, int32_t height) {
+  if (height == 0) return int64_t{kDefaultEmPixels} * 64;
+  if (height < 0) return -int64_t{height} * 64;
+  const int64_t cell = int64_t{face->ascender} - face->descender;
+  if (cell <= 0) return int64_t{height} * 64;
+  return (int64_t{height} * 64 * face->units_per_EM + cell / 2) / cell;
+}
+
+// The cell is the em box split at the baseline by the horizontal header's ascender and descender, each
+// rounded to whole pixels; the cell width is the advance of a full-width kana.
+bool SetSizeAndMetrics(FontObject* font, int32_t height) {
+  FT_Face face = font->face;
+  const int64_t em64 = EmSize64(face, height);
+  if (em64 < 64 || em64 > int64_t{kMaxEmPixels} * 64) return false;
+  if (FT_Set_Char_Size(face, 0, static_cast<FT_F26Dot6>(em64), 72, 72) != 0) return false;
+  const double scale = static_cast<double>(em64) / 64.0 / face->units_per_EM;
+  TextMetrics& m = font->metrics;
+  m.tmAscent = RoundToPixels(face->ascender * scale);
+  m.tmDescent = RoundToPixels(-face->descender * scale);
+  m.tmHeight = m.tmAscent + m.tmDescent;
+  m.tmMaxCharWidth = RoundToPixels(face->max_advance_width * scale);
+  if (FT_Get_Char_Index(face, kJapaneseProbes[0]) != 0 && LoadFontGlyph(font, kJapaneseProbes[0])) {
+    m.tmMaxCharWidth = LoadedGlyphAdvance(font);
+  }
+  const auto* os2 = static_cast<const TT_OS2*>(FT_Get_Sfnt_Table(face, FT_SFNT_OS2));
+  if (os2 != nullptr && os2->xAvgCharWidth > 0) {
+    m.tmAveCharWidth = RoundToPixels(os2->xAvgCharWidth * scale);
+  } else if (LoadFontGlyph(font, U'x')) {
+    m.tmAveCharWidth = LoadedGlyphAdvance(font);
+  }
+  return true;
+}
+
+}  // namespace
+
+FontObject* OpenFontFace(const FontRequest& request) {
+  auto* font = new FontObject;
+  if (FT_Init_FreeType(&font->library) != 0) {
+    delete font;
+    return nullptr;
+  }
+  if (!FindFace(font, request) || !SetSizeAndMetrics(font, request.height)) {
+    CloseFontFace(font);
+    return nullptr;
+  }
+  return font;
+}
+
+void CloseFontFace(FontObject* font) {
+  if (font == nullptr) return;
+  DropFace(font);
+  if (font->library != nullptr) FT_Done_FreeType(font->library);
+  delete font;
+}
+
+bool LoadFontGlyph(FontObject* font, char32_t cp) {
+  const FT_UInt index = FT_Get_Char_Index(font->face, cp);
+  return FT_Load_Glyph(font->face, index, FT_LOAD_DEFAULT | FT_LOAD_NO_BITMAP) == 0;
+}
+
+int32_t LoadedGlyphAdvance(const FontObject* font) {
+  return static_cast<int32_t>((font->face->glyph->advance.x + 32) >> 6);
+}

@@ -1,0 +1,258 @@
+#include "platform/rasterizer.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstring>
+
+#include "tests/support/test_device.h"
+
+namespace {
+
+GfxMatrix Identity() {
+  GfxMatrix m{};
+  for (int i = 0; i < 4; ++i) m.m[i][i] = 1;
+  return m;
+}
+
+// The 2D set-up of the game's renderer: an 800 by 600 orthographic view with the origin in the
+// middle, and a unit quad placed and cut by matrices.
+GfxMatrix Orthographic() {
+  GfxMatrix m{};
+  m.m[0][0] = 0.0025f;
+  m.m[1][1] = 1.0f / 300;
+  m.m[2][2] = 1.0f / 9;
+  m.m[3][2] = -1.0f / 9;
+  m.m[3][3] = 1;
+  return m;
+}
+
+const FanVertex kUnitQuad[4] = {
+    {-0.5f, 0.5f, 1, 0xFFFFFFFF, 0, 0},
+    {0.5f, 0.5f, 1, 0xFFFFFFFF, 1, 0},
+    {0.5f, -0.5f, 1, 0xFFFFFFFF, 1, 1},
+    {-0.5f, -0.5f, 1, 0xFFFFFFFF, 0, 1},
+};
+
+class Quads {
+ public:
+  Quads() {
+    t.device->CreateVertexBuffer(sizeof(kUnitQuad), 0, 0x142, kPoolDefault, &buffer);
+    void* data = nullptr;
+    buffer->Lock(0, 0, &data, 0);
+    std::memcpy(data, kUnitQuad, sizeof(kUnitQuad));
+    buffer->Unlock();
+    t.ClearFrame(0xFF000000);
+    GfxMatrix ortho = Orthographic(), identity = Identity();
+    t.device->SetTransform(kTransformProjection, &ortho);
+    t.device->SetTransform(kTransformView, &identity);
+    t.device->SetRenderState(kRsLighting, 0);
+    t.device->SetFVF(0x142);
+    t.device->SetStreamSource(0, buffer, 0, 24);
+    t.device->SetTextureStageState(0, kTssTextureTransformFlags, kTtfCount2);
+    t.device->SetTextureStageState(0, kTssColorArg2, kTaConstant);
+    t.device->BeginScene();
+  }
+  ~Quads() {
+    t.device->EndScene();
+    buffer->Release();
+    for (GfxTexture* texture : textures) texture->Release();
+    EXPECT_TRUE(t.device->LiveObjects().empty());
+  }
+
+  GfxTexture* Texture(uint32_t width, uint32_t height, const std::vector<uint32_t>& pixels) {
+    textures.push_back(t.MakeTexture(width, height, pixels));
+    return textures.back();
+  }
+  GfxTexture* Solid(uint32_t width, uint32_t height, uint32_t colour) {
+    textures.push_back(t.MakeSolidTexture(width, height, colour));
+    return textures.back();
+  }
+  void UseSpriteBlending() {
+    t.device->SetRenderState(kRsAlphaBlendEnable, 1);
+    t.device->SetRenderState(kRsAlphaFunc, kCmpGreater);
+    t.device->SetRenderState(kRsAlphaRef, 0);
+    t.device->SetRenderState(kRsAlphaTestEnable, 1);
+    t.device->SetRenderState(kRsSrcBlend, kBlendSrcAlpha);
+    t.device->SetRenderState(kRsDestBlend, kBlendInvSrcAlpha);
+  }
+
+  // Draws source rectangle (left, top, w, h) of texture with its top-left corner at (x, y), placed as
+  // the renderer places it: world translation trunc(x + (w - 800) / 2), trunc(-y - (h - 600) / 2).
+  void Draw(GfxTexture* texture, int32_t left, int32_t top, int32_t w, int32_t h, float x, float y,
+            uint32_t colour = 0xFFFFFFFF) {
+    GfxSurfaceDesc desc{};
+    texture->GetLevelDesc(0, &desc);
+    GfxMatrix world = Identity();
+    world.m[0][0] = static_cast<float>(w);
+    world.m[1][1] = static_cast<float>(h);
+    world.m[3][0] = std::trunc(x + static_cast<float>((w - 800) / 2));
+    world.m[3][1] = std::trunc(-y - static_cast<float>((h - 600) / 2));
+    GfxMatrix cut = Identity();
+    cut.m[0][0] = static_cast<float>(w) / desc.width;
+    cut.m[1][1] = static_cast<float>(h) / desc.height;
+    cut.m[2][0] = static_cast<float>(left) / desc.width;
+    cut.m[2][1] = static_cast<float>(top) / desc.height;
+    DrawWith(texture, world, cut, colour);
+  }
+  void DrawWith(GfxTexture* texture, const GfxMatrix& world, const GfxMatrix& cut, uint32_t colour) {
+    t.device->SetTextureStageState(0, kTssConstant, colour);
+    t.device->SetTransform(kTransformWorld, &world);
+    t.device->SetTransform(kTransformTexture0, &cut);
+    t.device->SetTexture(0, texture);
+    EXPECT_EQ(t.device->DrawPrimitive(kPrimitiveTriangleFan, 0, 2), kGfxOk);
+  }
+
+  // The pixels of the rectangle [x0, x1) x [y0, y1) that differ from colour.
+  int32_t CountOtherThan(uint32_t colour, int32_t x0, int32_t y0, int32_t x1, int32_t y1) const {
+    int32_t count = 0;
+    for (int32_t y = y0; y < y1; ++y) {
+      for (int32_t x = x0; x < x1; ++x) count += t.Pixel(x, y) != colour;
+    }
+    return count;
+  }
+
+  TestDevice t;
+  GfxVertexBuffer* buffer = nullptr;
+  std::vector<GfxTexture*> textures;
+};
+
+// A texel naming its own column and row, never the black of the clear.
+uint32_t Named(uint32_t x, uint32_t y) {
+  return 0xFF800000u | (x << 12) | y;
+}
+
+std::vector<uint32_t> Numbered(uint32_t width, uint32_t height) {
+  std::vector<uint32_t> pixels(static_cast<size_t>(width) * height);
+  for (uint32_t y = 0; y < height; ++y) {
+    for (uint32_t x = 0; x < width; ++x) pixels[y * width + x] = Named(x, y);
+  }
+  return pixels;
+}
+
+TEST(Rasterizer, QuadCoversExactlyItsPixelsOneTexelEach) {
+  for (bool fast : {true, false}) {
+    Quads q;
+    static_cast<SoftwareDevice*>(q.t.device)->fastRectangles = fast;
+    GfxTexture* texture = q.Texture(64, 32, Numbered(64, 32));
+    q.Draw(texture, 10, 4, 20, 12, 100, 50);
+    EXPECT_EQ(q.t.Pixel(100, 50), Named(10, 4)) << fast;
+    EXPECT_EQ(q.t.Pixel(119, 61), Named(29, 15)) << fast;
+    EXPECT_EQ(q.t.Pixel(109, 55), Named(19, 9)) << fast;
+    EXPECT_EQ(q.CountOtherThan(0xFF000000u, 0, 0, 800, 600), 20 * 12) << fast;
+  }
+}
+
+TEST(Rasterizer, OddSizesAndTextureWrap) {
+  for (bool fast : {true, false}) {
+    Quads q;
+    static_cast<SoftwareDevice*>(q.t.device)->fastRectangles = fast;
+    GfxTexture* texture = q.Texture(8, 8, Numbered(8, 8));
+    // 101 by 51 from an 8 by 8 texture at (301, 201): u wraps every 8 texels.
+    q.Draw(texture, 0, 0, 101, 51, 301, 201);
+    EXPECT_EQ(q.CountOtherThan(0xFF000000u, 0, 0, 800, 600), 101 * 51) << fast;
+    EXPECT_EQ(q.t.Pixel(301, 201), Named(0, 0)) << fast;
+    EXPECT_EQ(q.t.Pixel(302, 201), Named(1, 0)) << fast;
+    EXPECT_EQ(q.t.Pixel(301 + 9, 201 + 10), Named(1, 2)) << fast;
+    EXPECT_EQ(q.t.Pixel(301 + 100, 201 + 50), Named(4, 2)) << fast;
+    EXPECT_NE(q.t.Pixel(300, 201), q.t.Pixel(302, 201));
+  }
+}
+
+TEST(Rasterizer, AlphaTestDiscardsAndBlendingMixes) {
+  Quads q;
+  q.UseSpriteBlending();
+  GfxTexture* white = q.Solid(4, 4, 0xFFFFFFFF);
+  q.Draw(white, 0, 0, 4, 4, 10, 10);
+  const std::vector<uint32_t> texels{0x00FF0000, 0x80FF0000, 0xFFFF0000, 0x40000000};
+  GfxTexture* mixed = q.Texture(4, 1, texels);
+  q.Draw(mixed, 0, 0, 4, 1, 10, 10);
+  EXPECT_EQ(q.t.Pixel(10, 10), 0xFFFFFFFFu);  // alpha 0: discarded
+  EXPECT_EQ(q.t.Pixel(11, 10), 0xFFFF7F7Fu);  // half red over white
+  EXPECT_EQ(q.t.Pixel(12, 10), 0xFFFF0000u);
+  EXPECT_EQ(q.t.Pixel(13, 10), 0xFFBFBFBFu);  // a quarter of black
+  // The tint multiplies the colour and leaves the alpha.
+  q.Draw(mixed, 0, 0, 4, 1, 10, 11, 0x00000000);
+  EXPECT_EQ(q.t.Pixel(11, 11), 0xFF7F7F7Fu);
+  EXPECT_EQ(q.t.Pixel(12, 11), 0xFF000000u);
+  EXPECT_EQ(q.t.Pixel(10, 11), 0xFFFFFFFFu);
+}
+
+TEST(Rasterizer, DepthTestAndWriteMask) {
+  Quads q;
+  GfxTexture* red = q.Solid(4, 4, 0xFFFF0000);
+  GfxTexture* green = q.Solid(4, 4, 0xFF00FF00);
+  q.Draw(red, 0, 0, 4, 4, 0, 0);
+  // Equal depth passes the default less-or-equal test: the later quad covers the earlier.
+  q.Draw(green, 0, 0, 4, 4, 0, 0);
+  EXPECT_EQ(q.t.Pixel(1, 1), 0xFF00FF00u);
+  q.t.device->SetRenderState(kRsZFunc, kCmpLess);
+  q.Draw(red, 0, 0, 4, 4, 0, 0);
+  EXPECT_EQ(q.t.Pixel(1, 1), 0xFF00FF00u);
+  q.t.device->SetRenderState(kRsZEnable, 0);
+  q.t.device->SetRenderState(kRsColorWriteEnable, kColorWriteRed);
+  q.Draw(red, 0, 0, 4, 4, 0, 0);
+  EXPECT_EQ(q.t.Pixel(1, 1), 0xFFFFFF00u);
+}
+
+TEST(Rasterizer, DefaultStagesUseTheDiffuseColourAndLighting) {
+  Quads q;
+  q.t.device->SetTextureStageState(0, kTssColorArg2, kTaCurrent);
+  GfxTexture* white = q.Solid(4, 4, 0xFFFFFFFF);
+  q.Draw(white, 0, 0, 4, 4, 0, 0);
+  EXPECT_EQ(q.t.Pixel(0, 0), 0xFFFFFFFFu);  // white vertices, lighting off
+  q.t.device->SetRenderState(kRsLighting, 1);
+  q.Draw(white, 0, 0, 4, 4, 0, 0);
+  EXPECT_EQ(q.t.Pixel(0, 0), 0xFF000000u);  // lit without lights: black
+}
+
+TEST(Rasterizer, CounterClockwiseQuadsAreCulled) {
+  Quads q;
+  GfxTexture* white = q.Solid(4, 4, 0xFFFFFFFF);
+  GfxMatrix mirrored = Identity();
+  mirrored.m[0][0] = -16;
+  mirrored.m[1][1] = 16;
+  q.DrawWith(white, mirrored, Identity(), 0xFFFFFFFF);
+  EXPECT_EQ(q.CountOtherThan(0xFF000000u, 0, 0, 800, 600), 0);
+}
+
+// The rectangle shortcut against the general path, over placements, sizes, tints and states that
+// matter: half-pixel and fractional positions, partly off screen, wrap, a texture without alpha.
+TEST(Rasterizer, FastRectanglesGiveTheGeneralPathsPixels) {
+  struct Case {
+    int32_t left, top, w, h;
+    float x, y;
+    uint32_t colour;
+    bool blend;
+  };
+  const Case cases[] = {
+      {0, 0, 256, 512, 0, 0, 0xFFFFFFFF, true},         {3, 5, 101, 50, 301, 201, 0xFF80C0FF, true},
+      {0, 0, 33, 17, 10.25f, 20.75f, 0xFFFFFFFF, true}, {7, 1, 64, 64, -20, -30, 0xFF102030, true},
+      {0, 0, 90, 70, 760, 560, 0xFFFFFFFF, false},      {60, 60, 40, 40, 500.5f, 100.5f, 0xFFFFFFFF, false},
+      {0, 0, 800, 600, 0, 0, 0xFF808080, true},         {0, 0, 13, 7, 799, 599, 0xFFFFFFFF, true},
+  };
+  std::vector<uint32_t> texels(64 * 64);
+  for (size_t i = 0; i < texels.size(); ++i) texels[i] = static_cast<uint32_t>(i * 2654435761u) | 0x01000000u;
+  for (GfxFormat format : {kFormatA8R8G8B8, kFormatX8R8G8B8}) {
+    std::vector<uint32_t> frames[2];
+    for (int fast = 0; fast < 2; ++fast) {
+      Quads q;
+      static_cast<SoftwareDevice*>(q.t.device)->fastRectangles = fast == 1;
+      q.textures.push_back(q.t.MakeTexture(64, 64, texels, format));
+      GfxTexture* texture = q.textures.back();
+      GfxTexture* background = q.Solid(64, 64, 0xFF336699);
+      q.Draw(background, 0, 0, 800, 600, 0, 0);
+      for (const Case& c : cases) {
+        q.t.device->SetRenderState(kRsAlphaBlendEnable, c.blend ? 1 : 0);
+        if (c.blend) q.UseSpriteBlending();
+        q.Draw(texture, c.left, c.top, c.w, c.h, c.x, c.y, c.colour);
+      }
+      frames[fast] = q.t.device->BackBuffer();
+      const uint64_t shortcuts = static_cast<SoftwareDevice*>(q.t.device)->shortcutDraws;
+      EXPECT_EQ(shortcuts, fast == 1 ? std::size(cases) + 1 : 0u);
+    }
+    EXPECT_TRUE(frames[0] == frames[1]) << "format " << format;
+  }
+}
+
+}  // namespace

@@ -1,0 +1,199 @@
+// The objects behind the software device's interfaces. Tests and tools include this header only to
+// reach switches that the public interface has no reason to offer (the rectangle fast path).
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "platform/drawing_context.h"
+#include "platform/gfx_device.h"
+
+class SoftwareDevice;
+
+// Every state the pipeline reads, in one record, so that Reset can put all of it back at once.
+struct GfxDeviceState {
+  std::array<GfxMatrix, kTransformCount> transforms{};
+  std::array<uint32_t, kRenderStateCount> renderStates{};
+  std::array<uint32_t, kStageStateCount> stageStates{};
+};
+
+// The states a freshly created or reset device starts with.
+GfxDeviceState DefaultDeviceState(bool hasDepthBuffer);
+GfxMatrix IdentityMatrix();
+
+// What every object created on a device shares: it keeps the device alive and appears in its list of
+// live objects until its last reference is released.
+class SoftwareResource {
+ public:
+  SoftwareResource(SoftwareDevice* device, GfxPool pool);
+  virtual ~SoftwareResource();
+  SoftwareResource(const SoftwareResource&) = delete;
+  SoftwareResource& operator=(const SoftwareResource&) = delete;
+
+  SoftwareDevice* Owner() const { return device_; }
+  GfxPool Pool() const { return pool_; }
+  virtual std::string Describe() const = 0;
+
+ private:
+  SoftwareDevice* device_;
+  GfxPool pool_;
+};
+
+class SoftwareTexture final : public GfxTexture, public SoftwareResource {
+ public:
+  SoftwareTexture(SoftwareDevice* device, uint32_t width, uint32_t height, uint32_t usage, GfxFormat format,
+                  GfxPool pool);
+
+  uint32_t GetLevelCount() const override { return 1; }
+  GfxResult GetLevelDesc(uint32_t level, GfxSurfaceDesc* desc) override;
+  GfxResult LockRect(uint32_t level, GfxLockedRect* locked, const GfxRect* rect, uint32_t flags) override;
+  GfxResult UnlockRect(uint32_t level) override;
+  GfxResult GetSurfaceLevel(uint32_t level, GfxSurface** surface) override;
+  std::string Describe() const override;
+
+  const GfxSurfaceDesc& Desc() const { return desc_; }
+  uint32_t* Texels() { return texels_.data(); }
+  const uint32_t* Texels() const { return texels_.data(); }
+  bool Busy() const { return locked_ || hasContext_; }
+  // The drawing context of this texture's surface: at most one at a time, never while locked.
+  DrawingContext* BeginContext();
+  bool EndContext(DrawingContext* context);
+
+ private:
+  GfxSurfaceDesc desc_;
+  std::vector<uint32_t> texels_;  // 0xAARRGGBB, top row first, pitch = width
+  bool locked_ = false;
+  bool hasContext_ = false;
+  DrawingContext context_{};
+};
+
+class SoftwareSurface final : public GfxSurface, public SoftwareResource {
+ public:
+  explicit SoftwareSurface(SoftwareTexture* texture);  // takes a reference on texture
+  ~SoftwareSurface() override;
+
+  GfxResult GetDesc(GfxSurfaceDesc* desc) override;
+  GfxResult GetDC(DrawingContext** context) override;
+  GfxResult ReleaseDC(DrawingContext* context) override;
+  std::string Describe() const override;
+
+ private:
+  SoftwareTexture* texture_;
+  DrawingContext* context_ = nullptr;
+};
+
+class SoftwareVertexBuffer final : public GfxVertexBuffer, public SoftwareResource {
+ public:
+  SoftwareVertexBuffer(SoftwareDevice* device, uint32_t length, GfxPool pool);
+
+  GfxResult Lock(uint32_t offset, uint32_t size, void** data, uint32_t flags) override;
+  GfxResult Unlock() override;
+  uint32_t Length() const override { return static_cast<uint32_t>(bytes_.size()); }
+  std::string Describe() const override;
+
+  const uint8_t* Bytes() const { return bytes_.data(); }
+  bool Locked() const { return locked_; }
+
+ private:
+  std::vector<uint8_t> bytes_;
+  bool locked_ = false;
+};
+
+class SoftwareSystem;
+
+class SoftwareDevice final : public GfxDevice {
+ public:
+  // params must already be validated and have its sizes filled in.
+  SoftwareDevice(SoftwareSystem* system, GfxPresenter* presenter, WindowHandle window,
+                 const GfxPresentParams& params);
+  ~SoftwareDevice() override;
+
+  GfxResult TestCooperativeLevel() override;
+  GfxResult Reset(GfxPresentParams* params) override;
+
+  GfxResult Clear(uint32_t rectCount, const GfxRect* rects, uint32_t flags, uint32_t colour, float z,
+                  uint32_t stencil) override;
+  GfxResult BeginScene() override;
+  GfxResult EndScene() override;
+  GfxResult Present() override;
+
+  GfxResult SetTransform(GfxTransform which, const GfxMatrix* matrix) override;
+  GfxResult GetTransform(GfxTransform which, GfxMatrix* matrix) override;
+  GfxResult SetRenderState(GfxRenderState state, uint32_t value) override;
+  GfxResult GetRenderState(GfxRenderState state, uint32_t* value) override;
+  GfxResult SetTextureStageState(uint32_t stage, GfxStageState state, uint32_t value) override;
+  GfxResult GetTextureStageState(uint32_t stage, GfxStageState state, uint32_t* value) override;
+
+  GfxResult SetVertexShader(GfxVertexShader* shader) override;
+  GfxResult SetFVF(uint32_t fvf) override;
+  GfxResult SetStreamSource(uint32_t stream, GfxVertexBuffer* buffer, uint32_t offset,
+                            uint32_t stride) override;
+  GfxResult SetTexture(uint32_t stage, GfxTexture* texture) override;
+  GfxResult DrawPrimitive(GfxPrimitive type, uint32_t startVertex, uint32_t primitiveCount) override;
+
+  GfxResult CreateVertexBuffer(uint32_t length, uint32_t usage, uint32_t fvf, GfxPool pool,
+                               GfxVertexBuffer** buffer) override;
+  GfxResult CreateTexture(uint32_t width, uint32_t height, uint32_t levels, uint32_t usage, GfxFormat format,
+                          GfxPool pool, GfxTexture** texture) override;
+  GfxResult UpdateTexture(GfxTexture* source, GfxTexture* destination) override;
+
+  const std::vector<uint32_t>& BackBuffer() const override { return colour_; }
+  uint32_t BackBufferWidth() const override { return width_; }
+  uint32_t BackBufferHeight() const override { return height_; }
+  std::vector<std::string> LiveObjects() const override;
+
+  // Called by every resource at creation and destruction.
+  void Adopt(SoftwareResource* resource);
+  void Forget(SoftwareResource* resource);
+
+  // Screen-aligned rectangles take a shortcut that gives the same pixels; tests switch it off to
+  // compare the two.
+  bool fastRectangles = true;
+  uint64_t shortcutDraws = 0;  // draws that took the shortcut
+
+ private:
+  enum class Cooperation { kOk, kLost, kNotReset };
+
+  void CreateBuffers(const GfxPresentParams& params);
+  bool Drawing() const { return cooperation_ == Cooperation::kOk; }
+
+  SoftwareSystem* system_;
+  GfxPresenter* presenter_;
+  WindowHandle window_;
+  GfxPresentParams params_;
+  Cooperation cooperation_ = Cooperation::kOk;
+  bool inScene_ = false;
+
+  uint32_t width_ = 0;
+  uint32_t height_ = 0;
+  bool backBufferAlpha_ = false;
+  std::vector<uint32_t> colour_;
+  std::vector<uint16_t> depth_;  // empty without an automatic depth buffer
+
+  GfxDeviceState state_;
+  uint32_t fvf_ = 0;
+  SoftwareVertexBuffer* stream_ = nullptr;  // bindings hold no reference; cleared when the object dies
+  uint32_t streamOffset_ = 0;
+  uint32_t streamStride_ = 0;
+  SoftwareTexture* texture_ = nullptr;
+
+  std::vector<SoftwareResource*> resources_;
+};
+
+class SoftwareSystem final : public GfxSystem {
+ public:
+  explicit SoftwareSystem(GfxPresenter* presenter) : presenter_(presenter) {}
+
+  GfxResult GetAdapterDisplayMode(uint32_t adapter, GfxDisplayMode* mode) override;
+  GfxResult CreateDevice(uint32_t adapter, GfxDeviceType type, WindowHandle focusWindow,
+                         uint32_t behaviourFlags, GfxPresentParams* params, GfxDevice** device) override;
+
+ private:
+  GfxPresenter* presenter_;
+};
+
+// Checks present parameters and fills in what the caller left to the device (a zero window-mode
+// size, an unknown back-buffer format, a zero buffer count). False when they cannot be met.
+bool CompletePresentParams(GfxPresenter* presenter, WindowHandle window, GfxPresentParams* params);

@@ -1,0 +1,142 @@
+// Textures, their surfaces and vertex buffers of the software device.
+#include <algorithm>
+#include <cstring>
+
+#include "platform/software_device.h"
+
+namespace {
+
+const char* PoolName(GfxPool pool) {
+  return pool == kPoolDefault ? "default pool" : "system memory";
+}
+
+std::string SizeText(const GfxSurfaceDesc& desc) {
+  return std::to_string(desc.width) + "x" + std::to_string(desc.height);
+}
+
+}  // namespace
+
+SoftwareResource::SoftwareResource(SoftwareDevice* device, GfxPool pool) : device_(device), pool_(pool) {
+  device_->AddRef();
+  device_->Adopt(this);
+}
+
+SoftwareResource::~SoftwareResource() {
+  device_->Forget(this);
+  device_->Release();
+}
+
+SoftwareTexture::SoftwareTexture(SoftwareDevice* device, uint32_t width, uint32_t height, uint32_t usage,
+                                 GfxFormat format, GfxPool pool)
+    : SoftwareResource(device, pool),
+      desc_{format, usage, pool, width, height},
+      texels_(static_cast<size_t>(width) * height, 0) {}
+
+GfxResult SoftwareTexture::GetLevelDesc(uint32_t level, GfxSurfaceDesc* desc) {
+  if (level != 0 || desc == nullptr) return kGfxInvalidCall;
+  *desc = desc_;
+  return kGfxOk;
+}
+
+GfxResult SoftwareTexture::LockRect(uint32_t level, GfxLockedRect* locked, const GfxRect* rect, uint32_t) {
+  if (level != 0 || locked == nullptr || Busy()) return kGfxInvalidCall;
+  // As on real hardware, only system-memory and dynamic textures can be locked.
+  if (desc_.pool == kPoolDefault && (desc_.usage & kUsageDynamic) == 0) return kGfxInvalidCall;
+  GfxRect whole{0, 0, static_cast<int32_t>(desc_.width), static_cast<int32_t>(desc_.height)};
+  const GfxRect area = rect != nullptr ? *rect : whole;
+  if (area.left < 0 || area.top < 0 || area.left >= area.right || area.top >= area.bottom ||
+      area.right > whole.right || area.bottom > whole.bottom) {
+    return kGfxInvalidCall;
+  }
+  locked->pitch = static_cast<int32_t>(desc_.width * 4);
+  locked->bits = texels_.data() + static_cast<size_t>(area.top) * desc_.width + area.left;
+  locked_ = true;
+  return kGfxOk;
+}
+
+GfxResult SoftwareTexture::UnlockRect(uint32_t level) {
+  if (level != 0 || !locked_) return kGfxInvalidCall;
+  locked_ = false;
+  return kGfxOk;
+}
+
+GfxResult SoftwareTexture::GetSurfaceLevel(uint32_t level, GfxSurface** surface) {
+  if (level != 0 || surface == nullptr) return kGfxInvalidCall;
+  *surface = new SoftwareSurface(this);
+  return kGfxOk;
+}
+
+std::string SoftwareTexture::Describe() const {
+  return "texture " + SizeText(desc_) + " " + PoolName(desc_.pool);
+}
+
+DrawingContext* SoftwareTexture::BeginContext() {
+  if (Busy()) return nullptr;
+  context_ = DrawingContext{};
+  context_.target =
+      PixelTarget{reinterpret_cast<uint8_t*>(texels_.data()), static_cast<int32_t>(desc_.width),
+                  static_cast<int32_t>(desc_.height), static_cast<int32_t>(desc_.width * 4), false};
+  context_.isSurface = true;
+  hasContext_ = true;
+  return &context_;
+}
+
+bool SoftwareTexture::EndContext(DrawingContext* context) {
+  if (!hasContext_ || context != &context_) return false;
+  hasContext_ = false;
+  return true;
+}
+
+SoftwareSurface::SoftwareSurface(SoftwareTexture* texture)
+    : SoftwareResource(texture->Owner(), texture->Pool()), texture_(texture) {
+  texture_->AddRef();
+}
+
+SoftwareSurface::~SoftwareSurface() {
+  // A context left open ends with its surface, so that the texture can be locked again.
+  if (context_ != nullptr) texture_->EndContext(context_);
+  texture_->Release();
+}
+
+GfxResult SoftwareSurface::GetDesc(GfxSurfaceDesc* desc) {
+  return texture_->GetLevelDesc(0, desc);
+}
+
+GfxResult SoftwareSurface::GetDC(DrawingContext** context) {
+  if (context == nullptr || context_ != nullptr) return kGfxInvalidCall;
+  context_ = texture_->BeginContext();
+  if (context_ == nullptr) return kGfxInvalidCall;
+  *context = context_;
+  return kGfxOk;
+}
+
+GfxResult SoftwareSurface::ReleaseDC(DrawingContext* context) {
+  if (context == nullptr || context != context_ || !texture_->EndContext(context)) return kGfxInvalidCall;
+  context_ = nullptr;
+  return kGfxOk;
+}
+
+std::string SoftwareSurface::Describe() const {
+  return "surface of " + texture_->Describe();
+}
+
+SoftwareVertexBuffer::SoftwareVertexBuffer(SoftwareDevice* device, uint32_t length, GfxPool pool)
+    : SoftwareResource(device, pool), bytes_(length, 0) {}
+
+GfxResult SoftwareVertexBuffer::Lock(uint32_t offset, uint32_t size, void** data, uint32_t) {
+  if (data == nullptr || locked_ || offset > bytes_.size()) return kGfxInvalidCall;
+  if (size != 0 && size > bytes_.size() - offset) return kGfxInvalidCall;
+  *data = bytes_.data() + offset;
+  locked_ = true;
+  return kGfxOk;
+}
+
+GfxResult SoftwareVertexBuffer::Unlock() {
+  if (!locked_) return kGfxInvalidCall;
+  locked_ = false;
+  return kGfxOk;
+}
+
+std::string SoftwareVertexBuffer::Describe() const {
+  return "vertex buffer " + std::to_string(bytes_.size()) + " bytes " + PoolName(Pool());
+}

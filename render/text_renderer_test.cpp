@@ -1,0 +1,244 @@
+#include "render/text_renderer.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "platform/system_services.h"
+
+namespace {
+
+constexpr int32_t kGameFontHeight = -24;
+
+// Each test runs in a folder of its own, since a renderer writes "text.bmp" where it is destroyed.
+class TextRendererTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    previous_ = std::filesystem::current_path();
+    char pattern[] = "/tmp/text_renderer_XXXXXX";
+    ASSERT_NE(mkdtemp(pattern), nullptr);
+    folder_ = pattern;
+    std::filesystem::current_path(folder_);
+  }
+  void TearDown() override {
+    renderer.reset();
+    std::filesystem::current_path(previous_);
+    std::filesystem::remove_all(folder_);
+  }
+  void Create(int32_t height = kGameFontHeight) { TextRenderer::Create(nullptr, height, renderer); }
+  std::vector<PlacedGlyph> LayOut(std::u16string_view text, TextLayout layout,
+                                  uint32_t flags = kTextFlagsLeft) {
+    return LayOutText(text, *renderer, &layout, flags);
+  }
+  int32_t Advance(char16_t ch) { return LookUpGlyph(*renderer, ch).advance; }
+
+  std::unique_ptr<TextRenderer> renderer;
+  DebugCapture debug;
+
+ private:
+  std::filesystem::path previous_;
+  std::filesystem::path folder_;
+};
+
+// n distinct kanji, none of them cached by any other text of a test.
+std::u16string Kanji(size_t n, char16_t first = u'\u4E00') {
+  std::u16string text;
+  for (size_t i = 0; i < n; ++i) text.push_back(static_cast<char16_t>(first + i));
+  return text;
+}
+
+TEST_F(TextRendererTest, GameFontGivesA24By24CellOnABlackSheet) {
+  Create();
+  EXPECT_EQ(debug.Text(), u"");
+  EXPECT_EQ(renderer->metrics.tmHeight, 24);
+  EXPECT_EQ(renderer->metrics.tmMaxCharWidth, 24);
+  EXPECT_EQ(renderer->sheetWidth, 1024);
+  EXPECT_EQ(renderer->sheetHeight, 1024);
+  ASSERT_NE(renderer->sheetBits, nullptr);
+  for (size_t i = 0; i < 1024 * 1024 * 4; ++i) ASSERT_EQ(renderer->sheetBits[i], 0) << "byte " << i;
+  EXPECT_EQ(renderer->fontRequest.faceName, u"MS Gothic");
+  EXPECT_EQ(renderer->fontRequest.quality, 5);
+  EXPECT_EQ(renderer->fontRequest.outputPrecision, 7);
+}
+
+TEST_F(TextRendererTest, CachesEachCharacterOnceWithOneDebugLine) {
+  Create();
+  EXPECT_EQ(DrawText(u"", nullptr, renderer.get(), nullptr, kTextFlagsLeft, 0xFF000000), 1);
+  EXPECT_TRUE(renderer->glyphChars.empty());
+  EXPECT_EQ(debug.Text(), u"");
+
+  DrawText(u"あいあ", nullptr, renderer.get(), nullptr, kTextFlagsLeft, 0xFF000000);
+  DrawText(u"いあ", nullptr, renderer.get(), nullptr, kTextFlagsLeft, 0xFF000000);
+  EXPECT_EQ(debug.Text(), u"あ\nい\n");
+  EXPECT_EQ(renderer->glyphChars, (std::vector<char16_t>{u'あ', u'い'}));
+  EXPECT_EQ(renderer->glyphX, (std::vector<int32_t>{0, 24}));
+  EXPECT_EQ(renderer->glyphY, (std::vector<int32_t>{0, 0}));
+
+  DrawText(std::u16string_view(u"x\0y", 3), nullptr, renderer.get(), nullptr, kTextFlagsLeft, 0);
+  EXPECT_EQ(renderer->glyphChars.back(), u'x') << "the text ends at its first U+0000";
+  EXPECT_EQ(renderer->glyphChars.size(), 3u);
+}
+
+TEST_F(TextRendererTest, CachedCellsHoldWhiteCoverageAsAlpha) {
+  Create();
+  DrawText(u"漢", nullptr, renderer.get(), nullptr, kTextFlagsLeft, 0);
+  int32_t opaque = 0, partial = 0;
+  for (int32_t row = 0; row < 24; ++row) {
+    const uint8_t* p = renderer->sheetBits + (1023 - row) * 4096;  // picture row `row`, bottom-up memory
+    for (int32_t x = 0; x < 24; ++x, p += 4) {
+      if (p[3] == 0) {
+        EXPECT_EQ(p[0] + p[1] + p[2], 0);
+        continue;
+      }
+      EXPECT_TRUE(p[0] == 255 && p[1] == 255 && p[2] == 255);
+      (p[3] == 255 ? opaque : partial)++;
+    }
+  }
+  EXPECT_GT(opaque, 20);
+  EXPECT_GT(partial, 0);
+}
+
+TEST_F(TextRendererTest, AdvancesAreInkedWidthPlusOne) {
+  Create();
+  DrawText(u" \u3000\nAあ", nullptr, renderer.get(), nullptr, kTextFlagsLeft, 0);
+  EXPECT_EQ(Advance(u' '), 24 / 2 + 1);
+  EXPECT_EQ(Advance(u'\u3000'), 1) << "no ink: one pixel";
+  EXPECT_EQ(Advance(u'\n'), 1);
+  EXPECT_GT(Advance(u'A'), 6);
+  EXPECT_LE(Advance(u'A'), 12);
+  EXPECT_GT(Advance(u'あ'), 12);
+  EXPECT_LE(Advance(u'あ'), 24);
+}
+
+TEST_F(TextRendererTest, LineFeedReturnsToTheLeftEdgeOneLineLower) {
+  Create();
+  const auto placed = LayOut(u"ab\nxy", {30, 40, 0, 0});
+  ASSERT_EQ(placed.size(), 5u);
+  EXPECT_FLOAT_EQ(placed[0].x, 30);
+  EXPECT_FLOAT_EQ(placed[1].x, 30 + Advance(u'a'));
+  EXPECT_FLOAT_EQ(placed[1].y, 40);
+  EXPECT_TRUE(placed[2].glyph.lineFeed);
+  EXPECT_FLOAT_EQ(placed[3].x, 30);
+  EXPECT_FLOAT_EQ(placed[3].y, 64);
+  EXPECT_FLOAT_EQ(placed[4].x, 30 + Advance(u'x'));
+  EXPECT_FLOAT_EQ(placed[4].y, 64);
+}
+
+TEST_F(TextRendererTest, WrapsPastTheLimitButKeepsAFullStopOnTheLine) {
+  Create();
+  DrawText(u"あ。", nullptr, renderer.get(), nullptr, kTextFlagsLeft, 0);
+  const int32_t a = Advance(u'あ');
+  const size_t beyond = 726 / a + 1;  // the first index whose pen x passes 750 - 24
+  const std::u16string line(beyond, u'あ');
+
+  const auto plain = LayOut(line + u"あ", {0, 10, 750, 0});
+  EXPECT_FLOAT_EQ(plain[beyond - 1].y, 10);
+  EXPECT_FLOAT_EQ(plain[beyond].x, 0);
+  EXPECT_FLOAT_EQ(plain[beyond].y, 34);
+
+  const auto stop = LayOut(line + u"。あ", {0, 10, 750, 0});
+  EXPECT_FLOAT_EQ(stop[beyond].x, static_cast<float>(beyond * a)) << "the 。 stays after the last あ";
+  EXPECT_GT(stop[beyond].x, 726);
+  EXPECT_FLOAT_EQ(stop[beyond].y, 10);
+  EXPECT_FLOAT_EQ(stop[beyond + 1].x, 0);
+  EXPECT_FLOAT_EQ(stop[beyond + 1].y, 34);
+
+  const auto unlimited = LayOut(line + u"あ", {0, 10, 0, 0});
+  EXPECT_FLOAT_EQ(unlimited[beyond].y, 10) << "a limit of 0 never wraps";
+}
+
+TEST_F(TextRendererTest, RightAlignedTextEndsAtX) {
+  Create();
+  const auto placed = LayOut(u"12G", {800, 5, 0, 0}, kTextFlagsRight);
+  ASSERT_EQ(placed.size(), 3u);
+  const int32_t sum = Advance(u'1') + Advance(u'2') + Advance(u'G');
+  EXPECT_FLOAT_EQ(placed[0].x, 800 - sum);
+  EXPECT_FLOAT_EQ(placed[2].x + placed[2].glyph.advance, 800);
+  EXPECT_FLOAT_EQ(placed[2].y, 5);
+}
+
+TEST_F(TextRendererTest, SheetRowsBreakBeforeTheRightEdge) {
+  struct Case {
+    int32_t fontHeight;
+    int32_t lastColumn;
+  };
+  for (const Case c : {Case{-24, 41}, Case{-32, 30}}) {
+    Create(c.fontHeight);
+    const int32_t cell = renderer->metrics.tmMaxCharWidth;
+    ASSERT_EQ(cell, -c.fontHeight);
+    DrawText(Kanji(c.lastColumn + 2), nullptr, renderer.get(), nullptr, kTextFlagsLeft, 0);
+    EXPECT_EQ(renderer->glyphX[c.lastColumn], c.lastColumn * cell);
+    EXPECT_EQ(renderer->glyphY[c.lastColumn], 0);
+    EXPECT_EQ(renderer->glyphX[c.lastColumn + 1], 0);
+    EXPECT_EQ(renderer->glyphY[c.lastColumn + 1], renderer->metrics.tmHeight);
+  }
+}
+
+TEST_F(TextRendererTest, FullSheetLeavesNewCharactersUncachedButSpaced) {
+  Create();
+  DrawText(Kanji(42 * 42), nullptr, renderer.get(), nullptr, kTextFlagsLeft, 0);
+  ASSERT_EQ(renderer->glyphChars.size(), 42u * 42u);
+  EXPECT_EQ(renderer->glyphY.back(), 41 * 24);
+  EXPECT_EQ(renderer->glyphX.back(), 41 * 24);
+  debug.Clear();
+
+  const std::u16string overflow = u"Aか\nき";
+  const auto placed = LayOut(overflow, {100, 0, 0, 0});
+  DrawText(overflow, nullptr, renderer.get(), nullptr, kTextFlagsLeft, 0);
+  EXPECT_EQ(renderer->glyphChars.size(), 42u * 42u) << "nothing more is cached";
+  EXPECT_EQ(debug.Text(), u"Glyph sheet full\n") << "said once";
+  ASSERT_EQ(placed.size(), 4u);
+  EXPECT_FALSE(placed[0].glyph.cached);
+  EXPECT_FLOAT_EQ(placed[1].x, 100 + 12) << "an uncached A takes its width in the font";
+  EXPECT_FLOAT_EQ(placed[2].x, 100 + 12 + 24);
+  EXPECT_FLOAT_EQ(placed[3].x, 100) << "a line feed still works";
+  EXPECT_FLOAT_EQ(placed[3].y, 24);
+  EXPECT_TRUE(LookUpGlyph(*renderer, u'\u4E00').cached);
+}
+
+TEST_F(TextRendererTest, CellLargerThanTheSheetCachesNothing) {
+  Create(-1100);
+  ASSERT_GT(renderer->metrics.tmHeight, 1024);
+  DrawText(u"あa", nullptr, renderer.get(), nullptr, kTextFlagsLeft, 0);
+  EXPECT_TRUE(renderer->glyphChars.empty());
+  EXPECT_EQ(debug.Text(), u"Glyph sheet full\n");
+}
+
+TEST_F(TextRendererTest, MissingFontIsReportedAndTextStillSafe) {
+  Create(-100000);
+  EXPECT_EQ(debug.Text(), u"CreateFont Failed\n");
+  EXPECT_EQ(DrawText(u"あい", nullptr, renderer.get(), nullptr, kTextFlagsRight, 0), 1);
+  EXPECT_EQ(renderer->glyphChars.size(), 2u);
+}
+
+TEST_F(TextRendererTest, DestructionWritesTheSheetToTextBmp) {
+  Create();
+  DrawText(u"漢字", nullptr, renderer.get(), nullptr, kTextFlagsLeft, 0);
+  const std::vector<uint8_t> sheet(renderer->sheetBits, renderer->sheetBits + 1024 * 1024 * 4);
+  renderer.reset();
+
+  std::ifstream file("text.bmp", std::ios::binary);
+  ASSERT_TRUE(file);
+  const std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+  ASSERT_EQ(bytes.size(), 54u + sheet.size());
+  const uint8_t header[54] = {
+      'B', 'M', 0, 0, 0, 0, 0, 0, 0, 0, 54, 0, 0, 0,                     // file header
+      40,  0,   0, 0, 0, 4, 0, 0, 0, 4, 0,  0, 1, 0, 32, 0, 0, 0, 0, 0,  // info header
+      0,   0,   0, 0, 0, 0, 0, 0, 0, 0, 0,  0, 0, 0, 0,  0, 0, 0, 0, 0};
+  EXPECT_TRUE(std::equal(header, header + 54, bytes.begin()));
+  EXPECT_TRUE(std::equal(sheet.begin(), sheet.end(), bytes.begin() + 54)) << "rows as held, bottom row first";
+
+  TextRenderer::Create(nullptr, kGameFontHeight, renderer);
+  TextRenderer::Create(nullptr, kGameFontHeight, renderer);  // replacing a renderer destroys it first
+  std::ifstream again("text.bmp", std::ios::binary | std::ios::ate);
+  EXPECT_EQ(static_cast<size_t>(again.tellg()), 54u + sheet.size());
+}
+
+}  // namespace
