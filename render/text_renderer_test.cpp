@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "platform/system_services.h"
+#include "tests/support/test_device.h"
 
 namespace {
 
@@ -239,6 +240,40 @@ TEST_F(TextRendererTest, DestructionWritesTheSheetToTextBmp) {
   TextRenderer::Create(nullptr, kGameFontHeight, renderer);  // replacing a renderer destroys it first
   std::ifstream again("text.bmp", std::ios::binary | std::ios::ate);
   EXPECT_EQ(static_cast<size_t>(again.tellg()), 54u + sheet.size());
+}
+
+TEST_F(TextRendererTest, SheetTextureHoldsTheSheetTopRowFirst) {
+  TestDevice gfx;
+  TextRenderer::Create(gfx.device, kGameFontHeight, renderer);
+  ASSERT_NE(renderer->sheetTexture, nullptr);
+  GfxSurfaceDesc desc{};
+  renderer->sheetTexture->GetLevelDesc(0, &desc);
+  EXPECT_EQ(desc.width, 1024u);
+  EXPECT_EQ(desc.height, 1024u);
+  EXPECT_EQ(desc.format, kFormatA8R8G8B8);
+  EXPECT_EQ(desc.pool, kPoolDefault);
+  EXPECT_EQ(desc.usage, static_cast<uint32_t>(kUsageDynamic));
+
+  DrawText(u"漢字あ", nullptr, renderer.get(), nullptr, kTextFlagsLeft, 0);
+  GfxLockedRect locked{};
+  ASSERT_EQ(renderer->sheetTexture->LockRect(0, &locked, nullptr, 0), kGfxOk);
+  const auto* texels = static_cast<const uint8_t*>(locked.bits);
+  int32_t inked = 0;
+  for (int32_t y = 0; y < 24; ++y) {
+    const uint8_t* sheetRow = renderer->sheetBits + (1023 - y) * 4096;  // the sheet is bottom-up
+    ASSERT_TRUE(std::equal(sheetRow, sheetRow + 72 * 4, texels + y * locked.pitch)) << "row " << y;
+    for (int32_t x = 0; x < 72; ++x) inked += sheetRow[x * 4 + 3] != 0;
+  }
+  renderer->sheetTexture->UnlockRect(0);
+  EXPECT_GT(inked, 100) << "the alpha bytes travel with the pixels";
+
+  const size_t live = gfx.device->LiveObjects().size();
+  renderer->ReleaseDeviceObjects();
+  EXPECT_EQ(renderer->sheetTexture, nullptr);
+  EXPECT_EQ(gfx.device->LiveObjects().size(), live - 1);
+  TextRenderer::Create(gfx.device, kGameFontHeight, renderer);
+  renderer.reset();  // dropped without ReleaseDeviceObjects: the texture goes with it
+  EXPECT_EQ(gfx.device->LiveObjects().size(), live - 1);
 }
 
 }  // namespace

@@ -1,0 +1,33 @@
+#!/usr/bin/env bash
+# Renders the game's seven images from the hand-written SVG sources in assets/svg into Data/.
+# Needs rsvg-convert (librsvg2-bin) and the rounded Japanese font of the town board
+# (fonts-motoya-l-maruberi); installs both when missing. The PNGs are committed, so building and
+# playing the game needs none of this.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+need=()
+command -v rsvg-convert > /dev/null || need+=(librsvg2-bin)
+fc-list | grep -q MotoyaLMaru || need+=(fonts-motoya-l-maruberi)
+if [ ${#need[@]} -gt 0 ]; then
+  echo "Installing ${need[*]} for the image sources"
+  sudo=""
+  [ "$(id -u)" -ne 0 ] && sudo="sudo"
+  export DEBIAN_FRONTEND=noninteractive
+  $sudo apt-get update -qq
+  $sudo apt-get install -y -qq --no-install-recommends "${need[@]}"
+fi
+
+# source file → image the game loads (cell layout in the source's comment)
+render() {
+  rsvg-convert --format=png "assets/svg/$1.svg" -o "Data/$2.png"
+  echo "Data/$2.png"
+}
+mkdir -p Data
+render town_menu TOVA_MainMenu
+render town_highlight TOVA_MainMenuHilite
+render message_box TOVA_ShopTop
+render list_panel TOVA_ShopLeft
+render menu_panel TOVA_ShopMenu
+render highlight_bars TOVA_ShopBar
+render portrait TOVA_Face

@@ -1,0 +1,125 @@
+// The text renderer's costs: a screen of already cached text, and text that caches new characters
+// (each one drawn by the rasterizer and the whole sheet uploaded after it).
+#include <benchmark/benchmark.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/gfx_device.h"
+#include "platform/system_services.h"
+#include "render/sprite_batch.h"
+#include "render/text_renderer.h"
+
+namespace {
+
+constexpr int32_t kGameFontHeight = -24;
+
+class NullPresenter : public GfxPresenter {
+ public:
+  bool PresentFrame(WindowHandle, const uint32_t*, int32_t, int32_t, int32_t) override { return true; }
+  GfxDisplayMode CurrentDisplayMode() override { return {800, 600, 60, kFormatX8R8G8B8}; }
+  void ClientSize(WindowHandle, uint32_t* width, uint32_t* height) override {
+    *width = 800;
+    *height = 600;
+  }
+};
+
+// An 800 by 600 software device, made as the shell makes it.
+struct BenchDevice {
+  NullPresenter presenter;
+  GfxSystem* system = CreateGfxSystem(kGfxSdkVersion, &presenter);
+  GfxDevice* device = nullptr;
+  BenchDevice() {
+    GfxPresentParams params{};
+    params.backBufferFormat = kFormatX8R8G8B8;
+    params.swapEffect = kSwapEffectDiscard;
+    params.windowed = 1;
+    params.enableAutoDepthStencil = 1;
+    params.autoDepthStencilFormat = kFormatD16;
+    params.presentationInterval = kPresentIntervalImmediate;
+    if (system != nullptr) {
+      system->CreateDevice(kAdapterDefault, kDeviceTypeHal, nullptr, kCreateSoftwareVertexProcessing, &params,
+                           &device);
+    }
+  }
+  ~BenchDevice() {
+    if (device != nullptr) device->Release();
+    if (system != nullptr) system->Release();
+  }
+};
+
+// Swallows the one debug line per newly cached character.
+class QuietDebug : public DebugOutputSink {
+ public:
+  QuietDebug() : previous_(SetDebugOutputSink(this)) {}
+  ~QuietDebug() override { SetDebugOutputSink(previous_); }
+  void Write(std::u16string_view) override {}
+
+ private:
+  DebugOutputSink* previous_;
+};
+
+// Twelve lines of 25 characters: kana, kanji, digits and the full stop, as a busy scene shows them.
+std::vector<std::u16string> ScreenLines() {
+  const std::u16string line = u"こもれびやの工房で薬草を調合します。所持金12345G";
+  return std::vector<std::u16string>(12, line);
+}
+
+void DrawScreen(const std::vector<std::u16string>& lines, SpriteBatch& batch, TextRenderer& text) {
+  for (size_t i = 0; i < lines.size(); ++i) {
+    const TextLayout layout{40, static_cast<int32_t>(20 + 40 * i), 750, 0};
+    DrawText(lines[i], &batch, &text, &layout, kTextFlagsLeft, 0xFF000000);
+  }
+}
+
+// Queues a screen of cached text: the two linear searches and one rectangle per character.
+void BM_TextScreenCached(benchmark::State& state) {
+  QuietDebug quiet;
+  BenchDevice gfx;
+  std::unique_ptr<SpriteBatch> batch;
+  std::unique_ptr<TextRenderer> text;
+  SpriteBatch::Create(gfx.device, batch);
+  TextRenderer::Create(gfx.device, kGameFontHeight, text);
+  const auto lines = ScreenLines();
+  DrawScreen(lines, *batch, *text);
+  for (auto _ : state) {
+    batch->Begin();
+    DrawScreen(lines, *batch, *text);
+    benchmark::DoNotOptimize(batch->queue.data());
+    batch->End();
+  }
+  state.SetItemsProcessed(state.iterations() * 12 * 25);
+  text->ReleaseDeviceObjects();
+  batch->ReleaseDeviceObjects();
+}
+BENCHMARK(BM_TextScreenCached)->Unit(benchmark::kMicrosecond);
+
+// Caches 300 new characters: rasterizing, scanning and one whole-sheet upload each.
+void CacheNew(benchmark::State& state, bool withDevice) {
+  QuietDebug quiet;
+  BenchDevice gfx;
+  GfxDevice* device = withDevice ? gfx.device : nullptr;
+  std::u16string fresh;
+  for (char16_t i = 0; i < 300; ++i) fresh.push_back(static_cast<char16_t>(u'\u4E00' + i));
+  std::unique_ptr<TextRenderer> text;
+  for (auto _ : state) {
+    state.PauseTiming();
+    if (text) text->ReleaseDeviceObjects();
+    TextRenderer::Create(device, kGameFontHeight, text);
+    state.ResumeTiming();
+    DrawText(fresh, nullptr, text.get(), nullptr, kTextFlagsLeft, 0xFF000000);
+  }
+  state.SetItemsProcessed(state.iterations() * 300);
+  text->ReleaseDeviceObjects();
+}
+void BM_TextCache300New(benchmark::State& state) {
+  CacheNew(state, true);
+}
+void BM_TextCache300NewWithoutDevice(benchmark::State& state) {
+  CacheNew(state, false);
+}
+BENCHMARK(BM_TextCache300New)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TextCache300NewWithoutDevice)->Unit(benchmark::kMillisecond);
+
+}  // namespace

@@ -1,0 +1,263 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <memory>
+
+#include "platform/drawing_context.h"
+#include "render/texture.h"
+#include "tests/support/image_fixtures.h"
+#include "tests/support/test_device.h"
+
+namespace {
+
+// The pixels of a default-pool texture, read through its surface's drawing context.
+Picture ReadBack(GfxTexture* texture) {
+  GfxSurface* surface = nullptr;
+  DrawingContext* context = nullptr;
+  Picture picture;
+  if (texture->GetSurfaceLevel(0, &surface) != kGfxOk) return picture;
+  if (surface->GetDC(&context) == kGfxOk) {
+    const PixelTarget& target = context->target;
+    picture.width = target.width;
+    picture.height = target.height;
+    for (int32_t y = 0; y < target.height; ++y) {
+      const uint8_t* row = target.bits + static_cast<ptrdiff_t>(y) * target.pitch;
+      for (int32_t x = 0; x < target.width; ++x) {
+        const uint8_t* p = row + x * 4;
+        picture.pixels.push_back(p[0] | p[1] << 8 | p[2] << 16 | static_cast<uint32_t>(p[3]) << 24);
+      }
+    }
+    surface->ReleaseDC(context);
+  }
+  surface->Release();
+  return picture;
+}
+
+GfxSurfaceDesc DescOf(GfxTexture* texture) {
+  GfxSurfaceDesc desc{};
+  texture->GetLevelDesc(0, &desc);
+  return desc;
+}
+
+using TexturePtr = std::unique_ptr<GfxTexture, ReleaseDeleter>;
+
+class LoadTextureTest : public testing::Test {
+ protected:
+  TexturePtr Load(const std::string& name) { return TexturePtr(LoadTexture(gpu.device, folder.Path(name))); }
+  void Write(const std::string& name, const std::vector<uint8_t>& bytes) {
+    WriteFileBytes(folder.NativePath(name), bytes);
+  }
+  size_t LiveTextures() const {
+    const std::vector<std::string> live = gpu.device->LiveObjects();
+    return static_cast<size_t>(std::count_if(
+        live.begin(), live.end(), [](const std::string& s) { return s.rfind("texture", 0) == 0; }));
+  }
+
+  TestDevice gpu;
+  TempFolder folder;
+  MessageBoxLog boxes;
+};
+
+const Picture kPicture{3, 2, {0x00102030, 0x80405060, 0xFF708090, 0x01A0B0C0, 0x7FD0E0F0, 0xFF010203}};
+
+std::vector<uint32_t> Opaque(std::vector<uint32_t> pixels) {
+  for (uint32_t& pixel : pixels) pixel |= 0xFF000000;
+  return pixels;
+}
+
+TEST_F(LoadTextureTest, EachKindOfFileArrivesRightWayUp) {
+  struct Case {
+    const char* file;
+    std::vector<uint8_t> bytes;
+    GfxFormat format;
+    std::vector<uint32_t> pixels;
+  } cases[] = {
+      {"rgb.png", PngBytes(kPicture, false), kFormatA8R8G8B8, Opaque(kPicture.pixels)},
+      {"rgba.png", PngBytes(kPicture, true), kFormatA8R8G8B8, kPicture.pixels},
+      {"t24.tga", TgaBytes(kPicture, 24), kFormatX8R8G8B8, Opaque(kPicture.pixels)},
+      {"t32.tga", TgaBytes(kPicture, 32), kFormatA8R8G8B8, kPicture.pixels},
+      {"up.bmp", BmpBytes(kPicture), kFormatA8R8G8B8, Opaque(kPicture.pixels)},
+      {"down.bmp", BmpBytes(kPicture, true), kFormatA8R8G8B8, Opaque(kPicture.pixels)},
+      {"really.bmp.png", BmpBytes(kPicture), kFormatA8R8G8B8, Opaque(kPicture.pixels)},
+  };
+  for (const Case& c : cases) {
+    Write(c.file, c.bytes);
+    DebugCapture debug;
+    TexturePtr texture = Load(c.file);
+    ASSERT_NE(texture, nullptr) << c.file;
+    const GfxSurfaceDesc desc = DescOf(texture.get());
+    EXPECT_EQ(desc.pool, kPoolDefault) << c.file;
+    EXPECT_EQ(desc.usage, 0u) << c.file;
+    EXPECT_EQ(desc.format, c.format) << c.file;
+    EXPECT_EQ(HexPixels(ReadBack(texture.get()).pixels), HexPixels(c.pixels)) << c.file;
+    EXPECT_EQ(texture->RefCount(), 1u) << c.file;
+    EXPECT_EQ(LiveTextures(), 1u) << c.file << ": the staging texture is gone";
+  }
+  EXPECT_TRUE(boxes.boxes.empty());
+}
+
+TEST_F(LoadTextureTest, MissingPngStillGivesAnEmpty256By256Texture) {
+  DebugCapture debug;
+  TexturePtr texture = Load("TOVA_MainMenu.png");
+  ASSERT_NE(texture, nullptr);
+  const GfxSurfaceDesc desc = DescOf(texture.get());
+  EXPECT_EQ(desc.width, 256u);
+  EXPECT_EQ(desc.height, 256u);
+  EXPECT_EQ(desc.format, kFormatA8R8G8B8);
+  EXPECT_EQ(debug.Text(), u"LoadPng : No File\n\nLoadPng : No File\n\n");
+  const Picture picture = ReadBack(texture.get());
+  EXPECT_TRUE(std::all_of(picture.pixels.begin(), picture.pixels.end(), [](uint32_t p) { return p == 0; }));
+}
+
+TEST_F(LoadTextureTest, FilesFailingTheReaderGiveTheirSizeUnfilled) {
+  std::vector<uint8_t> compressed = BmpBytes(kPicture);
+  PutLittleEndian32(compressed, kBmpCompressionOffset, 1);
+  std::vector<uint8_t> truncatedBmp = BmpBytes(kPicture);
+  truncatedBmp.resize(truncatedBmp.size() - 1);
+  std::vector<uint8_t> runLength = TgaBytes(kPicture, 32);
+  runLength[2] = 10;
+  const std::vector<uint8_t> png = PngBytes(kPicture, true);
+  struct Case {
+    const char* file;
+    std::vector<uint8_t> bytes;
+    uint32_t width, height;
+  } cases[] = {
+      {"compressed.bmp", compressed, 3, 2},
+      {"truncated.bmp", truncatedBmp, 3, 2},
+      {"rle.tga", runLength, 3, 2},
+      {"text.png", {'n', 'o', 't', ' ', 'a', 'n', ' ', 'i', 'm', 'a', 'g', 'e'}, 256, 256},
+      {"cut before the pixels.png", std::vector<uint8_t>(png.begin(), png.begin() + 40), 256, 256},
+  };
+  for (const Case& c : cases) {
+    Write(c.file, c.bytes);
+    DebugCapture debug;
+    TexturePtr texture = Load(c.file);
+    ASSERT_NE(texture, nullptr) << c.file;
+    EXPECT_EQ(DescOf(texture.get()).width, c.width) << c.file;
+    EXPECT_EQ(DescOf(texture.get()).height, c.height) << c.file;
+    const Picture picture = ReadBack(texture.get());
+    EXPECT_TRUE(std::all_of(picture.pixels.begin(), picture.pixels.end(), [](uint32_t p) { return p == 0; }))
+        << c.file;
+  }
+}
+
+TEST_F(LoadTextureTest, NoTextureWhenTheFileSaysNothingUsable) {
+  std::vector<uint8_t> tga16 = TgaBytes(kPicture, 24);
+  tga16[16] = 16;
+  std::vector<uint8_t> tgaHuge = TgaBytes(kPicture, 24);
+  PutLittleEndian16(tgaHuge, 12, 65535);
+  PutLittleEndian16(tgaHuge, 14, 65535);
+  std::vector<uint8_t> bmpHuge = BmpBytes(kPicture);
+  PutLittleEndian32(bmpHuge, kBmpWidthOffset, 0x7FFFFFFF);
+  PutLittleEndian32(bmpHuge, kBmpHeightOffset, 0x80000000u);
+  struct Case {
+    const char* file;
+    std::vector<uint8_t> bytes;
+  } cases[] = {
+      {"depth16.tga", tga16},
+      {"huge.tga", tgaHuge},
+      {"huge.bmp", bmpHuge},
+      {"empty.bmp", {}},
+      {"picture.jpg", PngBytes(kPicture, false)},
+      {"picture.PNG", PngBytes(kPicture, false)},
+  };
+  for (const Case& c : cases) {
+    Write(c.file, c.bytes);
+    EXPECT_EQ(Load(c.file), nullptr) << c.file;
+  }
+  EXPECT_EQ(Load("missing.tga"), nullptr);
+  EXPECT_EQ(Load("missing.bmp"), nullptr);
+  EXPECT_EQ(LiveTextures(), 0u);
+  EXPECT_TRUE(boxes.boxes.empty());
+}
+
+TEST(LoadTexture, NoDeviceNoTexture) {
+  EXPECT_EQ(LoadTexture(nullptr, u"Data/TOVA_Face.png"), nullptr);
+}
+
+// Forwards everything to a real device, failing the CreateTexture calls it is told to fail.
+class FailingDevice : public GfxDevice {
+ public:
+  explicit FailingDevice(GfxDevice* inner) : inner_(inner) {}
+  int32_t failAtCreate = 0;  // 1: the first CreateTexture fails, 2: the second
+  int32_t creates = 0;
+
+  GfxResult CreateTexture(uint32_t width, uint32_t height, uint32_t levels, uint32_t usage, GfxFormat format,
+                          GfxPool pool, GfxTexture** texture) override {
+    if (++creates == failAtCreate) {
+      *texture = nullptr;
+      return kGfxOutOfMemory;
+    }
+    return inner_->CreateTexture(width, height, levels, usage, format, pool, texture);
+  }
+  GfxResult UpdateTexture(GfxTexture* source, GfxTexture* destination) override {
+    return inner_->UpdateTexture(source, destination);
+  }
+  GfxResult TestCooperativeLevel() override { return inner_->TestCooperativeLevel(); }
+  GfxResult Reset(GfxPresentParams* params) override { return inner_->Reset(params); }
+  GfxResult Clear(uint32_t count, const GfxRect* rects, uint32_t flags, uint32_t colour, float z,
+                  uint32_t stencil) override {
+    return inner_->Clear(count, rects, flags, colour, z, stencil);
+  }
+  GfxResult BeginScene() override { return inner_->BeginScene(); }
+  GfxResult EndScene() override { return inner_->EndScene(); }
+  GfxResult Present() override { return inner_->Present(); }
+  GfxResult SetTransform(GfxTransform which, const GfxMatrix* matrix) override {
+    return inner_->SetTransform(which, matrix);
+  }
+  GfxResult GetTransform(GfxTransform which, GfxMatrix* matrix) override {
+    return inner_->GetTransform(which, matrix);
+  }
+  GfxResult SetRenderState(GfxRenderState state, uint32_t value) override {
+    return inner_->SetRenderState(state, value);
+  }
+  GfxResult GetRenderState(GfxRenderState state, uint32_t* value) override {
+    return inner_->GetRenderState(state, value);
+  }
+  GfxResult SetTextureStageState(uint32_t stage, GfxStageState state, uint32_t value) override {
+    return inner_->SetTextureStageState(stage, state, value);
+  }
+  GfxResult GetTextureStageState(uint32_t stage, GfxStageState state, uint32_t* value) override {
+    return inner_->GetTextureStageState(stage, state, value);
+  }
+  GfxResult SetVertexShader(GfxVertexShader* shader) override { return inner_->SetVertexShader(shader); }
+  GfxResult SetFVF(uint32_t fvf) override { return inner_->SetFVF(fvf); }
+  GfxResult SetStreamSource(uint32_t stream, GfxVertexBuffer* buffer, uint32_t offset,
+                            uint32_t stride) override {
+    return inner_->SetStreamSource(stream, buffer, offset, stride);
+  }
+  GfxResult SetTexture(uint32_t stage, GfxTexture* texture) override {
+    return inner_->SetTexture(stage, texture);
+  }
+  GfxResult DrawPrimitive(GfxPrimitive type, uint32_t start, uint32_t count) override {
+    return inner_->DrawPrimitive(type, start, count);
+  }
+  GfxResult CreateVertexBuffer(uint32_t length, uint32_t usage, uint32_t fvf, GfxPool pool,
+                               GfxVertexBuffer** buffer) override {
+    return inner_->CreateVertexBuffer(length, usage, fvf, pool, buffer);
+  }
+  const std::vector<uint32_t>& BackBuffer() const override { return inner_->BackBuffer(); }
+  uint32_t BackBufferWidth() const override { return inner_->BackBufferWidth(); }
+  uint32_t BackBufferHeight() const override { return inner_->BackBufferHeight(); }
+  std::vector<std::string> LiveObjects() const override { return inner_->LiveObjects(); }
+
+ private:
+  GfxDevice* inner_;
+};
+
+TEST_F(LoadTextureTest, CreationFailureShowsFailedAndLeaksNothing) {
+  Write("image.png", PngBytes(kPicture, true));
+  for (int32_t failing : {1, 2}) {
+    MessageBoxLog log;
+    std::unique_ptr<FailingDevice, ReleaseDeleter> device(new FailingDevice(gpu.device));
+    device->failAtCreate = failing;
+    DebugCapture debug;
+    EXPECT_EQ(LoadTexture(device.get(), folder.Path("image.png")), nullptr) << failing;
+    EXPECT_EQ(log.boxes, (std::vector<MessageBoxLog::Box>{{u"Failed", u"MB"}})) << failing;
+    EXPECT_EQ(device->creates, failing);
+    EXPECT_EQ(debug.Text(), u"") << "no reader runs";
+    EXPECT_EQ(LiveTextures(), 0u) << failing;
+  }
+}
+
+}  // namespace
