@@ -4,7 +4,7 @@
 Running this script writes Data/tova_item.txt and Data/tova_mix.txt: UTF-16LE, a byte-order mark at the
 start of a header line, then exactly 100 data lines, each ended by LINE FEED alone.
 
-Edit the lists below and run `python3 assets/make_tables.py` from the repository root. Recipes name
+Edit the lists below and run `python3 assets/make_tables.py` (or with `--out DIR` to write elsewhere). Recipes name
 their product and materials by item name; the script turns names into ids and checks what the game
 relies on (row positions the trading post, the gamble, the hall and the auction address by number,
 names short enough for the list, recipes that can be sold and made).
@@ -278,15 +278,18 @@ def write_table(path, header, lines):
 
 def main():
     root = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
+    out = os.path.join(root, "Data")
+    if len(sys.argv) == 3 and sys.argv[1] == "--out":
+        out = sys.argv[2]
     items = build_items()
     recipes, _ = build_recipes(items)
     problems = check(items, recipes)
     if problems:
         print("\n".join(problems), file=sys.stderr)
         return 1
-    write_table(os.path.join(root, "Data", "tova_item.txt"), ITEM_HEADER, [item_line(i) for i in items])
+    write_table(os.path.join(out, "tova_item.txt"), ITEM_HEADER, [item_line(i) for i in items])
     padded = recipes + [None] * (ROWS - len(recipes))
-    write_table(os.path.join(root, "Data", "tova_mix.txt"), RECIPE_HEADER, [recipe_line(r) for r in padded])
+    write_table(os.path.join(out, "tova_mix.txt"), RECIPE_HEADER, [recipe_line(r) for r in padded])
     print(f"wrote {len(items)} items and {len(recipes)} recipes")
     return 0
 

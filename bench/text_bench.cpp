@@ -73,7 +73,7 @@ void DrawScreen(const std::vector<std::u16string>& lines, SpriteBatch& batch, Te
   }
 }
 
-// Queues a screen of cached text: the two linear searches and one rectangle per character.
+// A frame of a screen of cached text: two linear searches and one rectangle per character, drawn.
 void BM_TextScreenCached(benchmark::State& state) {
   QuietDebug quiet;
   BenchDevice gfx;
@@ -94,6 +94,27 @@ void BM_TextScreenCached(benchmark::State& state) {
   batch->ReleaseDeviceObjects();
 }
 BENCHMARK(BM_TextScreenCached)->Unit(benchmark::kMicrosecond);
+
+// The same screen queued only, without the device drawing it: the text renderer's own share.
+void BM_TextScreenCachedQueueOnly(benchmark::State& state) {
+  QuietDebug quiet;
+  BenchDevice gfx;
+  std::unique_ptr<SpriteBatch> batch;
+  std::unique_ptr<TextRenderer> text;
+  SpriteBatch::Create(gfx.device, batch);
+  TextRenderer::Create(gfx.device, kGameFontHeight, text);
+  const auto lines = ScreenLines();
+  DrawScreen(lines, *batch, *text);
+  for (auto _ : state) {
+    batch->queue.clear();
+    DrawScreen(lines, *batch, *text);
+    benchmark::DoNotOptimize(batch->queue.data());
+  }
+  state.SetItemsProcessed(state.iterations() * 12 * 25);
+  text->ReleaseDeviceObjects();
+  batch->ReleaseDeviceObjects();
+}
+BENCHMARK(BM_TextScreenCachedQueueOnly)->Unit(benchmark::kMicrosecond);
 
 // Caches 300 new characters: rasterizing, scanning and one whole-sheet upload each.
 void CacheNew(benchmark::State& state, bool withDevice) {

@@ -80,6 +80,11 @@ void BlendGlyph(const PixelTarget& target, const FT_Bitmap& bitmap, int32_t left
   }
 }
 
+// Control characters (a line feed, a tab) have no glyph: the face would draw its missing-glyph box.
+bool IsControl(char32_t cp) {
+  return cp < 0x20 || (cp >= 0x7F && cp < 0xA0);
+}
+
 bool HasPixels(const DrawingContext* context) {
   return context != nullptr && context->target.bits != nullptr && context->target.width > 0 &&
          context->target.height > 0;
@@ -209,6 +214,10 @@ bool FillSolidRect(DrawingContext* context, int32_t left, int32_t top, int32_t r
 
 bool GetCharAdvance(DrawingContext* context, char32_t cp, int32_t* advance) {
   if (context == nullptr || context->font == nullptr || advance == nullptr) return false;
+  if (IsControl(cp)) {
+    *advance = 0;
+    return true;
+  }
   if (!LoadFontGlyph(context->font, cp)) return false;
   *advance = LoadedGlyphAdvance(context->font);
   return true;
@@ -223,7 +232,7 @@ bool TextOutW(DrawingContext* context, int32_t x, int32_t y, std::u16string_view
   std::vector<int32_t> advances;
   int32_t width = 0;
   for (char32_t cp : points) {
-    const int32_t advance = LoadFontGlyph(font, cp) ? LoadedGlyphAdvance(font) : 0;
+    const int32_t advance = !IsControl(cp) && LoadFontGlyph(font, cp) ? LoadedGlyphAdvance(font) : 0;
     advances.push_back(advance);
     width += advance;
   }
@@ -235,8 +244,8 @@ bool TextOutW(DrawingContext* context, int32_t x, int32_t y, std::u16string_view
   int32_t pen = x;
   for (size_t i = 0; i < points.size(); ++i) {
     FT_GlyphSlot slot = font->face->glyph;
-    if (LoadFontGlyph(font, points[i]) && FT_Render_Glyph(slot, FT_RENDER_MODE_NORMAL) == 0 &&
-        slot->bitmap.pixel_mode == FT_PIXEL_MODE_GRAY) {
+    if (!IsControl(points[i]) && LoadFontGlyph(font, points[i]) &&
+        FT_Render_Glyph(slot, FT_RENDER_MODE_NORMAL) == 0 && slot->bitmap.pixel_mode == FT_PIXEL_MODE_GRAY) {
       BlendGlyph(context->target, slot->bitmap, pen + slot->bitmap_left, baseline - slot->bitmap_top,
                  context->textColour);
     }

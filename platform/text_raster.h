@@ -89,6 +89,7 @@ bool FillSolidRect(DrawingContext* context, int32_t left, int32_t top, int32_t r
 // Draws text with its cell's top-left corner at (x, y): the background colour over the whole cell
 // (advance by tmHeight) when the background is opaque, then the glyphs on the baseline (y + tmAscent)
 // in the text colour, coverage blended per channel; alpha bytes become 0. Clipped to the target.
+// Control characters (below U+0020, U+007F to U+009F) draw nothing and take no room.
 // False without a font or pixels.
 bool TextOutW(DrawingContext* context, int32_t x, int32_t y, std::u16string_view text);
 // The pen advance of one character in the selected font, in pixels; false without a font.

@@ -193,6 +193,17 @@ TEST(TextOutTest, CoverageIsScaledByTheTextColourAndClipped) {
   EXPECT_TRUE(canvas.IsMarker(10, 14));
 }
 
+TEST(TextOutTest, ControlCharactersDrawNothing) {
+  Canvas canvas(40, 30, true);
+  ASSERT_TRUE(TextOutW(canvas.dc, 0, 0, u"\n\t"));
+  for (int32_t row = 0; row < 30; ++row) {
+    for (int32_t x = 0; x < 40; ++x) ASSERT_TRUE(canvas.IsMarker(x, row)) << x << "," << row;
+  }
+  int32_t advance = -1;
+  EXPECT_TRUE(GetCharAdvance(canvas.dc, U'\n', &advance));
+  EXPECT_EQ(advance, 0);
+}
+
 TEST(TextOutTest, NeedsAFontAndPixels) {
   DrawingContext* dc = CreateCompatibleDC(nullptr);
   EXPECT_FALSE(TextOutW(dc, 0, 0, u"a"));

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "platform/system_services.h"
+#include "render/sprite_batch.h"
 #include "tests/support/test_device.h"
 
 namespace {
@@ -130,6 +131,12 @@ TEST_F(TextRendererTest, LineFeedReturnsToTheLeftEdgeOneLineLower) {
   EXPECT_FLOAT_EQ(placed[3].y, 64);
   EXPECT_FLOAT_EQ(placed[4].x, 30 + Advance(u'x'));
   EXPECT_FLOAT_EQ(placed[4].y, 64);
+  const GfxRect cell = placed[2].glyph.source;  // drawn like any glyph, so it must stay clear
+  for (int32_t row = cell.top; row < cell.bottom; ++row) {
+    for (int32_t x = cell.left; x < cell.right; ++x) {
+      ASSERT_EQ(renderer->sheetBits[(1023 - row) * 4096 + x * 4 + 3], 0) << "ink in the line feed's cell";
+    }
+  }
 }
 
 TEST_F(TextRendererTest, WrapsPastTheLimitButKeepsAFullStopOnTheLine) {
@@ -274,6 +281,111 @@ TEST_F(TextRendererTest, SheetTextureHoldsTheSheetTopRowFirst) {
   TextRenderer::Create(gfx.device, kGameFontHeight, renderer);
   renderer.reset();  // dropped without ReleaseDeviceObjects: the texture goes with it
   EXPECT_EQ(gfx.device->LiveObjects().size(), live - 1);
+}
+
+// Draws text on a white frame through the sprite batch and returns what each screen pixel should be:
+// the text colour over white by the coverage of the one glyph cell whose ink covers it, else white.
+struct TextFrame {
+  TestDevice gfx;
+  std::unique_ptr<SpriteBatch> batch;
+
+  void Draw(TextRenderer& text, std::u16string_view line, const TextLayout& layout, uint32_t flags,
+            uint32_t colour) {
+    SpriteBatch::Create(gfx.device, batch);
+    gfx.ClearFrame(0xFFFFFFFF);
+    gfx.device->BeginScene();
+    batch->Begin();
+    EXPECT_EQ(DrawText(line, batch.get(), &text, &layout, flags, colour), 1);
+    batch->End();
+    gfx.device->EndScene();
+    batch->ReleaseDeviceObjects();
+  }
+  static std::vector<uint32_t> Expected(TextRenderer& text, const std::vector<PlacedGlyph>& placed,
+                                        uint32_t colour) {
+    std::vector<uint32_t> expected(800 * 600, 0xFFFFFFFF);
+    for (const PlacedGlyph& g : placed) {
+      for (int32_t row = 0; row < 24; ++row) {
+        const uint8_t* texel =
+            text.sheetBits + (1023 - (g.glyph.source.top + row)) * 4096 + g.glyph.source.left * 4;
+        for (int32_t column = 0; column < 24; ++column, texel += 4) {
+          const int32_t x = static_cast<int32_t>(g.x) + column, y = static_cast<int32_t>(g.y) + row;
+          if (texel[3] == 0 || x < 0 || x >= 800 || y < 0 || y >= 600) continue;
+          uint32_t pixel = 0xFF000000;
+          for (int shift : {0, 8, 16}) {
+            const uint32_t ink = (colour >> shift) & 0xFF;
+            pixel |= ((ink * texel[3] + 255 * (255 - texel[3]) + 127) / 255) << shift;
+          }
+          expected[y * 800 + x] = pixel;
+        }
+      }
+    }
+    return expected;
+  }
+  // Pixels whose channels differ from the expected ones by more than rounding.
+  int32_t Mismatches(const std::vector<uint32_t>& expected) const {
+    int32_t wrong = 0;
+    for (int32_t y = 0; y < 600; ++y) {
+      for (int32_t x = 0; x < 800; ++x) {
+        const uint32_t got = gfx.Pixel(x, y), want = expected[y * 800 + x];
+        for (int shift : {0, 8, 16}) {
+          const int32_t d =
+              static_cast<int32_t>((got >> shift) & 0xFF) - static_cast<int32_t>((want >> shift) & 0xFF);
+          if (d > 2 || d < -2) {
+            if (wrong++ < 5)
+              ADD_FAILURE() << "pixel " << x << "," << y << " is " << std::hex << got << ", not " << want;
+            break;
+          }
+        }
+      }
+    }
+    return wrong;
+  }
+};
+
+TEST_F(TextRendererTest, JapaneseLineLandsOnTheScreenWhereItIsPlaced) {
+  struct Case {
+    TextLayout layout;
+    uint32_t flags;
+    uint32_t colour;
+  };
+  const Case cases[] = {
+      {{100, 200, 0, 0}, kTextFlagsLeft, 0xFF000000},
+      {{800, 576, 0, 0}, kTextFlagsRight, 0x00FF0000},  // red, its alpha byte ignored
+      {{600, 30, 750, 0}, kTextFlagsLeft, 0xFF000000},  // wraps to a second line
+  };
+  const std::u16string line = u"こもれびやで薬草を買う。12G";
+  for (const Case& c : cases) {
+    TextFrame frame;
+    TextRenderer::Create(frame.gfx.device, kGameFontHeight, renderer);
+    frame.Draw(*renderer, line, c.layout, c.flags, c.colour);
+    const auto placed = LayOut(line, c.layout, c.flags);
+    EXPECT_EQ(frame.Mismatches(TextFrame::Expected(*renderer, placed, c.colour)), 0)
+        << "text at " << c.layout.x << "," << c.layout.y;
+
+    int32_t left = 800, right = 0, top = 600, bottom = 0;  // the ink's bounding box
+    for (int32_t y = 0; y < 600; ++y) {
+      for (int32_t x = 0; x < 800; ++x) {
+        if (frame.gfx.Pixel(x, y) == 0xFFFFFFFF) continue;
+        left = std::min(left, x), right = std::max(right, x + 1), top = std::min(top, y),
+        bottom = std::max(bottom, y + 1);
+      }
+    }
+    const float lastLine = placed.back().y;
+    EXPECT_GE(top, c.layout.y);
+    EXPECT_LE(bottom, lastLine + 24);
+    if (c.flags == kTextFlagsRight) {
+      EXPECT_LE(right, 800);
+      EXPECT_GT(right, 800 - 12);
+    } else {
+      EXPECT_LE(left, c.layout.x + 4);
+    }
+    if (c.layout.wrapLimit != 0) {
+      EXPECT_GT(lastLine, c.layout.y) << "the line wrapped";
+      EXPECT_LE(right, 750);
+    }
+    renderer->ReleaseDeviceObjects();
+    renderer.reset();
+  }
 }
 
 }  // namespace

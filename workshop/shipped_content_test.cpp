@@ -5,12 +5,15 @@
 
 #include <algorithm>
 #include <fstream>
+#include <iostream>
 #include <iterator>
 #include <set>
+#include <sstream>
 #include <string>
 #include <vector>
 
 #include "commerce/trading_post.h"
+#include "game/game.h"
 #include "game/player_state.h"
 #include "game/scene_id.h"
 #include "workshop/item_table.h"
@@ -306,6 +309,54 @@ TEST(ShippedContentTest, TownLabelsSitOnTheirBarsAndTheBarIsTheLabelsSize) {
   }
   EXPECT_EQ(outside, 0);
   for (int r = 0; r < 6; ++r) EXPECT_GT(inRow[r], 100) << "row " << r;
+}
+
+// The keys of a key script file: names separated by blanks, NAME*N for N presses, '#' comment lines.
+std::vector<int32_t> ReadKeyScript(const char* path) {
+  std::ifstream file(path);
+  std::vector<int32_t> keys;
+  std::string line;
+  while (std::getline(file, line)) {
+    if (line.empty() || line[0] == '#') continue;
+    std::istringstream words(line);
+    std::string word;
+    while (words >> word) {
+      int presses = 1;
+      if (const size_t star = word.find('*'); star != std::string::npos) {
+        presses = std::stoi(word.substr(star + 1));
+        word.resize(star);
+      }
+      const int32_t key = word == "Z"       ? kKeyZ
+                          : word == "X"     ? kKeyX
+                          : word == "Up"    ? kKeyUp
+                          : word == "Down"  ? kKeyDown
+                          : word == "Left"  ? kKeyLeft
+                          : word == "Right" ? kKeyRight
+                                            : -1;
+      EXPECT_NE(key, -1) << word;
+      keys.insert(keys.end(), static_cast<size_t>(presses), key);
+    }
+  }
+  return keys;
+}
+
+TEST(ShippedContentTest, FirstMonthKeyScriptCraftsSellsAndRestsAtAProfit) {
+  Game game;
+  game.LoadData();
+  const std::vector<int32_t> keys = ReadKeyScript("tools/first_month.keys");
+  ASSERT_FALSE(keys.empty());
+  for (int32_t key : keys) game.RouteKey(key);
+
+  EXPECT_EQ(game.scene, 0) << "the script ends in the town";
+  EXPECT_EQ(game.player.month, 1u);
+  EXPECT_EQ(game.player.day, 30u);
+  // Everything made was sold, the intermediate jam went into the tarts.
+  for (int32_t row : {28, 33, 38, 43, 48}) EXPECT_EQ(game.items[static_cast<size_t>(row)].owned, 0) << row;
+  // The figures of the simple month that assets/economy_check.py computes from the price rule.
+  EXPECT_EQ(game.player.salesThisMonth, 4201u);
+  EXPECT_EQ(game.player.money, 21320u);
+  std::cout << "first month: money " << game.player.money << " G, sales " << game.player.salesThisMonth
+            << " G\n";
 }
 
 }  // namespace
