@@ -1,2 +1,8 @@
-// PLACEHOLDER until the shell lands.
-int main() { return -1; }
+// The game's entry: the shell on real windows. The game reads no command line.
+#include "app/app_shell.h"
+#include "platform/sdl_window_system.h"
+
+int main() {
+  SdlWindowSystem windowSystem;
+  return RunGame(windowSystem);
+}

@@ -38,9 +38,11 @@ class GameRouteTest : public testing::Test {
 };
 
 TEST_F(GameRouteTest, TownCursorWrapsAndZLeadsToEachPlace) {
-  const SceneId destinations[] = {kSceneWorkshop, kSceneTradingPost,   kSceneTavern,
-                                  kSceneGuild,    kSceneGatheringHall, kSceneTown};
-  for (int32_t row = 0; row < 6; ++row) {
+  // Row 5 opens the save scene, whose enter hook writes into Data/: the save scene's tests cover it in
+  // a folder of their own.
+  const SceneId destinations[] = {kSceneWorkshop, kSceneTradingPost, kSceneTavern, kSceneGuild,
+                                  kSceneGatheringHall};
+  for (int32_t row = 0; row < 5; ++row) {
     game_->scene = kSceneTown;
     game_->townCursor = row;
     Press(kKeyZ);
@@ -73,8 +75,9 @@ TEST_F(GameRouteTest, TheMonthRefreshWaitsForZInTheWorkshop) {
   EXPECT_EQ(game_->player.month, 2u);
   EXPECT_EQ(game_->player.monthChanged, 1);
   ItemDef& ore = game_->items[1];
-  Press({kKeyUp, kKeyZ});  // Z on the sixth town row stays
+  Press({kKeyDown, kKeyZ, kKeyX, kKeyUp, kKeyUp});  // a Z into the trading post, back, up to the last row
   EXPECT_EQ(game_->scene, kSceneTown);
+  EXPECT_EQ(game_->townCursor, 5);
   EXPECT_EQ(ore.marketStock, 4);
 
   Press(kKeyDown);

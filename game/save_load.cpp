@@ -2,6 +2,8 @@
 
 #include <cstdio>
 
+#include "game/complete_save.h"
+#include "game/game.h"
 #include "platform/system_services.h"
 #include "platform/utf.h"
 #include "ui/debug_print.h"
@@ -36,9 +38,82 @@ void BackToChoice(SaveLoadState& state) {
   state.mode = kModeChoose;
 }
 
-void SaveGame(const ItemTable& items) {
-  PendingFile file;
-  if (file.Open(kSaveFilePath)) WriteSaveFile(file, items);
+// Both files are written and flushed before either replaces its old version, so that a failure on the
+// way leaves both old files in place.
+bool SaveGame(const Game& game) {
+  PendingFile itemSave;
+  PendingFile completeSave;
+  if (!itemSave.Open(kSaveFilePath) || !WriteSaveFile(itemSave, game.items) || !itemSave.Flush())
+    return false;
+  if (!completeSave.Open(kCompleteSavePath) || !completeSave.Write(FormatCompleteSave(game)) ||
+      !completeSave.Flush()) {
+    return false;
+  }
+  return itemSave.Commit() && completeSave.Commit();
+}
+
+const char16_t* LoadRefusal(SaveReadResult result) {
+  switch (result) {
+    case SaveReadResult::Missing:
+      return u"セーブデータがありません。";
+    case SaveReadResult::Unreadable:
+      return u"セーブデータを読み込めませんでした。";
+    case SaveReadResult::NotASave:
+      return u"このゲームのセーブデータではありません。";
+    case SaveReadResult::UnknownVersion:
+      return u"このバージョンでは読めないセーブデータです。";
+    case SaveReadResult::Truncated:
+      return u"セーブデータが途中で切れています。";
+    case SaveReadResult::OutOfRange:
+      return u"セーブデータの数値が範囲を超えています。";
+    case SaveReadResult::Damaged:
+    case SaveReadResult::Ok:
+      break;
+  }
+  return u"セーブデータが壊れています。";
+}
+
+void LoadGame(Game& game) {
+  SavedGame saved;
+  const SaveReadResult result = ReadCompleteSave(kCompleteSavePath, saved);
+  if (result != SaveReadResult::Ok) {
+    game.saveLoad.message = LoadRefusal(result);
+    return;
+  }
+  ApplySavedGame(game, saved);
+  game.saveLoad.message = u"ロードしました。";
+}
+
+// What a file list shows: read once as the list opens.
+void LookAtSave(SaveLoadState& state) {
+  SavedGame saved;
+  const SaveReadResult result = ReadCompleteSave(kCompleteSavePath, saved);
+  state.slot = result == SaveReadResult::Ok        ? SaveSlotView::Saved
+               : result == SaveReadResult::Missing ? SaveSlotView::None
+                                                   : SaveSlotView::Unreadable;
+  state.slotMonth = saved.player.month;
+  state.slotDay = saved.player.day;
+  state.slotMoney = saved.player.money;
+}
+
+// The one entry of the file lists, on the row under the highlight.
+void DrawSlotEntry(Canvas& canvas, const SaveLoadState& state) {
+  const int32_t y = 200 + 25 * state.slotRow;
+  if (state.slot == SaveSlotView::None) {
+    DrawLabel(canvas, u"セーブデータはありません", 50, y);
+    return;
+  }
+  if (state.slot == SaveSlotView::Unreadable) {
+    DrawLabel(canvas, u"読み込めないセーブデータ", 50, y);
+    return;
+  }
+  TextBuilder date;
+  date << state.slotMonth << u"月" << state.slotDay << u"日";
+  TextBuilder money;
+  money << state.slotMoney << u"G";
+  DrawLabel(canvas, u"セーブデータ", 50, y);
+  DrawLabelRight(canvas, date.Str(), 350, y);
+  DrawLabelRight(canvas, money.Str(), 500, y);
 }
 
 }  // namespace
@@ -57,16 +132,22 @@ bool WriteSaveFile(PendingFile& file, const ItemTable& items) {
   bool written =
       file.Write(kByteOrderMark) && file.Write(Utf16LeBytes(std::u16string(kSaveVersionLine) + u"\r\n"));
   for (const ItemDef& item : items) written = written && file.Write(Utf16LeBytes(FormatItemLine(item)));
-  return file.Commit() && written;
+  return written;
 }
 
-SceneId SaveLoadInput(int32_t key, SaveLoadState& state, const ItemTable& items) {
+SceneId SaveLoadInput(int32_t key, Game& game) {
+  SaveLoadState& state = game.saveLoad;
+  state.message.clear();
   switch (key) {
     case kKeyZ:
       if (state.mode == kModeChoose) {
         state.mode = state.actionRow == kActionSave ? kModeSave : kModeLoad;
+        LookAtSave(state);
+      } else if (state.mode == kModeSave) {
+        state.message = SaveGame(game) ? u"セーブしました。" : u"セーブできませんでした。";
+        BackToChoice(state);
       } else {
-        if (state.mode == kModeSave) SaveGame(items);
+        LoadGame(game);
         BackToChoice(state);
       }
       return kSceneSaveLoad;
@@ -106,12 +187,13 @@ void SaveLoadRender(Canvas& canvas, const SaveLoadState& state) {
   } else if (state.mode == kModeLoad) {
     message = u"どのファイルをロードしますか？";
   }
-  DrawLabel(canvas, message, 50, 25);
+  DrawLabel(canvas, state.message.empty() ? std::u16string_view(message) : state.message, 50, 25);
   if (state.mode == kModeChoose) {
     DrawMenuPanel(canvas, 25 * state.actionRow);
     DrawLabel(canvas, u"セーブ", 50, 200);
     DrawLabel(canvas, u"ロード", 50, 225);
   } else {
     DrawListPanel(canvas, 25 * state.slotRow);
+    DrawSlotEntry(canvas, state);
   }
 }

@@ -1,4 +1,5 @@
-// The save-and-load scene (scene 8).
+// The save-and-load scene (scene 8): saving writes the item save (the item table in the game's own
+// save format) and beside it the complete save (game/complete_save.h); loading reads the complete save.
 #pragma once
 
 #include <cstdint>
@@ -10,18 +11,20 @@
 #include "ui/kit.h"
 #include "workshop/item_table.h"
 
+struct Game;
+
 inline constexpr char16_t kSaveFilePath[] = u"Data/save100.txt";
 inline constexpr char16_t kSaveMarkerPath[] = u"Data/save00.txt";
-// The first line of the save file and the whole content of the marker file.
+// The first line of the item save and the whole content of the marker file.
 inline constexpr char16_t kSaveVersionLine[] = u"TOVA_SAVE_VER_100";
 
 // Returns 0 when the player leaves, else 8.
-SceneId SaveLoadInput(int32_t key, SaveLoadState& state, const ItemTable& items);
+SceneId SaveLoadInput(int32_t key, Game& game);
 void SaveLoadRender(Canvas& canvas, const SaveLoadState& state);
 // The enter hook: reports which of the ten slot files exist and writes the marker file.
 void SaveLoadEnter();
-// Writes the save file into the open file and commits it: byte-order mark, the version line, then one
-// line per item row, UTF-16LE with CR LF. False, with the old file left in place, when anything failed.
+// Writes the item save into the open file: byte-order mark, the version line, then one line per item
+// row, UTF-16LE with CR LF. False when a write failed; the caller commits the file.
 bool WriteSaveFile(PendingFile& file, const ItemTable& items);
 // The text as the file holds it: UTF-16LE code units, low byte first.
 std::string Utf16LeBytes(std::u16string_view text);

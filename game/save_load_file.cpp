@@ -34,21 +34,25 @@ PendingFile::~PendingFile() {
 
 bool PendingFile::Open(std::u16string_view path) {
   Abandon();
-  failed_ = false;
   finalPath_ = Utf16ToUtf8(path);
   tempPath_ = finalPath_ + ".tmp";
   // A temporary file left by an earlier crash is simply written over.
   fd_ = ::open(tempPath_.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
-  return fd_ >= 0;
+  if (fd_ < 0) {
+    tempPath_.clear();
+    return false;
+  }
+  stage_ = Stage::Writing;
+  return true;
 }
 
 bool PendingFile::Write(std::string_view bytes) {
-  if (fd_ < 0 || failed_) return false;
+  if (stage_ != Stage::Writing) return false;
   while (!bytes.empty()) {
     const ssize_t written = ::write(fd_, bytes.data(), bytes.size());
     if (written < 0 && errno == EINTR) continue;
     if (written <= 0) {
-      failed_ = true;
+      Abandon();
       return false;
     }
     bytes.remove_prefix(static_cast<size_t>(written));
@@ -56,20 +60,28 @@ bool PendingFile::Write(std::string_view bytes) {
   return true;
 }
 
-bool PendingFile::Commit() {
-  if (fd_ < 0 || failed_) {
+bool PendingFile::Flush() {
+  if (stage_ == Stage::Flushed) return true;
+  if (stage_ != Stage::Writing) return false;
+  const bool synced = ::fsync(fd_) == 0;
+  const bool closed = ::close(fd_) == 0;
+  fd_ = -1;
+  if (!synced || !closed) {
     Abandon();
     return false;
   }
-  const bool flushed = ::fsync(fd_) == 0;
-  const bool closed = ::close(fd_) == 0;
-  fd_ = -1;
-  if (!flushed || !closed || std::rename(tempPath_.c_str(), finalPath_.c_str()) != 0) {
-    ::unlink(tempPath_.c_str());
-    tempPath_.clear();
+  stage_ = Stage::Flushed;
+  return true;
+}
+
+bool PendingFile::Commit() {
+  if (!Flush()) return false;
+  if (std::rename(tempPath_.c_str(), finalPath_.c_str()) != 0) {
+    Abandon();
     return false;
   }
   tempPath_.clear();
+  stage_ = Stage::Done;
   FlushFolder(finalPath_);
   return true;
 }
@@ -79,4 +91,5 @@ void PendingFile::Abandon() {
   fd_ = -1;
   if (!tempPath_.empty()) ::unlink(tempPath_.c_str());
   tempPath_.clear();
+  if (stage_ != Stage::Done) stage_ = Stage::Failed;
 }

@@ -15,17 +15,21 @@ class PendingFile {
 
   // Creates the temporary file beside path (path plus ".tmp"). False when it cannot be created.
   bool Open(std::u16string_view path);
-  // Appends bytes; false (and the file is abandoned) when any of them cannot be written.
+  // Appends bytes; false (and the temporary file is discarded) when any of them cannot be written.
   bool Write(std::string_view bytes);
-  // Flushes the content to the disk and renames it over the final path. False when anything failed
-  // on the way; the file at the final path is then the one that was there before.
+  // Flushes the content to the disk and closes the temporary file; false (abandoned) when that fails.
+  bool Flush();
+  // Flushes, if not done yet, and renames the temporary file over the final path. False when anything
+  // failed on the way; the file at the final path is then the one that was there before.
   bool Commit();
 
  private:
   void Abandon();
 
+  enum class Stage { Closed, Writing, Flushed, Done, Failed };
+
+  Stage stage_ = Stage::Closed;
   int fd_ = -1;
-  bool failed_ = false;
   std::string finalPath_;
   std::string tempPath_;
 };

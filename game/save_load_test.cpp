@@ -2,67 +2,13 @@
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
-#include <fstream>
-#include <memory>
-
-#include "game/game.h"
+#include "game/save_load_test_fixture.h"
 #include "platform/system_services.h"
-#include "platform/utf.h"
+#include "tests/support/scene_frame.h"
 
 namespace {
 
-namespace fs = std::filesystem;
-
-// Runs each test in a fresh working directory with an empty Data folder, so that the repository's own
-// Data folder is never touched.
-class SaveLoadTest : public ::testing::Test {
- protected:
-  void SetUp() override {
-    previous_ = fs::current_path();
-    char pattern[] = "/tmp/komorebiya-save-XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    root_ = pattern;
-    fs::create_directory(root_ / "Data");
-    fs::current_path(root_);
-    game_ = std::make_unique<Game>();
-    game_->scene = kSceneSaveLoad;
-  }
-  void TearDown() override {
-    fs::current_path(previous_);
-    fs::remove_all(root_);
-  }
-
-  void Press(std::initializer_list<int32_t> keys) {
-    for (int32_t key : keys) game_->RouteKey(key);
-  }
-  void SaveThroughTheScene() { Press({kKeyZ, kKeyZ}); }
-
-  // At most 1 MB, so that a save wrongly turned into a device file cannot stall the test.
-  static std::string ReadBytes(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::string bytes(1 << 20, '\0');
-    in.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-    bytes.resize(static_cast<size_t>(in.gcount()));
-    return bytes;
-  }
-  static void WriteBytes(const fs::path& path, std::string_view bytes) {
-    std::ofstream out(path, std::ios::binary);
-    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-  }
-
-  // Two filled rows; the other 98 stay placeholders.
-  void FillFixtureRows() {
-    ItemDef& herb = game_->items[0];
-    herb = {1, u"薬草", 1, 100, 10, 8, 3, {0, 0, 0, 0, 0, -1}, u"傷に効く。"};
-    ItemDef& odd = game_->items[1];
-    odd = {-1, u"X", 2, 0, 0, 0, 0, {1, 2, 3, 4, 5, 6}, u""};
-  }
-
-  fs::path previous_;
-  fs::path root_;
-  std::unique_ptr<Game> game_;
-};
+using namespace save_load_testing;
 
 std::string Utf16Le(std::u16string_view text) {
   return Utf16LeBytes(text);
@@ -99,13 +45,16 @@ TEST_F(SaveLoadTest, SavingTwiceKeepsTheSecondSave) {
   EXPECT_NE(bytes.find(Utf16Le(u"\t8\t42\t")), std::string::npos);
   EXPECT_EQ(bytes.find(Utf16Le(u"\t8\t3\t")), std::string::npos);
   EXPECT_EQ(bytes.size(), ReadBytes("Data/save100.txt").size());
+  // The item save and the complete save beside it, and no temporary file.
   size_t files = 0;
   for ([[maybe_unused]] const auto& entry : fs::directory_iterator("Data")) ++files;
-  EXPECT_EQ(files, 1u);
+  EXPECT_EQ(files, 2u);
+  EXPECT_EQ(game_->saveLoad.message, u"セーブしました。");
 }
 
-TEST_F(SaveLoadTest, ChoosingLoadReadsNothingAndChangesNothing) {
+TEST_F(SaveLoadTest, LoadingWithoutASaveChangesNothing) {
   FillFixtureRows();
+  const std::string before = DumpGame(*game_);
   Press({kKeyDown});
   EXPECT_EQ(game_->saveLoad.actionRow, 1);
   Press({kKeyZ});
@@ -115,7 +64,8 @@ TEST_F(SaveLoadTest, ChoosingLoadReadsNothingAndChangesNothing) {
   EXPECT_EQ(game_->saveLoad.actionRow, 1);
   Press({kKeyZ});
   EXPECT_EQ(game_->saveLoad.mode, 0);
-  EXPECT_EQ(game_->items[0].owned, 3);
+  EXPECT_EQ(game_->saveLoad.message, u"セーブデータがありません。");
+  EXPECT_EQ(DumpGame(*game_), before);
   EXPECT_FALSE(fs::exists("Data/save100.txt"));
 }
 
@@ -154,41 +104,93 @@ TEST_F(SaveLoadTest, EnterHookProbesTheTenSlotsAndWritesTheMarker) {
   EXPECT_FALSE(fs::exists("Data"));
 }
 
-// A save that fails on the way leaves the previous save as it was and no temporary file behind.
-TEST_F(SaveLoadTest, FailedSaveKeepsTheOldFile) {
+// A save that fails on the way leaves both previous files as they were and no temporary file behind.
+TEST_F(SaveLoadTest, FailedSaveKeepsTheOldFiles) {
   FillFixtureRows();
   SaveThroughTheScene();
-  const std::string old = ReadBytes("Data/save100.txt");
+  const std::string oldItems = ReadBytes("Data/save100.txt");
+  const std::string oldGame = ReadBytes("Data/komorebiya_save.txt");
   game_->items[0].owned = 99;
+  game_->player.money = 5;
+  const std::string state = DumpGame(*game_);
 
-  struct Obstacle {
-    const char* what;
-    void (*place)();
-    void (*remove)();
-  };
-  const Obstacle obstacles[] = {
-      {"the disk is full", [] { fs::create_symlink("/dev/full", "Data/save100.txt.tmp"); },
-       [] { fs::remove("Data/save100.txt.tmp"); }},
-      {"the temporary file cannot be created", [] { fs::create_directory("Data/save100.txt.tmp"); },
-       [] { fs::remove("Data/save100.txt.tmp"); }},
-  };
-  for (const Obstacle& obstacle : obstacles) {
-    obstacle.place();
-    SaveThroughTheScene();
-    EXPECT_EQ(game_->saveLoad.mode, 0) << obstacle.what;
-    EXPECT_EQ(ReadBytes("Data/save100.txt"), old) << obstacle.what;
-    EXPECT_EQ(game_->items[0].owned, 99) << obstacle.what;
-    if (fs::is_symlink("Data/save100.txt.tmp")) ADD_FAILURE() << obstacle.what << ": the link was left";
-    if (fs::is_directory("Data/save100.txt.tmp")) obstacle.remove();
+  const char* const temporaries[] = {"Data/save100.txt.tmp", "Data/komorebiya_save.txt.tmp"};
+  for (const char* temporary : temporaries) {
+    struct Obstacle {
+      const char* what;
+      bool link;  // a link to a device that is always full, else a folder where the file would go
+    };
+    for (const Obstacle obstacle :
+         {Obstacle{"the disk is full", true}, Obstacle{"no temporary file", false}}) {
+      if (obstacle.link) {
+        fs::create_symlink("/dev/full", temporary);
+      } else {
+        fs::create_directory(temporary);
+      }
+      SaveThroughTheScene();
+      const std::string what = std::string(temporary) + ": " + obstacle.what;
+      EXPECT_EQ(game_->saveLoad.mode, 0) << what;
+      EXPECT_EQ(game_->saveLoad.message, u"セーブできませんでした。") << what;
+      EXPECT_EQ(ReadBytes("Data/save100.txt"), oldItems) << what;
+      EXPECT_EQ(ReadBytes("Data/komorebiya_save.txt"), oldGame) << what;
+      EXPECT_EQ(DumpGame(*game_), state) << what;
+      EXPECT_FALSE(fs::is_symlink(temporary)) << what << ": the link was left";
+      if (fs::is_directory(temporary)) fs::remove(temporary);
+      for (const char* other : temporaries) EXPECT_FALSE(fs::exists(fs::symlink_status(other))) << what;
+    }
   }
-  EXPECT_FALSE(fs::exists(fs::symlink_status("Data/save100.txt.tmp")));
 
-  // The rename fails when a folder stands where the save goes: the folder stays and nothing is left.
+  // The rename fails when a folder stands where the item save goes: the folder stays, the complete save
+  // is not replaced either, and nothing is left behind.
   fs::remove("Data/save100.txt");
   fs::create_directory("Data/save100.txt");
   SaveThroughTheScene();
+  EXPECT_EQ(game_->saveLoad.message, u"セーブできませんでした。");
   EXPECT_TRUE(fs::is_directory("Data/save100.txt"));
-  EXPECT_FALSE(fs::exists("Data/save100.txt.tmp"));
+  EXPECT_EQ(ReadBytes("Data/komorebiya_save.txt"), oldGame);
+  for (const char* other : temporaries) EXPECT_FALSE(fs::exists(other));
+}
+
+TEST(SaveLoadRenderTest, ShowsTheChoiceTheListEntryAndTheOutcome) {
+  DebugCapture debug;
+  SceneFrame frame;
+  SaveLoadState& state = frame.game->saveLoad;
+  frame.game->scene = kSceneSaveLoad;
+
+  state.actionRow = 1;
+  frame.Draw();
+  EXPECT_EQ(frame.Pixel(30, 20), kBoxLeftColour);
+  EXPECT_EQ(frame.Pixel(30, 225 + 16), kMenuBarColour);
+  EXPECT_EQ(frame.Pixel(30, 200 + 16), kMenuPanelColour);
+  EXPECT_TRUE(frame.HasInk(50, 200, 100, 224)) << "セーブ";
+  EXPECT_TRUE(frame.HasInk(50, 225, 100, 249)) << "ロード";
+  EXPECT_TRUE(frame.HasInk(260, 25, 300, 49)) << "the eleven characters of the load prompt";
+
+  // An outcome replaces the prompt: eight characters end before x 260.
+  state.message = u"ロードしました。";
+  frame.Draw();
+  EXPECT_TRUE(frame.HasInk(50, 25, 240, 49));
+  EXPECT_FALSE(frame.HasInk(260, 25, 300, 49));
+
+  // The load list: the one entry lies under the highlight, its date and money ending at 350 and 500.
+  state.message.clear();
+  state.mode = 2;
+  state.slot = SaveSlotView::Saved;
+  state.slotMonth = 12;
+  state.slotDay = 30;
+  state.slotMoney = 4294967295u;
+  frame.Draw();
+  EXPECT_EQ(frame.Pixel(30, 200 + 16), kListBarColour);
+  EXPECT_EQ(frame.Pixel(30, 300), kListPanelColour);
+  EXPECT_TRUE(frame.HasInk(50, 200, 120, 224));
+  EXPECT_TRUE(frame.HasInk(300, 200, 350, 224));
+  EXPECT_TRUE(frame.HasInk(440, 200, 500, 224));
+  EXPECT_FALSE(frame.HasInk(50, 225, 520, 500)) << "one entry only";
+
+  state.slot = SaveSlotView::None;
+  frame.Draw();
+  EXPECT_TRUE(frame.HasInk(50, 200, 200, 224));
+  EXPECT_FALSE(frame.HasInk(440, 200, 500, 224)) << "no money without a save";
 }
 
 }  // namespace

@@ -59,7 +59,7 @@ constexpr std::array kScenes = {
     SceneEntry{
         kSceneSaveLoad,
         [](Game& g, Canvas& c) { SaveLoadRender(c, g.saveLoad); },
-        [](Game& g, int32_t key) { return SaveLoadInput(key, g.saveLoad, g.items); },
+        [](Game& g, int32_t key) { return SaveLoadInput(key, g); },
         [](Game&) { SaveLoadEnter(); },
         false,
     },

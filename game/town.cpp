@@ -9,8 +9,8 @@ namespace {
 constexpr int kSlotTownPicture = 0;  // cell 0 the board, cell 1 the labels
 constexpr int kSlotTownBar = 1;
 constexpr uint32_t kStatusRed = 0xFFFF0000;
-constexpr SceneId kTownDestinations[kTownRows] = {kSceneWorkshop, kSceneTradingPost, kSceneTavern,
-                                                  kSceneGuild,    kSceneGatheringHall, kSceneTown};
+constexpr SceneId kTownDestinations[kTownRows] = {kSceneWorkshop, kSceneTradingPost,   kSceneTavern,
+                                                  kSceneGuild,    kSceneGatheringHall, kSceneSaveLoad};
 
 void DrawStatusLine(Canvas& canvas, const std::u16string& text, int32_t y) {
   const TextLayout layout{800, y, 0, 0};

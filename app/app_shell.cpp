@@ -1,0 +1,234 @@
+#include "app/app_shell.h"
+
+#include <cmath>
+#include <memory>
+#include <numbers>
+
+#include "game/scene_id.h"
+#include "platform/system_services.h"
+
+namespace {
+
+constexpr float kFieldOfView = std::numbers::pi_v<float> / 4;
+constexpr double kNearPlane = 0.1;
+constexpr double kFarPlane = 1000.0;
+constexpr float kEyeDistance = 3.0f;
+
+constexpr char16_t kNoSystemText[] = u"描画の仕組みを用意できませんでした。ゲームを終了します。";
+constexpr char16_t kNoDeviceText[] = u"描画デバイスを作成できませんでした。ゲームを終了します。";
+
+bool IsGameKey(uintptr_t key) {
+  return key == kKeySpace || key == kKeyLeft || key == kKeyUp || key == kKeyRight || key == kKeyDown ||
+         key == kKeyX || key == kKeyZ;
+}
+
+}  // namespace
+
+GfxMatrix ShellProjection(uint32_t backBufferWidth, uint32_t backBufferHeight) {
+  const float aspect = static_cast<float>(backBufferWidth) / static_cast<float>(backBufferHeight);
+  const float h = std::cos(kFieldOfView / 2) / std::sin(kFieldOfView / 2);
+  const float w = h / aspect;
+  const float depthScale = static_cast<float>(kFarPlane / (kFarPlane - kNearPlane));
+  const float depthOffset = static_cast<float>(-kNearPlane * kFarPlane / (kFarPlane - kNearPlane));
+  return {{{w, 0, 0, 0}, {0, h, 0, 0}, {0, 0, depthScale, 1}, {0, 0, depthOffset, 0}}};
+}
+
+GfxMatrix ShellView() {
+  // Eye at (0, 0, -3) looking at the origin with y up: the world moves 3 units away along z.
+  return {{{1, 0, 0, 0}, {0, 1, 0, 0}, {0, 0, 1, 0}, {0, 0, kEyeDistance, 1}}};
+}
+
+AppShell::AppShell(WindowSystem& windowSystem)
+    : platform(windowSystem), previousServices_(SetSystemServices(&windowSystem)) {}
+
+AppShell::~AppShell() {
+  SetSystemServices(previousServices_);
+}
+
+bool AppShell::StartUp() {
+  WindowClass windowClass;
+  windowClass.style = kClassHRedraw | kClassVRedraw;
+  windowClass.procedure = &AppShell::WindowProcedure;
+  windowClass.className = kWindowClassName;
+  if (!platform.RegisterWindowClass(windowClass)) return false;
+
+  const GfxRect outer = WindowSystem::OuterRectForClient(
+      {0, 0, static_cast<int32_t>(kScreenWidth), static_cast<int32_t>(kScreenHeight)}, kStyleGameWindow);
+  window =
+      platform.CreateWindow(kWindowClassName, kWindowTitle, kStyleGameWindow, kUseDefaultPosition,
+                            kUseDefaultPosition, outer.right - outer.left, outer.bottom - outer.top, this);
+  if (window == nullptr) {
+    platform.UnregisterWindowClass(kWindowClassName);
+    return false;
+  }
+  return CreateDevice();
+}
+
+bool AppShell::CreateDevice() {
+  direct3d = CreateGfxSystem(kGfxSdkVersion, &platform);
+  if (direct3d == nullptr) {
+    ShowMessageBox(kNoSystemText, kWindowTitle);
+    return false;
+  }
+  GfxDisplayMode mode{};
+  direct3d->GetAdapterDisplayMode(kAdapterDefault, &mode);
+  presentParams = {};
+  presentParams.backBufferFormat = mode.format;
+  presentParams.swapEffect = kSwapEffectDiscard;
+  presentParams.deviceWindow = nullptr;
+  presentParams.windowed = 1;
+  presentParams.enableAutoDepthStencil = 1;
+  presentParams.autoDepthStencilFormat = kFormatD16;
+  presentParams.presentationInterval = kPresentIntervalImmediate;
+
+  device = nullptr;
+  const GfxResult created = direct3d->CreateDevice(kAdapterDefault, kDeviceTypeHal, window,
+                                                   kCreateSoftwareVertexProcessing, &presentParams, &device);
+  if (created != kGfxOk || device == nullptr) {
+    device = nullptr;
+    ShowMessageBox(kNoDeviceText, kWindowTitle);
+    return false;
+  }
+  ApplyViewAndProjection();
+  game.LoadData();
+  game.LoadDeviceResources(device);
+  return true;
+}
+
+intptr_t AppShell::WindowProcedure(WindowHandle window, uint32_t message, uintptr_t wParam, intptr_t lParam) {
+  WindowSystem& system = *window->system;
+  AppShell* shell = nullptr;
+  if (message == kMsgCreating) {
+    shell = reinterpret_cast<AppShell*>(lParam);
+    system.SetWindowUserData(window, lParam);
+  } else {
+    shell = reinterpret_cast<AppShell*>(system.GetWindowUserData(window));
+    if (shell == nullptr) return DefaultWindowProc(window, message, wParam, lParam);
+  }
+
+  switch (message) {
+    case kMsgClose:
+    case kMsgDestroy:
+      shell->quitRequested = 1;
+      break;
+    case kMsgKeyDown:
+      if (wParam == kVkEnter) {
+        shell->ToggleDisplayMode();
+      } else if (wParam == kVkEscape) {
+        shell->quitRequested = 1;
+      } else if (IsGameKey(wParam)) {
+        shell->game.RouteKey(static_cast<int32_t>(wParam));
+      } else if (wParam == kVkF1) {
+        WriteDebugOutput(u"x\n");
+      }
+      break;
+    default:
+      break;
+  }
+  return DefaultWindowProc(window, message, wParam, lParam);
+}
+
+void AppShell::PumpMessages() {
+  WindowMessage message;
+  while (platform.PeekMessage(&message)) {
+    platform.TranslateMessage(message);
+    platform.DispatchMessage(message);
+  }
+}
+
+bool AppShell::FrameTick() {
+  if (resetFailed != 0) return quitRequested != 0;
+  if (deviceLost == 0) {
+    Render();
+    return quitRequested != 0;
+  }
+  SleepMilliseconds(kLostDeviceSleepMs);
+  switch (device->TestCooperativeLevel()) {
+    case kGfxOk:
+      deviceLost = 0;
+      Render();
+      break;
+    case kGfxDeviceNotReset:
+      game.ReleaseDeviceResources();
+      if (device->Reset(&presentParams) == kGfxOk) {
+        ApplyViewAndProjection();
+        game.LoadDeviceResources(device);
+        WriteDebugOutput(u"Lost And Found\n");
+      }
+      break;
+    default:
+      break;
+  }
+  return quitRequested != 0;
+}
+
+void AppShell::RunMainLoop() {
+  do {
+    PumpMessages();
+  } while (!FrameTick());
+}
+
+void AppShell::Render() {
+  device->Clear(0, nullptr, kClearTarget | kClearZBuffer, kClearColour, 1.0f, 0);
+  device->BeginScene();
+  game.Frame();
+  device->EndScene();
+  if (device->Present() == kGfxDeviceLost) deviceLost = 1;
+}
+
+void AppShell::ToggleDisplayMode() {
+  // Without a device there is nothing to switch; start-up ends before the loop in that case.
+  if (device == nullptr) return;
+  presentParams.windowed = presentParams.windowed != 0 ? 0 : 1;
+  uint32_t style = kStyleGameWindow;
+  if (presentParams.windowed == 0) {
+    GfxRect frame{};
+    platform.GetWindowFrame(window, &frame);
+    savedWindowLeft = frame.left;
+    savedWindowTop = frame.top;
+    presentParams.backBufferWidth = kScreenWidth;
+    presentParams.backBufferHeight = kScreenHeight;
+    style = kStylePopup;
+  } else {
+    const GfxRect outer = WindowSystem::OuterRectForClient(
+        {0, 0, static_cast<int32_t>(kScreenWidth), static_cast<int32_t>(kScreenHeight)}, kStyleGameWindow);
+    platform.SetWindowPos(window, savedWindowLeft, savedWindowTop, outer.right - outer.left,
+                          outer.bottom - outer.top, kPosNoZOrder);
+  }
+  platform.SetWindowStyle(window, style);
+  platform.SetWindowPos(window, 0, 0, 0, 0, kPosFrameChanged | kPosNoZOrder | kPosNoMove | kPosNoSize);
+
+  game.ReleaseDeviceResources();
+  if (device->Reset(&presentParams) != kGfxOk) {
+    ShowMessageBox(u"FAIL", u"FAIL");
+    resetFailed = 1;
+    return;
+  }
+  resetFailed = 0;
+  ApplyViewAndProjection();
+  game.LoadDeviceResources(device);
+}
+
+void AppShell::ApplyViewAndProjection() {
+  const GfxMatrix projection = ShellProjection(presentParams.backBufferWidth, presentParams.backBufferHeight);
+  const GfxMatrix view = ShellView();
+  device->SetTransform(kTransformProjection, &projection);
+  device->SetTransform(kTransformView, &view);
+  device->SetRenderState(kRsLighting, 0);
+}
+
+int32_t AppShell::Exit() {
+  game.ReleaseDeviceResources();
+  if (device != nullptr) device->Release();
+  if (direct3d != nullptr) direct3d->Release();
+  device = nullptr;
+  direct3d = nullptr;
+  return kExitStatus;
+}
+
+int32_t RunGame(WindowSystem& windowSystem) {
+  // The game record is large; it lives on the heap for the whole run.
+  auto shell = std::make_unique<AppShell>(windowSystem);
+  if (shell->StartUp()) shell->RunMainLoop();
+  return shell->Exit();
+}

@@ -1,0 +1,69 @@
+// The application shell: the window, the device, the main loop, device loss and the switch between
+// window and full screen. One AppShell lives for the whole run; it runs on the window system it is given
+// (SDL2 for the game, headless for tests and tools).
+#pragma once
+
+#include <cstdint>
+
+#include "game/game.h"
+#include "platform/gfx_device.h"
+#include "platform/window_system.h"
+
+constexpr uint32_t kScreenWidth = 800;
+constexpr uint32_t kScreenHeight = 600;
+constexpr uint32_t kClearColour = 0xFF8080FF;
+constexpr uint32_t kLostDeviceSleepMs = 100;
+constexpr int32_t kExitStatus = -1;
+
+inline constexpr char16_t kWindowClassName[] = u"BrindlewoodGame";
+inline constexpr char16_t kWindowTitle[] = u"こもれびや";
+
+struct AppShell {
+  WindowHandle window = nullptr;
+  GfxSystem* direct3d = nullptr;
+  GfxDevice* device = nullptr;
+  GfxPresentParams presentParams{};
+  uint8_t resetFailed = 0;
+  uint8_t deviceLost = 0;
+  uint8_t quitRequested = 0;
+  int32_t savedWindowLeft = 0;
+  int32_t savedWindowTop = 0;
+  Game game;
+  WindowSystem& platform;  // not owned; outlives the shell
+
+  // Also installs platform as the process's message boxes and sleep for the shell's life.
+  explicit AppShell(WindowSystem& windowSystem);
+  ~AppShell();
+  AppShell(const AppShell&) = delete;
+  AppShell& operator=(const AppShell&) = delete;
+
+  // Registers the class, creates the window and the device and loads the game. False when any of them
+  // failed; a failed device has been reported in a message box. Exit still runs after a failure.
+  bool StartUp();
+  // The system object, the display mode, the device, the transforms, the game's data and resources.
+  bool CreateDevice();
+  // Takes and dispatches every queued message.
+  void PumpMessages();
+  // One tick of the loop: draws a frame, or recovers a lost device. Returns quitRequested.
+  bool FrameTick();
+  // Pumps and ticks until a tick finds quitRequested set.
+  void RunMainLoop();
+  void Render();
+  // Enter: between window and full screen, resetting the device.
+  void ToggleDisplayMode();
+  void ApplyViewAndProjection();
+  // Releases the game's resources, the device and the system object; returns the exit status.
+  int32_t Exit();
+
+  static intptr_t WindowProcedure(WindowHandle window, uint32_t message, uintptr_t wParam, intptr_t lParam);
+
+ private:
+  SystemServices* previousServices_ = nullptr;
+};
+
+// The whole life of the game on a window system: start-up, the loop when start-up succeeded, exit.
+int32_t RunGame(WindowSystem& windowSystem);
+
+// The transforms ApplyViewAndProjection sets.
+GfxMatrix ShellProjection(uint32_t backBufferWidth, uint32_t backBufferHeight);
+GfxMatrix ShellView();

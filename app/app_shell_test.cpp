@@ -1,0 +1,332 @@
+#include "app/app_shell.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <memory>
+#include <string>
+
+#include "commerce/game_random.h"
+#include "platform/headless_window_system.h"
+#include "platform/system_services.h"
+#include "tools/replay/state_dump.h"
+
+namespace {
+
+// A scene number with no scene: the frame shows nothing but the clear colour.
+constexpr SceneId kNoScene = 1;
+
+size_t Count(const std::u16string& text, std::u16string_view part) {
+  size_t count = 0;
+  for (size_t at = text.find(part); at != std::u16string::npos; at = text.find(part, at + part.size()))
+    ++count;
+  return count;
+}
+
+bool AllPixels(const std::vector<uint32_t>& frame, uint32_t colour) {
+  return !frame.empty() && std::all_of(frame.begin(), frame.end(), [&](uint32_t p) { return p == colour; });
+}
+
+class AppShellTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    shell = std::make_unique<AppShell>(windows);
+    ASSERT_TRUE(shell->StartUp());
+  }
+
+  void TearDown() override {
+    if (shell) shell->Exit();
+  }
+
+  // One pass of the main loop; true when it ended the loop.
+  bool Pass() {
+    shell->PumpMessages();
+    return shell->FrameTick();
+  }
+
+  void Press(uint32_t key) { windows.PostKeyPress(key, shell->window); }
+
+  nlohmann::ordered_json State() const { return DumpGameState(shell->game); }
+
+  DebugCapture debug;
+  HeadlessWindowSystem windows;
+  std::unique_ptr<AppShell> shell;
+};
+
+TEST_F(AppShellTest, StartUpMakesTheWindowAndTheDeviceAndTheFirstPassDraws) {
+  ASSERT_NE(shell->window, nullptr);
+  ASSERT_NE(shell->device, nullptr);
+  EXPECT_EQ(shell->window->title, u"こもれびや");
+  EXPECT_EQ(shell->window->className, u"BrindlewoodGame");
+  EXPECT_EQ(windows.GetWindowStyle(shell->window), kStyleGameWindow);
+  GfxRect client{};
+  windows.GetClientRect(shell->window, &client);
+  EXPECT_EQ(client.right, 800);
+  EXPECT_EQ(client.bottom, 600);
+  EXPECT_EQ(windows.GetWindowUserData(shell->window), reinterpret_cast<intptr_t>(shell.get()));
+
+  const GfxPresentParams& params = shell->presentParams;
+  EXPECT_EQ(params.backBufferWidth, 800u);
+  EXPECT_EQ(params.backBufferHeight, 600u);
+  EXPECT_EQ(params.backBufferFormat, kFormatX8R8G8B8);
+  EXPECT_EQ(params.windowed, 1);
+  EXPECT_EQ(params.enableAutoDepthStencil, 1);
+  EXPECT_EQ(params.autoDepthStencilFormat, kFormatD16);
+  EXPECT_EQ(params.swapEffect, kSwapEffectDiscard);
+  EXPECT_EQ(params.presentationInterval, kPresentIntervalImmediate);
+  EXPECT_EQ(params.deviceWindow, nullptr);
+  EXPECT_EQ(shell->game.player.month, 1u);  // the data were loaded
+  EXPECT_EQ(shell->game.player.money, 20000u);
+  EXPECT_NE(shell->game.spriteBatch, nullptr);
+  EXPECT_NE(shell->game.textRenderer, nullptr);
+
+  EXPECT_FALSE(Pass());
+  EXPECT_EQ(windows.PresentedFrames(), 1u);
+  EXPECT_EQ(windows.LastFrameWidth(), 800);
+  EXPECT_EQ(windows.LastFrameHeight(), 600);
+
+  shell->game.scene = kNoScene;
+  Pass();
+  EXPECT_TRUE(AllPixels(windows.LastFrame(), kClearColour));
+  EXPECT_TRUE(windows.MessageBoxes().empty());
+}
+
+TEST_F(AppShellTest, ViewProjectionAndLightingAreSet) {
+  GfxMatrix projection{};
+  GfxMatrix view{};
+  ASSERT_EQ(shell->device->GetTransform(kTransformProjection, &projection), kGfxOk);
+  ASSERT_EQ(shell->device->GetTransform(kTransformView, &view), kGfxOk);
+  const float h = 2.4142134f;  // cot(pi / 8)
+  const GfxMatrix expectedProjection = {
+      {{h * 600 / 800, 0, 0, 0}, {0, h, 0, 0}, {0, 0, 1.0001f, 1}, {0, 0, -0.10001f, 0}}};
+  const GfxMatrix expectedView = {{{1, 0, 0, 0}, {0, 1, 0, 0}, {0, 0, 1, 0}, {0, 0, 3, 1}}};
+  for (int r = 0; r < 4; ++r) {
+    for (int c = 0; c < 4; ++c) {
+      EXPECT_FLOAT_EQ(projection.m[r][c], expectedProjection.m[r][c]) << r << "," << c;
+      EXPECT_EQ(view.m[r][c], expectedView.m[r][c]) << r << "," << c;
+    }
+  }
+  EXPECT_EQ(projection.m[2][2], 1.0001f);  // the depth terms exactly
+  EXPECT_EQ(projection.m[3][2], -0.10001f);
+  uint32_t lighting = 1;
+  shell->device->GetRenderState(kRsLighting, &lighting);
+  EXPECT_EQ(lighting, 0u);
+}
+
+TEST_F(AppShellTest, LostDeviceRecoversAfterSleepsWithTheGameUntouched) {
+  shell->game.scene = kNoScene;
+  Pass();
+  const std::vector<std::string> resources = shell->device->LiveObjects();
+  const auto before = State();
+  debug.Clear();
+
+  windows.LoseDeviceAtNextPresent();
+  Pass();  // the Present that finds the device lost
+  EXPECT_EQ(shell->deviceLost, 1);
+  EXPECT_EQ(windows.PresentedFrames(), 1u);
+  windows.FailNextReset();  // a Reset after a loss that fails is tried again, silently
+  int32_t passes = 0;
+  while (windows.PresentedFrames() == 1u && passes < 20) {
+    Pass();
+    ++passes;
+  }
+  EXPECT_EQ(windows.PresentedFrames(), 2u);
+  EXPECT_EQ(shell->deviceLost, 0);
+  // Lost, not reset (its Reset fails), not reset again (Reset works), then back: one sleep each.
+  EXPECT_EQ(passes, 4);
+  EXPECT_EQ(windows.Sleeps(), std::vector<uint32_t>(4, kLostDeviceSleepMs));
+  EXPECT_EQ(Count(debug.Text(), u"Lost And Found\n"), 1u);
+  EXPECT_TRUE(windows.MessageBoxes().empty());
+  EXPECT_TRUE(AllPixels(windows.LastFrame(), kClearColour));
+  EXPECT_NE(shell->game.spriteBatch, nullptr);
+  EXPECT_NE(shell->game.textRenderer, nullptr);
+  EXPECT_EQ(shell->device->LiveObjects(), resources);
+  EXPECT_EQ(State(), before);
+
+  // A second loss writes the line a second time.
+  windows.LoseDeviceAtNextPresent();
+  for (int i = 0; i < 5; ++i) Pass();
+  EXPECT_EQ(Count(debug.Text(), u"Lost And Found\n"), 2u);
+}
+
+TEST_F(AppShellTest, FailedResetAfterToggleStopsDrawingButNotTheGame) {
+  Pass();
+  windows.FailNextReset();
+  Press(kVkEnter);
+  Pass();
+  ASSERT_EQ(windows.MessageBoxes().size(), 1u);
+  EXPECT_EQ(windows.MessageBoxes()[0].text, u"FAIL");
+  EXPECT_EQ(windows.MessageBoxes()[0].caption, u"FAIL");
+  EXPECT_EQ(shell->resetFailed, 1);
+  EXPECT_EQ(windows.PresentedFrames(), 1u);
+
+  Press(kVkDown);
+  Pass();
+  Pass();
+  EXPECT_EQ(shell->game.townCursor, 1);
+  EXPECT_EQ(windows.PresentedFrames(), 1u);
+  EXPECT_TRUE(windows.Sleeps().empty());
+
+  Press(kVkEnter);
+  Pass();
+  EXPECT_EQ(shell->resetFailed, 0);
+  EXPECT_EQ(windows.PresentedFrames(), 2u);
+  EXPECT_EQ(windows.MessageBoxes().size(), 1u);
+  EXPECT_EQ(shell->presentParams.windowed, 1);
+}
+
+TEST_F(AppShellTest, EnterTwiceComesBackToTheSameWindow) {
+  Pass();
+  GfxRect frame{};
+  windows.GetWindowFrame(shell->window, &frame);
+  const std::vector<std::string> resources = shell->device->LiveObjects();
+
+  Press(kVkEnter);
+  Pass();
+  EXPECT_EQ(shell->presentParams.windowed, 0);
+  EXPECT_EQ(windows.GetWindowStyle(shell->window), kStylePopup);
+  EXPECT_EQ(shell->savedWindowLeft, frame.left);
+  EXPECT_EQ(shell->savedWindowTop, frame.top);
+  GfxRect full{};
+  windows.GetWindowFrame(shell->window, &full);
+  EXPECT_EQ(full.right - full.left, HeadlessWindowSystem::kDisplayWidth);
+  EXPECT_EQ(full.bottom - full.top, HeadlessWindowSystem::kDisplayHeight);
+  EXPECT_EQ(windows.PresentedFrames(), 2u);
+  EXPECT_EQ(windows.LastFrameWidth(), 800);
+  EXPECT_EQ(windows.LastFrameHeight(), 600);
+  EXPECT_EQ(shell->device->LiveObjects(), resources);
+
+  Press(kVkEnter);
+  Pass();
+  GfxRect back{};
+  windows.GetWindowFrame(shell->window, &back);
+  EXPECT_EQ(back.left, frame.left);
+  EXPECT_EQ(back.top, frame.top);
+  GfxRect client{};
+  windows.GetClientRect(shell->window, &client);
+  EXPECT_EQ(client.right, 800);
+  EXPECT_EQ(client.bottom, 600);
+  EXPECT_EQ(windows.GetWindowStyle(shell->window), kStyleGameWindow);
+  EXPECT_EQ(shell->presentParams.backBufferWidth, 800u);
+  EXPECT_EQ(shell->presentParams.backBufferHeight, 600u);
+  EXPECT_EQ(windows.PresentedFrames(), 3u);
+  EXPECT_TRUE(windows.MessageBoxes().empty());
+  EXPECT_EQ(Count(debug.Text(), u"Lost And Found\n"), 0u);
+}
+
+TEST_F(AppShellTest, EscapeAndCloseEndTheLoopAfterTheTick) {
+  Pass();
+  Press(kVkEscape);
+  EXPECT_TRUE(Pass());
+  EXPECT_EQ(windows.PresentedFrames(), 2u);  // the tick still drew
+
+  shell->quitRequested = 0;
+  windows.PostCloseRequest(shell->window);
+  EXPECT_TRUE(Pass());
+  EXPECT_EQ(windows.PresentedFrames(), 3u);
+  EXPECT_TRUE(windows.Windows().empty());  // the default procedure destroyed the window
+
+  shell->quitRequested = 0;
+  EXPECT_FALSE(Pass());
+}
+
+TEST_F(AppShellTest, TheLoopRunsUntilEscape) {
+  Press(kVkDown);
+  Press(kVkEscape);
+  shell->RunMainLoop();
+  EXPECT_EQ(shell->game.townCursor, 1);
+  EXPECT_EQ(windows.PresentedFrames(), 1u);
+}
+
+TEST_F(AppShellTest, GameKeysReachTheGameAsTheyWouldDirectly) {
+  const std::vector<int32_t> keys = {kKeyDown, kKeyUp,   kKeyLeft,  kKeySpace, kKeyRight, kKeyX,
+                                     kKeyZ,    kKeyDown, kKeyRight, kKeyLeft,  kKeyZ,     kKeyX};
+  // The same game as the shell's, driven by RouteKey directly.
+  Game direct;
+  direct.LoadData();
+  direct.player = shell->game.player;
+  direct.items = shell->game.items;
+  ASSERT_EQ(DumpGameState(direct), State());
+  for (const int32_t key : keys) {
+    const uint32_t randomBefore = GameRandomState();
+    direct.RouteKey(key);
+    const uint32_t randomAfter = GameRandomState();
+    SetGameRandomState(randomBefore);
+    Press(static_cast<uint32_t>(key));
+    Pass();
+    EXPECT_EQ(GameRandomState(), randomAfter) << key;
+    EXPECT_EQ(State()["player"], DumpGameState(direct)["player"]) << key;
+    EXPECT_EQ(State(), DumpGameState(direct)) << key;
+  }
+
+  // Known effects in the town, to be sure the keys did something.
+  Game town;
+  town.LoadData();
+  town.RouteKey(kKeyDown);
+  EXPECT_EQ(town.townCursor, 1);
+  town.RouteKey(kKeyLeft);
+  EXPECT_EQ(town.player.day, 16u);
+
+  // Keys the game does not take change nothing.
+  const auto before = State();
+  for (const uint32_t key : {uint32_t{'A'}, uint32_t{113}, uint32_t{'1'}}) Press(key);
+  Pass();
+  EXPECT_EQ(State(), before);
+}
+
+TEST_F(AppShellTest, F1WritesItsDebugLine) {
+  Pass();
+  debug.Clear();
+  Press(kVkF1);
+  Pass();
+  EXPECT_EQ(Count(debug.Text(), u"x\n"), 1u);
+}
+
+TEST_F(AppShellTest, ExitReleasesEverythingAndReturnsMinusOne) {
+  Press(kVkEnter);
+  Pass();
+  Press(kVkEnter);
+  Pass();
+  GfxDevice* device = shell->device;
+  device->AddRef();
+  EXPECT_EQ(shell->Exit(), -1);
+  EXPECT_EQ(shell->device, nullptr);
+  EXPECT_EQ(shell->direct3d, nullptr);
+  EXPECT_TRUE(device->LiveObjects().empty());
+  EXPECT_EQ(device->Release(), 0u);  // ours was the last reference
+  shell.reset();
+}
+
+TEST(AppShellStartUpTest, DeviceThatCannotBeMadeEndsStartUpWithAMessage) {
+  DebugCapture debug;
+  HeadlessWindowSystem windows;
+  windows.SetDisplayFormat(static_cast<GfxFormat>(23));  // a 16-bit desktop the device cannot draw for
+  AppShell shell(windows);
+  EXPECT_FALSE(shell.StartUp());
+  EXPECT_EQ(shell.device, nullptr);
+  ASSERT_EQ(windows.MessageBoxes().size(), 1u);
+  EXPECT_NE(windows.MessageBoxes()[0].text.find(u"描画デバイス"), std::u16string::npos);
+  EXPECT_EQ(shell.Exit(), -1);
+  EXPECT_EQ(windows.PresentedFrames(), 0u);
+}
+
+TEST(AppShellStartUpTest, RunGameExitsWithMinusOneWhenNoWindowCanBeMade) {
+  HeadlessWindowSystem windows;
+  windows.FailNextWindowCreation();
+  EXPECT_EQ(RunGame(windows), -1);
+  EXPECT_EQ(windows.PresentedFrames(), 0u);
+  EXPECT_TRUE(windows.MessageBoxes().empty());
+}
+
+TEST(AppShellStartUpTest, TheShellLendsItsBackendAsTheSystemServices) {
+  HeadlessWindowSystem windows;
+  {
+    AppShell shell(windows);
+    ShowMessageBox(u"t", u"c");
+    SleepMilliseconds(5);
+  }
+  EXPECT_EQ(windows.MessageBoxes().size(), 1u);
+  EXPECT_EQ(windows.Sleeps(), std::vector<uint32_t>{5});
+}
+
+}  // namespace

@@ -1,0 +1,318 @@
+#include "game/complete_save.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <charconv>
+#include <limits>
+#include <type_traits>
+#include <vector>
+
+#include "commerce/game_random.h"
+#include "game/game.h"
+#include "parties/guild.h"
+#include "parties/tavern.h"
+#include "platform/utf.h"
+#include "ui/debug_print.h"
+#include "ui/text_builder.h"
+#include "workshop/workshop_scene.h"
+
+namespace {
+
+// Every field of the player state is written below; a new field must be added to the save (and the
+// version raised) before this builds again.
+static_assert(sizeof(PlayerState) == 12 * 4 + kGamblePrizeCount * 4 + 4 + kHallStockSize * 4 + 4,
+              "PlayerState changed: the complete save must keep the new field");
+
+constexpr std::string_view kHeader = "KOMOREBIYA GAME SAVE";
+constexpr int64_t kVersion = 1;
+constexpr size_t kLargestSave = 1 << 20;
+constexpr int64_t kU32Max = std::numeric_limits<uint32_t>::max();
+constexpr int64_t kI32Max = std::numeric_limits<int32_t>::max();
+constexpr int64_t kI32Min = std::numeric_limits<int32_t>::min();
+constexpr int64_t kLastItemRow = kItemRowCount - 1;
+
+// One line of the player state: a name, how many numbers, the range each may take, and access to them.
+struct FieldSpec {
+  std::string_view name;
+  size_t count;
+  int64_t min, max;
+  int64_t (*get)(const PlayerState&, size_t);
+  void (*set)(PlayerState&, size_t, int64_t);
+};
+
+template <auto Member>
+constexpr FieldSpec Scalar(std::string_view name, int64_t min, int64_t max) {
+  return {name,
+          1,
+          min,
+          max,
+          [](const PlayerState& p, size_t) -> int64_t { return p.*Member; },
+          [](PlayerState& p, size_t, int64_t v) {
+            p.*Member = static_cast<std::remove_reference_t<decltype(p.*Member)>>(v);
+          }};
+}
+
+template <auto Member>
+constexpr FieldSpec List(std::string_view name, int64_t min, int64_t max) {
+  return {name,
+          std::tuple_size_v<std::remove_reference_t<decltype(PlayerState{}.*Member)>>,
+          min,
+          max,
+          [](const PlayerState& p, size_t i) -> int64_t { return (p.*Member)[i]; },
+          [](PlayerState& p, size_t i, int64_t v) { (p.*Member)[i] = static_cast<int32_t>(v); }};
+}
+
+constexpr int64_t kLastParty = kPartyCount - 1;
+constexpr int64_t kLastDestination = kDestinationCount - 1;
+
+const FieldSpec kPlayerFields[] = {
+    Scalar<&PlayerState::month>("month", 1, 12),
+    Scalar<&PlayerState::day>("day", 1, 30),
+    Scalar<&PlayerState::daysLeft>("daysLeft", 0, kU32Max),
+    Scalar<&PlayerState::money>("money", 0, kU32Max),
+    Scalar<&PlayerState::partyContracted>("partyContracted", 0, 1),
+    Scalar<&PlayerState::contractedParty>("contractedParty", 0, kLastParty),
+    Scalar<&PlayerState::shortDispatched>("shortDispatched", 0, 1),
+    Scalar<&PlayerState::longDispatched>("longDispatched", 0, 1),
+    Scalar<&PlayerState::dispatchDestination>("dispatchDestination", 0, kLastDestination),
+    Scalar<&PlayerState::monthChanged>("monthChanged", 0, 1),
+    Scalar<&PlayerState::salesThisMonth>("salesThisMonth", 0, kU32Max),
+    Scalar<&PlayerState::gambledThisMonth>("gambledThisMonth", 0, 1),
+    List<&PlayerState::gamblePrizes>("gamblePrizes", 0, kLastItemRow),
+    Scalar<&PlayerState::hallStockCount>("hallStockCount", 0, kHallStockSize - 1),
+    List<&PlayerState::hallStock>("hallStock", 0, kLastItemRow),
+    Scalar<&PlayerState::auctionItem>("auctionItem", 0, kLastItemRow),
+};
+
+void AppendNumber(std::string& out, int64_t value) {
+  char digits[24];
+  const auto result = std::to_chars(digits, digits + sizeof digits, value);
+  out.append(digits, result.ptr);
+}
+
+// A name as one readable line: control characters would break the line, so they become spaces.
+std::string NameForReader(const std::u16string& name) {
+  std::u16string clean = name;
+  for (char16_t& unit : clean) {
+    if (unit < 0x20 || unit == 0x7F) unit = u' ';
+  }
+  return Utf16ToUtf8(clean);
+}
+
+// The meaningful lines of a save: without line ends, blank lines and comments.
+std::vector<std::string_view> MeaningfulLines(std::string_view text) {
+  std::vector<std::string_view> lines;
+  while (!text.empty()) {
+    const size_t end = text.find('\n');
+    std::string_view line = text.substr(0, end);
+    text = end == std::string_view::npos ? std::string_view{} : text.substr(end + 1);
+    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+    if (line.empty() || line.front() == '#') continue;
+    lines.push_back(line);
+  }
+  return lines;
+}
+
+std::vector<std::string_view> Words(std::string_view line) {
+  std::vector<std::string_view> words;
+  size_t at = 0;
+  while (at < line.size()) {
+    while (at < line.size() && (line[at] == ' ' || line[at] == '\t')) ++at;
+    size_t end = at;
+    while (end < line.size() && line[end] != ' ' && line[end] != '\t') ++end;
+    if (end > at) words.push_back(line.substr(at, end - at));
+    at = end;
+  }
+  return words;
+}
+
+// A decimal number with an optional minus sign and nothing else; Damaged when it is not one,
+// OutOfRange when it lies outside min..max.
+SaveReadResult ParseNumber(std::string_view word, int64_t min, int64_t max, int64_t& value) {
+  const bool digitsOnly =
+      !word.empty() &&
+      word.find_first_not_of("0123456789", word[0] == '-' ? 1 : 0) == std::string_view::npos && word != "-";
+  if (!digitsOnly) return SaveReadResult::Damaged;
+  const auto result = std::from_chars(word.data(), word.data() + word.size(), value);
+  if (result.ec == std::errc::result_out_of_range) return SaveReadResult::OutOfRange;
+  if (result.ec != std::errc{} || result.ptr != word.data() + word.size()) return SaveReadResult::Damaged;
+  return value < min || value > max ? SaveReadResult::OutOfRange : SaveReadResult::Ok;
+}
+
+// Reads the numbers of line after its name into values; the line must hold exactly count of them.
+SaveReadResult ParseNamedLine(std::string_view line, std::string_view name, size_t count, int64_t min,
+                              int64_t max, int64_t* values) {
+  const std::vector<std::string_view> words = Words(line);
+  if (words.size() != count + 1 || words[0] != name) return SaveReadResult::Damaged;
+  for (size_t i = 0; i < count; ++i) {
+    if (const SaveReadResult result = ParseNumber(words[i + 1], min, max, values[i]);
+        result != SaveReadResult::Ok) {
+      return result;
+    }
+  }
+  return SaveReadResult::Ok;
+}
+
+// "item row id owned marketStock", then the name, which is not read.
+SaveReadResult ParseItemLine(std::string_view line, int64_t row, SavedItem& item) {
+  const std::vector<std::string_view> words = Words(line);
+  if (words.size() < 5 || words[0] != "item") return SaveReadResult::Damaged;
+  int64_t savedRow = 0, id = 0, owned = 0, stock = 0;
+  SaveReadResult result = ParseNumber(words[1], 0, kLastItemRow, savedRow);
+  if (result == SaveReadResult::Ok && savedRow != row) result = SaveReadResult::Damaged;
+  if (result == SaveReadResult::Ok) result = ParseNumber(words[2], kI32Min, kI32Max, id);
+  if (result == SaveReadResult::Ok) result = ParseNumber(words[3], 0, kI32Max, owned);
+  if (result == SaveReadResult::Ok) result = ParseNumber(words[4], 0, kI32Max, stock);
+  if (result != SaveReadResult::Ok) return result;
+  item = {static_cast<int32_t>(id), static_cast<int32_t>(owned), static_cast<int32_t>(stock)};
+  return SaveReadResult::Ok;
+}
+
+SaveReadResult ParseBody(const std::vector<std::string_view>& lines, SavedGame& saved) {
+  size_t next = 2;  // after the header and the version
+  for (const FieldSpec& field : kPlayerFields) {
+    int64_t values[kGamblePrizeCount] = {};
+    static_assert(kGamblePrizeCount >= kHallStockSize);
+    const SaveReadResult result =
+        ParseNamedLine(lines[next++], field.name, field.count, field.min, field.max, values);
+    if (result != SaveReadResult::Ok) return result;
+    for (size_t i = 0; i < field.count; ++i) field.set(saved.player, i, values[i]);
+  }
+  int64_t randomState = 0;
+  if (const SaveReadResult result = ParseNamedLine(lines[next++], "randomState", 1, 0, kU32Max, &randomState);
+      result != SaveReadResult::Ok) {
+    return result;
+  }
+  saved.randomState = static_cast<uint32_t>(randomState);
+  for (int64_t row = 0; row < kItemRowCount; ++row) {
+    if (const SaveReadResult result =
+            ParseItemLine(lines[next++], row, saved.items[static_cast<size_t>(row)]);
+        result != SaveReadResult::Ok) {
+      return result;
+    }
+  }
+  return next + 1 == lines.size() ? SaveReadResult::Ok : SaveReadResult::Damaged;
+}
+
+}  // namespace
+
+SavedGame CaptureSavedGame(const Game& game) {
+  SavedGame saved;
+  saved.player = game.player;
+  saved.randomState = GameRandomState();
+  for (size_t row = 0; row < kItemRowCount; ++row) {
+    saved.items[row] = {game.items[row].id, game.items[row].owned, game.items[row].marketStock};
+  }
+  return saved;
+}
+
+std::string FormatCompleteSave(const Game& game) {
+  const SavedGame saved = CaptureSavedGame(game);
+  std::string out;
+  out.append(kHeader).append("\nversion ");
+  AppendNumber(out, kVersion);
+  out += '\n';
+  for (const FieldSpec& field : kPlayerFields) {
+    out.append(field.name);
+    for (size_t i = 0; i < field.count; ++i) {
+      out += ' ';
+      AppendNumber(out, field.get(saved.player, i));
+    }
+    out += '\n';
+  }
+  out += "randomState ";
+  AppendNumber(out, saved.randomState);
+  out += "\n# item row, id, owned, market stock, name\n";
+  for (size_t row = 0; row < kItemRowCount; ++row) {
+    const SavedItem& item = saved.items[row];
+    out += "item";
+    for (int64_t value :
+         {static_cast<int64_t>(row), int64_t{item.id}, int64_t{item.owned}, int64_t{item.marketStock}}) {
+      out += ' ';
+      AppendNumber(out, value);
+    }
+    out.append(" ").append(NameForReader(game.items[row].name)).append("\n");
+  }
+  out += "end\n";
+  return out;
+}
+
+SaveReadResult ParseCompleteSave(std::string_view text, SavedGame& out) {
+  const std::vector<std::string_view> lines = MeaningfulLines(text);
+  if (lines.empty()) return SaveReadResult::Truncated;
+  if (lines[0] != kHeader) {
+    // A file cut inside its first line is still recognisably ours.
+    const bool cutHeader =
+        lines.size() == 1 && lines[0].size() < kHeader.size() && kHeader.starts_with(lines[0]);
+    return cutHeader ? SaveReadResult::Truncated : SaveReadResult::NotASave;
+  }
+  if (lines.size() < 2) return SaveReadResult::Truncated;
+  int64_t version = 0;
+  if (const SaveReadResult result =
+          ParseNamedLine(lines[1], "version", 1, 0, std::numeric_limits<int64_t>::max(), &version);
+      result != SaveReadResult::Ok) {
+    return SaveReadResult::Damaged;
+  }
+  if (version != kVersion) return SaveReadResult::UnknownVersion;
+  if (lines.back() != "end") return SaveReadResult::Truncated;
+  const size_t wantLines = 2 + std::size(kPlayerFields) + 1 + kItemRowCount + 1;
+  if (lines.size() < wantLines) return SaveReadResult::Damaged;
+
+  SavedGame saved;
+  const SaveReadResult result = ParseBody(lines, saved);
+  if (result == SaveReadResult::Ok) out = saved;
+  return result;
+}
+
+SaveReadResult ReadCompleteSave(std::u16string_view path, SavedGame& out) {
+  const int fd = ::open(Utf16ToUtf8(path).c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return errno == ENOENT ? SaveReadResult::Missing : SaveReadResult::Unreadable;
+  std::string text;
+  char buffer[8192];
+  SaveReadResult result = SaveReadResult::Ok;
+  for (;;) {
+    const ssize_t got = ::read(fd, buffer, sizeof buffer);
+    if (got < 0 && errno == EINTR) continue;
+    if (got < 0) {
+      result = SaveReadResult::Unreadable;
+      break;
+    }
+    if (got == 0) break;
+    text.append(buffer, static_cast<size_t>(got));
+    if (text.size() > kLargestSave) {
+      result = SaveReadResult::NotASave;  // far larger than any save of ours
+      break;
+    }
+  }
+  ::close(fd);
+  return result == SaveReadResult::Ok ? ParseCompleteSave(text, out) : result;
+}
+
+void ApplySavedGame(Game& game, const SavedGame& saved) {
+  game.player = saved.player;
+  SetGameRandomState(saved.randomState);
+  for (size_t row = 0; row < kItemRowCount; ++row) {
+    ItemDef& item = game.items[row];
+    const SavedItem& kept = saved.items[row];
+    if (item.id != kept.id) {
+      TextBuilder line;
+      line << u"Load: row " << static_cast<int32_t>(row) << u" holds id " << item.id << u", the save has id "
+           << kept.id << u"; the row keeps its values\n";
+      DebugPrint(line.Str());
+      continue;
+    }
+    item.owned = kept.owned;
+    item.marketStock = kept.marketStock;
+  }
+  // The other scenes start again as right after start-up, built from the loaded tables.
+  game.workshop = WorkshopState{};
+  Workshop::SetUp(game.workshop, game.items, game.recipes);
+  game.tradingPost = TradingPostState{};
+  game.tavern = MenuSet{};
+  TavernSetUp(game.tavern, game.destinations);
+  game.guild = MenuSet{};
+  GuildSetUp(game.guild, game.parties);
+  game.gatheringHall = GatheringHallState{};
+}

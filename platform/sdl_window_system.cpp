@@ -1,0 +1,265 @@
+#include "platform/sdl_window_system.h"
+
+#include <SDL2/SDL.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+
+#include "platform/utf.h"
+
+namespace {
+
+// The virtual-key code of an SDL key, or 0 for a key the game has no code for.
+uint32_t VirtualKeyOf(SDL_Keycode key) {
+  if (key >= SDLK_a && key <= SDLK_z) return static_cast<uint32_t>('A' + (key - SDLK_a));
+  if (key >= SDLK_0 && key <= SDLK_9) return static_cast<uint32_t>('0' + (key - SDLK_0));
+  if (key >= SDLK_F1 && key <= SDLK_F12) return kVkF1 + static_cast<uint32_t>(key - SDLK_F1);
+  switch (key) {
+    case SDLK_RETURN:
+    case SDLK_KP_ENTER:
+      return kVkEnter;
+    case SDLK_ESCAPE:
+      return kVkEscape;
+    case SDLK_SPACE:
+      return kVkSpace;
+    case SDLK_LEFT:
+      return kVkLeft;
+    case SDLK_UP:
+      return kVkUp;
+    case SDLK_RIGHT:
+      return kVkRight;
+    case SDLK_DOWN:
+      return kVkDown;
+    case SDLK_BACKSPACE:
+      return 8;
+    case SDLK_TAB:
+      return 9;
+    default:
+      return 0;
+  }
+}
+
+}  // namespace
+
+GfxRect LetterboxRect(int32_t width, int32_t height, int32_t areaWidth, int32_t areaHeight) {
+  if (width <= 0 || height <= 0 || areaWidth <= 0 || areaHeight <= 0) return {0, 0, areaWidth, areaHeight};
+  const int64_t byWidth = int64_t{areaWidth} * height;
+  const int64_t byHeight = int64_t{areaHeight} * width;
+  int32_t targetWidth = areaWidth;
+  int32_t targetHeight = areaHeight;
+  if (byWidth > byHeight) {
+    targetWidth = static_cast<int32_t>(byHeight / height);
+  } else {
+    targetHeight = static_cast<int32_t>(byWidth / width);
+  }
+  const int32_t left = (areaWidth - targetWidth) / 2;
+  const int32_t top = (areaHeight - targetHeight) / 2;
+  return {left, top, left + targetWidth, top + targetHeight};
+}
+
+SdlWindowSystem::~SdlWindowSystem() {
+  for (Native& native : natives_) {
+    DropRenderer(native);
+    if (native.sdlWindow != nullptr) SDL_DestroyWindow(native.sdlWindow);
+  }
+  natives_.clear();
+  if (videoStarted_) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+
+bool SdlWindowSystem::StartBackend(const WindowClass& windowClass) {
+  // The X11 window class is read when the video subsystem starts.
+  const std::string className = Utf16ToUtf8(windowClass.className);
+  setenv("SDL_VIDEO_X11_WMCLASS", className.c_str(), 1);
+  SDL_SetHint(SDL_HINT_APP_NAME, className.c_str());
+  SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+    std::fprintf(stderr, "cannot start the display: %s\n", SDL_GetError());
+    return false;
+  }
+  SDL_StopTextInput();
+  videoStarted_ = true;
+  return true;
+}
+
+bool SdlWindowSystem::ShowNewWindow(PlatformWindow& window) {
+  GfxRect client{};
+  GetClientRectOnScreen(&window, &client);
+  uint32_t flags = SDL_WINDOW_SHOWN;
+  if ((window.appliedStyle & kStyleCaption) != kStyleCaption) flags |= SDL_WINDOW_BORDERLESS;
+  if ((window.appliedStyle & kStyleSizingBorder) != 0) flags |= SDL_WINDOW_RESIZABLE;
+  SDL_Window* sdlWindow = SDL_CreateWindow(Utf16ToUtf8(window.title).c_str(), client.left, client.top,
+                                           client.right - client.left, client.bottom - client.top, flags);
+  if (sdlWindow == nullptr) {
+    std::fprintf(stderr, "cannot create a window: %s\n", SDL_GetError());
+    return false;
+  }
+  Native native;
+  native.window = &window;
+  native.sdlWindow = sdlWindow;
+  if (!MakeRenderer(native)) {
+    SDL_DestroyWindow(sdlWindow);
+    return false;
+  }
+  natives_.push_back(native);
+  return true;
+}
+
+void SdlWindowSystem::RemoveWindow(PlatformWindow& window) {
+  Native* native = FindNative(&window);
+  if (native == nullptr) return;
+  DropRenderer(*native);
+  SDL_DestroyWindow(native->sdlWindow);
+  natives_.erase(natives_.begin() + (native - natives_.data()));
+}
+
+void SdlWindowSystem::WindowChanged(PlatformWindow& window) {
+  // Full screen needs nothing special: its frame already covers the display and has no border.
+  Native* native = FindNative(&window);
+  if (native == nullptr) return;
+  GfxRect client{};
+  GetClientRectOnScreen(&window, &client);
+  const bool bordered = (window.appliedStyle & kStyleCaption) == kStyleCaption;
+  SDL_SetWindowBordered(native->sdlWindow, bordered ? SDL_TRUE : SDL_FALSE);
+  SDL_SetWindowSize(native->sdlWindow, client.right - client.left, client.bottom - client.top);
+  SDL_SetWindowPosition(native->sdlWindow, client.left, client.top);
+}
+
+void SdlWindowSystem::CollectInput() {
+  SDL_Event event;
+  while (SDL_PollEvent(&event) != 0) {
+    switch (event.type) {
+      case SDL_QUIT:
+        for (WindowHandle window : Windows()) PostMessage(window, kMsgClose, 0, 0);
+        break;
+      case SDL_WINDOWEVENT:
+        if (event.window.event == SDL_WINDOWEVENT_CLOSE) {
+          if (Native* native = FindNativeById(event.window.windowID)) {
+            PostMessage(native->window, kMsgClose, 0, 0);
+          }
+        }
+        break;
+      case SDL_KEYDOWN:
+      case SDL_KEYUP: {
+        Native* native = FindNativeById(event.key.windowID);
+        const uint32_t key = VirtualKeyOf(event.key.keysym.sym);
+        if (native == nullptr || key == 0) break;
+        PostKey(native->window, key, event.type == SDL_KEYDOWN, event.key.repeat != 0);
+        break;
+      }
+      case SDL_RENDER_TARGETS_RESET:
+      case SDL_RENDER_DEVICE_RESET:
+        for (Native& native : natives_) {
+          native.rendererLost = true;
+          if (event.type == SDL_RENDER_DEVICE_RESET) native.rendererGone = true;
+        }
+        break;
+      default:
+        break;
+    }
+  }
+}
+
+bool SdlWindowSystem::PresentFrame(WindowHandle window, const uint32_t* pixels, int32_t width, int32_t height,
+                                   int32_t pitch) {
+  Native* native = FindNative(window);
+  if (native == nullptr) return true;
+  if (native->rendererLost) {
+    // Frames drawn for the old renderer are gone with it; the device is to be reset and draw anew.
+    native->rendererLost = false;
+    if (native->rendererGone) {
+      native->rendererGone = false;
+      DropRenderer(*native);
+    } else if (native->frameTexture != nullptr) {
+      SDL_DestroyTexture(native->frameTexture);
+      native->frameTexture = nullptr;
+    }
+    return false;
+  }
+  if (native->renderer == nullptr && !MakeRenderer(*native)) return false;
+  if (pixels == nullptr || width <= 0 || height <= 0) return true;
+  if (native->frameTexture == nullptr || native->textureWidth != width || native->textureHeight != height) {
+    if (native->frameTexture != nullptr) SDL_DestroyTexture(native->frameTexture);
+    native->frameTexture = SDL_CreateTexture(native->renderer, SDL_PIXELFORMAT_ARGB8888,
+                                             SDL_TEXTUREACCESS_STREAMING, width, height);
+    if (native->frameTexture == nullptr) return true;
+    native->textureWidth = width;
+    native->textureHeight = height;
+  }
+  SDL_UpdateTexture(native->frameTexture, nullptr, pixels, pitch * 4);
+  int outputWidth = 0;
+  int outputHeight = 0;
+  SDL_GetRendererOutputSize(native->renderer, &outputWidth, &outputHeight);
+  const GfxRect box = LetterboxRect(width, height, outputWidth, outputHeight);
+  const SDL_Rect target{box.left, box.top, box.right - box.left, box.bottom - box.top};
+  SDL_SetRenderDrawColor(native->renderer, 0, 0, 0, 255);
+  SDL_RenderClear(native->renderer);
+  SDL_RenderCopy(native->renderer, native->frameTexture, nullptr, &target);
+  SDL_RenderPresent(native->renderer);
+  return true;
+}
+
+GfxDisplayMode SdlWindowSystem::CurrentDisplayMode() {
+  SDL_DisplayMode mode{};
+  if (!videoStarted_ || SDL_GetDesktopDisplayMode(0, &mode) != 0) return {800, 600, 60, kFormatX8R8G8B8};
+  return {static_cast<uint32_t>(mode.w), static_cast<uint32_t>(mode.h),
+          static_cast<uint32_t>(mode.refresh_rate), kFormatX8R8G8B8};
+}
+
+void SdlWindowSystem::ShowMessageBox(std::u16string_view text, std::u16string_view caption) {
+  const std::string utf8Text = Utf16ToUtf8(text);
+  const std::string utf8Caption = Utf16ToUtf8(caption);
+  if (SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_INFORMATION, utf8Caption.c_str(), utf8Text.c_str(), nullptr) !=
+      0) {
+    // No display to show it on: the terminal is the only place left.
+    std::fprintf(stderr, "[%s] %s\n", utf8Caption.c_str(), utf8Text.c_str());
+  }
+}
+
+void SdlWindowSystem::Sleep(uint32_t milliseconds) {
+  SDL_Delay(milliseconds);
+}
+
+void SdlWindowSystem::DisplaySize(int32_t* width, int32_t* height) {
+  SDL_Rect bounds{0, 0, 800, 600};
+  if (videoStarted_) SDL_GetDisplayBounds(0, &bounds);
+  *width = bounds.w;
+  *height = bounds.h;
+}
+
+SDL_Window* SdlWindowSystem::NativeWindow(WindowHandle window) {
+  Native* native = FindNative(window);
+  return native != nullptr ? native->sdlWindow : nullptr;
+}
+
+SdlWindowSystem::Native* SdlWindowSystem::FindNative(WindowHandle window) {
+  for (Native& native : natives_) {
+    if (native.window == window) return &native;
+  }
+  return nullptr;
+}
+
+SdlWindowSystem::Native* SdlWindowSystem::FindNativeById(uint32_t windowId) {
+  for (Native& native : natives_) {
+    if (SDL_GetWindowID(native.sdlWindow) == windowId) return &native;
+  }
+  return nullptr;
+}
+
+bool SdlWindowSystem::MakeRenderer(Native& native) {
+  native.renderer = SDL_CreateRenderer(native.sdlWindow, -1, 0);
+  if (native.renderer == nullptr) {
+    std::fprintf(stderr, "cannot present to the window: %s\n", SDL_GetError());
+    return false;
+  }
+  return true;
+}
+
+void SdlWindowSystem::DropRenderer(Native& native) {
+  if (native.frameTexture != nullptr) SDL_DestroyTexture(native.frameTexture);
+  if (native.renderer != nullptr) SDL_DestroyRenderer(native.renderer);
+  native.frameTexture = nullptr;
+  native.renderer = nullptr;
+  native.textureWidth = 0;
+  native.textureHeight = 0;
+}

@@ -1,0 +1,70 @@
+// The SDL2 backend, for players: real windows, the keyboard, SDL's message boxes and presentation
+// through an SDL renderer.
+//
+// The window class name becomes the X11 WM_CLASS of the windows. A full-screen window (the pop-up
+// style alone) is a borderless window over its whole display, showing the back buffer scaled with its
+// aspect kept; the display mode never changes. A renderer whose device or targets were reset reports
+// the device lost at the next presentation and is made again.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "platform/window_system.h"
+
+struct SDL_Window;
+struct SDL_Renderer;
+struct SDL_Texture;
+
+// Where a width x height picture goes inside an area of areaWidth x areaHeight: as large as fits with
+// its aspect kept, centred.
+GfxRect LetterboxRect(int32_t width, int32_t height, int32_t areaWidth, int32_t areaHeight);
+
+class SdlWindowSystem : public WindowSystem {
+ public:
+  SdlWindowSystem() = default;
+  ~SdlWindowSystem() override;
+  SdlWindowSystem(const SdlWindowSystem&) = delete;
+  SdlWindowSystem& operator=(const SdlWindowSystem&) = delete;
+
+  // GfxPresenter
+  bool PresentFrame(WindowHandle window, const uint32_t* pixels, int32_t width, int32_t height,
+                    int32_t pitch) override;
+  GfxDisplayMode CurrentDisplayMode() override;
+
+  // SystemServices
+  void ShowMessageBox(std::u16string_view text, std::u16string_view caption) override;
+  void Sleep(uint32_t milliseconds) override;
+
+  void DisplaySize(int32_t* width, int32_t* height) override;
+
+  // The SDL window showing a window, for tests; null for none.
+  SDL_Window* NativeWindow(WindowHandle window);
+
+ protected:
+  bool StartBackend(const WindowClass& windowClass) override;
+  bool ShowNewWindow(PlatformWindow& window) override;
+  void RemoveWindow(PlatformWindow& window) override;
+  void WindowChanged(PlatformWindow& window) override;
+  void CollectInput() override;
+
+ private:
+  struct Native {
+    PlatformWindow* window = nullptr;
+    SDL_Window* sdlWindow = nullptr;
+    SDL_Renderer* renderer = nullptr;
+    SDL_Texture* frameTexture = nullptr;  // streaming, the back buffer's size
+    int32_t textureWidth = 0;
+    int32_t textureHeight = 0;
+    bool rendererLost = false;  // device or targets reset: report a lost device once
+    bool rendererGone = false;  // device reset: the renderer must be made again
+  };
+
+  Native* FindNative(WindowHandle window);
+  Native* FindNativeById(uint32_t windowId);
+  bool MakeRenderer(Native& native);
+  void DropRenderer(Native& native);
+
+  bool videoStarted_ = false;
+  std::vector<Native> natives_;
+};
