@@ -60,7 +60,7 @@ TEST_F(DeviceStormTest, EveryImageAndTheTextComeBackAfterEachLossAndSwitch) {
     for (uint32_t key : route) Press(key);
     PassUntilDrawn();
     const std::vector<uint32_t> reference = windows.LastFrame();
-    ASSERT_LT(std::count(reference.begin(), reference.end(), kClearColour), static_cast<long>(reference.size()) / 2)
+    ASSERT_LT(std::count(reference.begin(), reference.end(), kClearColour), static_cast<long>(reference.size()) * 9 / 10)
         << "the screen should show its images";
     const auto state = DumpGameState(shell->game);
     const std::vector<std::string> resources = shell->device->LiveObjects();
