@@ -40,23 +40,23 @@ uint32_t VirtualKeyOf(SDL_Keycode key) {
   }
 }
 
-// Where a width x height picture goes inside an area, scaled as large as fits with its aspect kept.
-SDL_Rect Letterbox(int32_t width, int32_t height, int32_t areaWidth, int32_t areaHeight) {
+}  // namespace
+
+GfxRect LetterboxRect(int32_t width, int32_t height, int32_t areaWidth, int32_t areaHeight) {
   if (width <= 0 || height <= 0 || areaWidth <= 0 || areaHeight <= 0) return {0, 0, areaWidth, areaHeight};
   const int64_t byWidth = int64_t{areaWidth} * height;
   const int64_t byHeight = int64_t{areaHeight} * width;
-  SDL_Rect target{0, 0, areaWidth, areaHeight};
+  int32_t targetWidth = areaWidth;
+  int32_t targetHeight = areaHeight;
   if (byWidth > byHeight) {
-    target.w = static_cast<int>(byHeight / height);
+    targetWidth = static_cast<int32_t>(byHeight / height);
   } else {
-    target.h = static_cast<int>(byWidth / width);
+    targetHeight = static_cast<int32_t>(byWidth / width);
   }
-  target.x = (areaWidth - target.w) / 2;
-  target.y = (areaHeight - target.h) / 2;
-  return target;
+  const int32_t left = (areaWidth - targetWidth) / 2;
+  const int32_t top = (areaHeight - targetHeight) / 2;
+  return {left, top, left + targetWidth, top + targetHeight};
 }
-
-}  // namespace
 
 SdlWindowSystem::~SdlWindowSystem() {
   for (Native& native : natives_) {
@@ -190,7 +190,8 @@ bool SdlWindowSystem::PresentFrame(WindowHandle window, const uint32_t* pixels, 
   int outputWidth = 0;
   int outputHeight = 0;
   SDL_GetRendererOutputSize(native->renderer, &outputWidth, &outputHeight);
-  const SDL_Rect target = Letterbox(width, height, outputWidth, outputHeight);
+  const GfxRect box = LetterboxRect(width, height, outputWidth, outputHeight);
+  const SDL_Rect target{box.left, box.top, box.right - box.left, box.bottom - box.top};
   SDL_SetRenderDrawColor(native->renderer, 0, 0, 0, 255);
   SDL_RenderClear(native->renderer);
   SDL_RenderCopy(native->renderer, native->frameTexture, nullptr, &target);
@@ -224,6 +225,11 @@ void SdlWindowSystem::DisplaySize(int32_t* width, int32_t* height) {
   if (videoStarted_) SDL_GetDisplayBounds(0, &bounds);
   *width = bounds.w;
   *height = bounds.h;
+}
+
+SDL_Window* SdlWindowSystem::NativeWindow(WindowHandle window) {
+  Native* native = FindNative(window);
+  return native != nullptr ? native->sdlWindow : nullptr;
 }
 
 SdlWindowSystem::Native* SdlWindowSystem::FindNative(WindowHandle window) {

@@ -16,6 +16,10 @@ struct SDL_Window;
 struct SDL_Renderer;
 struct SDL_Texture;
 
+// Where a width x height picture goes inside an area of areaWidth x areaHeight: as large as fits with
+// its aspect kept, centred.
+GfxRect LetterboxRect(int32_t width, int32_t height, int32_t areaWidth, int32_t areaHeight);
+
 class SdlWindowSystem : public WindowSystem {
  public:
   SdlWindowSystem() = default;
@@ -33,6 +37,9 @@ class SdlWindowSystem : public WindowSystem {
   void Sleep(uint32_t milliseconds) override;
 
   void DisplaySize(int32_t* width, int32_t* height) override;
+
+  // The SDL window showing a window, for tests; null for none.
+  SDL_Window* NativeWindow(WindowHandle window);
 
  protected:
   bool StartBackend(const WindowClass& windowClass) override;

@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
+#include <png.h>
 
 #include <algorithm>
 #include <memory>
 
 #include "platform/drawing_context.h"
+#include "platform/utf.h"
 #include "render/texture.h"
 #include "tests/support/image_fixtures.h"
 #include "tests/support/test_device.h"
@@ -169,6 +171,37 @@ TEST_F(LoadTextureTest, NoTextureWhenTheFileSaysNothingUsable) {
   EXPECT_EQ(Load("missing.bmp"), nullptr);
   EXPECT_EQ(LiveTextures(), 0u);
   EXPECT_TRUE(boxes.boxes.empty());
+}
+
+// The same file decoded by libpng's simplified reader, straight to blue, green, red, alpha.
+Picture DecodeDirectly(const std::string& path) {
+  png_image image{};
+  image.version = PNG_IMAGE_VERSION;
+  Picture picture;
+  if (png_image_begin_read_from_file(&image, path.c_str()) == 0) return picture;
+  image.format = PNG_FORMAT_BGRA;
+  picture.width = static_cast<int32_t>(image.width);
+  picture.height = static_cast<int32_t>(image.height);
+  picture.pixels.resize(static_cast<size_t>(image.width) * image.height);
+  if (png_image_finish_read(&image, nullptr, picture.pixels.data(), 0, nullptr) == 0) picture.pixels.clear();
+  return picture;
+}
+
+TEST_F(LoadTextureTest, ShippedImagesLoadAsAnotherDecoderSeesThem) {
+  for (const char* name : {"TOVA_MainMenu.png", "TOVA_MainMenuHilite.png", "TOVA_ShopTop.png",
+                           "TOVA_ShopLeft.png", "TOVA_ShopMenu.png", "TOVA_ShopBar.png", "TOVA_Face.png"}) {
+    const std::string path = std::string("Data/") + name;
+    const Picture expected = DecodeDirectly(path);
+    ASSERT_FALSE(expected.pixels.empty()) << path;
+    DebugCapture debug;
+    TexturePtr texture(LoadTexture(gpu.device, Utf8ToUtf16(path)));
+    ASSERT_NE(texture, nullptr) << path;
+    const Picture loaded = ReadBack(texture.get());
+    EXPECT_EQ(loaded.width, expected.width) << path;
+    EXPECT_EQ(loaded.height, expected.height) << path;
+    EXPECT_TRUE(loaded.pixels == expected.pixels) << path;
+    EXPECT_EQ(debug.Text(), u"OK\nOK2\nOK3\nOK4\nOK4\n") << path;
+  }
 }
 
 TEST(LoadTexture, NoDeviceNoTexture) {

@@ -1,0 +1,174 @@
+// The SDL2 backend on SDL's display-less video driver: real SDL windows, events and a software
+// renderer, without an X server.
+#include "platform/sdl_window_system.h"
+
+#include <SDL2/SDL.h>
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <vector>
+
+namespace {
+
+intptr_t PlainProc(WindowHandle window, uint32_t message, uintptr_t wParam, intptr_t lParam) {
+  return DefaultWindowProc(window, message, wParam, lParam);
+}
+
+class SdlWindowSystemTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    setenv("SDL_VIDEODRIVER", "dummy", 1);
+    windows = std::make_unique<SdlWindowSystem>();
+    WindowClass windowClass;
+    windowClass.procedure = &PlainProc;
+    windowClass.className = u"BrindlewoodGame";
+    ASSERT_TRUE(windows->RegisterWindowClass(windowClass));
+    const GfxRect outer = WindowSystem::OuterRectForClient({0, 0, 800, 600}, kStyleGameWindow);
+    window = windows->CreateWindow(u"BrindlewoodGame", u"こもれびや", kStyleGameWindow, 40, 30,
+                                   outer.right - outer.left, outer.bottom - outer.top, nullptr);
+    ASSERT_NE(window, nullptr);
+    native = windows->NativeWindow(window);
+    ASSERT_NE(native, nullptr);
+  }
+
+  void TearDown() override {
+    windows.reset();
+    unsetenv("SDL_VIDEODRIVER");
+  }
+
+  void PushKey(uint32_t type, SDL_Keycode key, bool repeat) {
+    SDL_Event event{};
+    event.type = type;
+    event.key.windowID = SDL_GetWindowID(native);
+    event.key.keysym.sym = key;
+    event.key.repeat = repeat ? 1 : 0;
+    SDL_PushEvent(&event);
+  }
+
+  void Push(uint32_t type) {
+    SDL_Event event{};
+    event.type = type;
+    SDL_PushEvent(&event);
+  }
+
+  std::vector<WindowMessage> Drain() {
+    std::vector<WindowMessage> taken;
+    WindowMessage message;
+    while (windows->PeekMessage(&message)) taken.push_back(message);
+    return taken;
+  }
+
+  std::unique_ptr<SdlWindowSystem> windows;
+  WindowHandle window = nullptr;
+  SDL_Window* native = nullptr;
+};
+
+TEST_F(SdlWindowSystemTest, TheWindowHasTheTitleAndTheClientSize) {
+  int width = 0;
+  int height = 0;
+  SDL_GetWindowSize(native, &width, &height);
+  EXPECT_EQ(width, 800);
+  EXPECT_EQ(height, 600);
+  EXPECT_STREQ(SDL_GetWindowTitle(native), "こもれびや");
+  EXPECT_EQ(SDL_GetWindowFlags(native) & SDL_WINDOW_RESIZABLE, 0u);
+  EXPECT_STREQ(std::getenv("SDL_VIDEO_X11_WMCLASS"), "BrindlewoodGame");
+}
+
+TEST_F(SdlWindowSystemTest, KeysBecomeVirtualKeysWithRepeats) {
+  PushKey(SDL_KEYDOWN, SDLK_z, false);
+  PushKey(SDL_KEYDOWN, SDLK_z, true);
+  PushKey(SDL_KEYUP, SDLK_z, false);
+  PushKey(SDL_KEYDOWN, SDLK_LSHIFT, false);  // no code of ours: dropped
+  const std::vector<std::pair<SDL_Keycode, uint32_t>> named = {
+      {SDLK_RETURN, kVkEnter}, {SDLK_ESCAPE, kVkEscape}, {SDLK_SPACE, kVkSpace},
+      {SDLK_LEFT, kVkLeft},    {SDLK_UP, kVkUp},         {SDLK_RIGHT, kVkRight},
+      {SDLK_DOWN, kVkDown},    {SDLK_x, kVkX},           {SDLK_F1, kVkF1},
+  };
+  for (const auto& [key, code] : named) PushKey(SDL_KEYDOWN, key, false);
+
+  const std::vector<WindowMessage> taken = Drain();
+  ASSERT_EQ(taken.size(), 3 + named.size());
+  EXPECT_EQ(taken[0].message, kMsgKeyDown);
+  EXPECT_EQ(taken[0].wParam, kVkZ);
+  EXPECT_EQ(taken[0].lParam & kKeyRepeatBit, 0);
+  EXPECT_EQ(taken[1].message, kMsgKeyDown);
+  EXPECT_NE(taken[1].lParam & kKeyRepeatBit, 0);
+  EXPECT_EQ(taken[2].message, kMsgKeyUp);
+  for (size_t i = 0; i < named.size(); ++i) {
+    EXPECT_EQ(taken[3 + i].window, window);
+    EXPECT_EQ(taken[3 + i].wParam, named[i].second) << i;
+  }
+}
+
+TEST_F(SdlWindowSystemTest, CloseBoxAndQuitBecomeCloseRequests) {
+  SDL_Event close{};
+  close.type = SDL_WINDOWEVENT;
+  close.window.event = SDL_WINDOWEVENT_CLOSE;
+  close.window.windowID = SDL_GetWindowID(native);
+  SDL_PushEvent(&close);
+  Push(SDL_QUIT);
+  const std::vector<WindowMessage> taken = Drain();
+  ASSERT_EQ(taken.size(), 2u);
+  EXPECT_EQ(taken[0].message, kMsgClose);
+  EXPECT_EQ(taken[1].message, kMsgClose);
+  EXPECT_EQ(taken[1].window, window);
+}
+
+TEST_F(SdlWindowSystemTest, ALostRendererLosesTheDeviceOnceAndIsMadeAgain) {
+  const std::vector<uint32_t> frame(800 * 600, 0xFF8080FF);
+  EXPECT_TRUE(windows->PresentFrame(window, frame.data(), 800, 600, 800));
+  for (const uint32_t reset : {SDL_RENDER_DEVICE_RESET, SDL_RENDER_TARGETS_RESET}) {
+    Push(reset);
+    Drain();
+    EXPECT_FALSE(windows->PresentFrame(window, frame.data(), 800, 600, 800)) << reset;
+    EXPECT_TRUE(windows->PresentFrame(window, frame.data(), 800, 600, 800)) << reset;
+  }
+}
+
+TEST_F(SdlWindowSystemTest, FullScreenCoversTheDisplayAndComesBack) {
+  int32_t displayWidth = 0;
+  int32_t displayHeight = 0;
+  windows->DisplaySize(&displayWidth, &displayHeight);
+  windows->SetWindowStyle(window, kStylePopup);
+  windows->SetWindowPos(window, 0, 0, 0, 0, kPosFrameChanged | kPosNoZOrder | kPosNoMove | kPosNoSize);
+  int width = 0;
+  int height = 0;
+  SDL_GetWindowSize(native, &width, &height);
+  EXPECT_EQ(width, displayWidth);
+  EXPECT_EQ(height, displayHeight);
+  const std::vector<uint32_t> frame(800 * 600, 0xFF8080FF);
+  EXPECT_TRUE(windows->PresentFrame(window, frame.data(), 800, 600, 800));
+
+  const GfxRect outer = WindowSystem::OuterRectForClient({0, 0, 800, 600}, kStyleGameWindow);
+  windows->SetWindowPos(window, 40, 30, outer.right - outer.left, outer.bottom - outer.top, kPosNoZOrder);
+  windows->SetWindowStyle(window, kStyleGameWindow);
+  windows->SetWindowPos(window, 0, 0, 0, 0, kPosFrameChanged | kPosNoZOrder | kPosNoMove | kPosNoSize);
+  SDL_GetWindowSize(native, &width, &height);
+  EXPECT_EQ(width, 800);
+  EXPECT_EQ(height, 600);
+  int x = 0;
+  int y = 0;
+  SDL_GetWindowPosition(native, &x, &y);
+  EXPECT_EQ(x, 40 - outer.left);
+  EXPECT_EQ(y, 30 - outer.top);
+}
+
+TEST(LetterboxTest, KeepsTheAspectAndCentres) {
+  struct Case {
+    int32_t areaWidth, areaHeight;
+    GfxRect expected;
+  };
+  const std::vector<Case> cases = {
+      {800, 600, {0, 0, 800, 600}},     {1920, 1080, {240, 0, 1680, 1080}}, {1280, 1024, {0, 32, 1280, 992}},
+      {1600, 1200, {0, 0, 1600, 1200}}, {400, 600, {0, 150, 400, 450}},
+  };
+  for (const Case& c : cases) {
+    const GfxRect box = LetterboxRect(800, 600, c.areaWidth, c.areaHeight);
+    EXPECT_EQ(box.left, c.expected.left) << c.areaWidth << "x" << c.areaHeight;
+    EXPECT_EQ(box.top, c.expected.top) << c.areaWidth << "x" << c.areaHeight;
+    EXPECT_EQ(box.right, c.expected.right) << c.areaWidth << "x" << c.areaHeight;
+    EXPECT_EQ(box.bottom, c.expected.bottom) << c.areaWidth << "x" << c.areaHeight;
+  }
+}
+
+}  // namespace
