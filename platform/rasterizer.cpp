@@ -5,10 +5,7 @@
 #include <vector>
 
 #include "platform/pixel_stage.h"
-
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
+#include "platform/sprite_rows.h"
 
 namespace {
 
@@ -266,33 +263,6 @@ int64_t FirstCentreAtOrAfter(int64_t coordinate) {
   return n >= 0 ? (n + kSubPixel - 1) / kSubPixel : -((-n) / kSubPixel);
 }
 
-// Two channels at once (bytes 0 and 2 of each word): c * a / 255 rounded, exactly as MulByte per
-// channel. Every lane stays below 65536, so no carry crosses into the next one.
-inline uint32_t MulPair(uint32_t pair, uint32_t a) {
-  const uint32_t t = pair * a + 0x00800080u;
-  return ((t + ((t >> 8) & 0x00FF00FFu)) >> 8) & 0x00FF00FFu;
-}
-
-inline uint32_t MulColour(uint32_t argb, uint32_t a) {
-  return MulPair(argb & 0x00FF00FFu, a) | (MulPair((argb >> 8) & 0x00FF00FFu, a) << 8);
-}
-
-// Modulates each colour channel by the tint's, keeping the texel's alpha.
-inline uint32_t Tint(uint32_t texel, uint32_t tint) {
-  return (texel & 0xFF000000u) | (MulByte(Channel(texel, 16), Channel(tint, 16)) << 16) |
-         (MulByte(Channel(texel, 8), Channel(tint, 8)) << 8) | MulByte(Channel(texel, 0), Channel(tint, 0));
-}
-
-// The sprite batch's configuration, folded into one row loop: colour = texel x constant, alpha =
-// texel alpha, an optional alpha test "greater than", an optional depth test "less or equal" with
-// writing, source-alpha blending, all channels written.
-struct SpriteRow {
-  uint32_t alphaFill;  // 0xFF000000 for a texture without alpha
-  uint32_t alphaRef;
-  uint32_t tint;
-  uint16_t depth;
-};
-
 bool IsSpriteState(const PixelState& p) {
   return p.colourOp == kTopModulate && p.colourArg1 == kTaTexture && p.colourArg2 == kTaConstant &&
          p.alphaOp == kTopSelectArg1 && p.alphaArg1 == kTaTexture && p.blend &&
@@ -301,138 +271,11 @@ bool IsSpriteState(const PixelState& p) {
          (!p.depthTest || (p.depthFunc == kCmpLessEqual && p.depthWrite));
 }
 
-// The same arithmetic as WritePixel for that configuration, one pixel at a time: a sum of two rounded
-// products never exceeds 255, so no channel needs clamping.
-template <bool kAlphaTest, bool kDepth, bool kTargetAlpha, bool kTinted>
-inline void DrawSpritePixel(uint32_t texel, uint32_t alphaRef, uint32_t tint, uint16_t z, uint32_t* colour,
-                            uint16_t* depth) {
-  const uint32_t alpha = texel >> 24;
-  if (kAlphaTest && alpha <= alphaRef) return;
-  if (kDepth) {
-    if (z > *depth) return;
-    *depth = z;
-  }
-  if (kTinted) texel = Tint(texel, tint);
-  if (alpha == 255) {
-    *colour = texel;
-    return;
-  }
-  const uint32_t dst = kTargetAlpha ? *colour : (*colour | 0xFF000000u);
-  const uint32_t src = kTargetAlpha ? texel : (texel & 0x00FFFFFFu);
-  const uint32_t blended = MulColour(src, alpha) + MulColour(dst, 255 - alpha);
-  *colour = kTargetAlpha ? blended : (blended | 0xFF000000u);
-}
-
-#if defined(__SSE2__)
-// MulByte on eight 16-bit lanes; every intermediate fits in 16 bits.
-inline __m128i MulBytes(__m128i a, __m128i b) {
-  const __m128i t = _mm_add_epi16(_mm_mullo_epi16(a, b), _mm_set1_epi16(128));
-  return _mm_srli_epi16(_mm_add_epi16(t, _mm_srli_epi16(t, 8)), 8);
-}
-
-// Two pixels in 16-bit lanes: tint, then source-alpha blend over dst.
-inline __m128i BlendTwo(__m128i src, __m128i dst, __m128i tint, bool tinted) {
-  if (tinted) src = MulBytes(src, tint);
-  const __m128i alpha = _mm_shufflehi_epi16(_mm_shufflelo_epi16(src, 0xFF), 0xFF);
-  const __m128i keep = _mm_sub_epi16(_mm_set1_epi16(255), alpha);
-  return _mm_add_epi16(MulBytes(src, alpha), MulBytes(dst, keep));
-}
-#endif
-
-template <bool kAlphaTest, bool kDepth, bool kTargetAlpha, bool kTinted>
-void DrawSpriteRow(const SpriteRow& r, const uint32_t* texels, const int32_t* columns, bool contiguous,
-                   uint32_t* __restrict colour, uint16_t* __restrict depth, int64_t count) {
-  // Locals, so that the stores into the target are not taken to change them.
-  const uint32_t alphaFill = r.alphaFill, alphaRef = r.alphaRef, tint = r.tint;
-  const uint16_t z = r.depth;
-  int64_t i = 0;
-#if defined(__SSE2__)
-  // Four pixels at a time, with the tests as masks; the same arithmetic lane by lane.
-  const __m128i zero = _mm_setzero_si128();
-  const __m128i fill = _mm_set1_epi32(static_cast<int32_t>(alphaFill));
-  const __m128i reference = _mm_set1_epi32(static_cast<int32_t>(alphaRef));
-  const __m128i tint16 = _mm_unpacklo_epi8(_mm_set1_epi32(static_cast<int32_t>(tint | 0xFF000000u)), zero);
-  const __m128i z16 = _mm_set1_epi16(static_cast<int16_t>(z));
-  const __m128i all255 = _mm_set1_epi32(255);
-  const __m128i opaque = _mm_set1_epi32(static_cast<int32_t>(kTargetAlpha ? 0u : 0xFF000000u));
-  for (; i + 4 <= count; i += 4) {
-    __m128i texel = contiguous ? _mm_loadu_si128(reinterpret_cast<const __m128i*>(texels + i))
-                               : _mm_setr_epi32(static_cast<int32_t>(texels[columns[i]]),
-                                                static_cast<int32_t>(texels[columns[i + 1]]),
-                                                static_cast<int32_t>(texels[columns[i + 2]]),
-                                                static_cast<int32_t>(texels[columns[i + 3]]));
-    texel = _mm_or_si128(texel, fill);
-    __m128i pass = _mm_set1_epi32(-1);
-    if (kAlphaTest) pass = _mm_cmpgt_epi32(_mm_srli_epi32(texel, 24), reference);
-    __m128i oldDepth = zero;
-    bool depthRead = false;
-    // Depth 0 passes "less or equal" whatever is stored: the buffer need not be read for the test.
-    if (kDepth && z != 0) {
-      oldDepth = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(depth + i));
-      depthRead = true;
-      const __m128i depthPass = _mm_cmpeq_epi16(_mm_subs_epu16(z16, oldDepth), zero);  // z <= old
-      pass = _mm_and_si128(pass, _mm_unpacklo_epi16(depthPass, depthPass));
-    }
-    const int passing = _mm_movemask_epi8(pass);
-    if (passing == 0) continue;
-    if (kDepth) {
-      if (passing == 0xFFFF) {
-        _mm_storel_epi64(reinterpret_cast<__m128i*>(depth + i), z16);
-      } else {
-        if (!depthRead) oldDepth = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(depth + i));
-        const __m128i write = _mm_packs_epi32(pass, pass);
-        const __m128i merged = _mm_or_si128(_mm_and_si128(write, z16), _mm_andnot_si128(write, oldDepth));
-        _mm_storel_epi64(reinterpret_cast<__m128i*>(depth + i), merged);
-      }
-    }
-    __m128i* out = reinterpret_cast<__m128i*>(colour + i);
-    // Four opaque texels that all pass replace the pixels as they are.
-    if (!kTinted && passing == 0xFFFF &&
-        _mm_movemask_epi8(_mm_cmpeq_epi32(_mm_srli_epi32(texel, 24), all255)) == 0xFFFF) {
-      _mm_storeu_si128(out, texel);
-      continue;
-    }
-    const __m128i old = _mm_loadu_si128(out);
-    const __m128i dst = _mm_or_si128(old, opaque);
-    // A target without alpha gets 255 back after the blend.
-    const __m128i lo =
-        BlendTwo(_mm_unpacklo_epi8(texel, zero), _mm_unpacklo_epi8(dst, zero), tint16, kTinted);
-    const __m128i hi =
-        BlendTwo(_mm_unpackhi_epi8(texel, zero), _mm_unpackhi_epi8(dst, zero), tint16, kTinted);
-    const __m128i blended = _mm_or_si128(_mm_packus_epi16(lo, hi), opaque);
-    _mm_storeu_si128(out, _mm_or_si128(_mm_and_si128(pass, blended), _mm_andnot_si128(pass, old)));
-  }
-#endif
-  for (; i < count; ++i) {
-    const uint32_t texel = (contiguous ? texels[i] : texels[columns[i]]) | alphaFill;
-    DrawSpritePixel<kAlphaTest, kDepth, kTargetAlpha, kTinted>(texel, alphaRef, tint, z, colour + i,
-                                                               kDepth ? depth + i : nullptr);
-  }
-}
-
-using SpriteRowFunction = void (*)(const SpriteRow&, const uint32_t*, const int32_t*, bool, uint32_t*,
-                                   uint16_t*, int64_t);
-
-template <int kIndex>
-constexpr SpriteRowFunction SpriteRowFor() {
-  return &DrawSpriteRow<(kIndex & 1) != 0, (kIndex & 2) != 0, (kIndex & 4) != 0, (kIndex & 8) != 0>;
-}
-
-SpriteRowFunction ChooseSpriteRow(bool alphaTest, bool depth, bool targetAlpha, bool tinted) {
-  static constexpr SpriteRowFunction table[16] = {
-      SpriteRowFor<0>(),  SpriteRowFor<1>(),  SpriteRowFor<2>(),  SpriteRowFor<3>(),
-      SpriteRowFor<4>(),  SpriteRowFor<5>(),  SpriteRowFor<6>(),  SpriteRowFor<7>(),
-      SpriteRowFor<8>(),  SpriteRowFor<9>(),  SpriteRowFor<10>(), SpriteRowFor<11>(),
-      SpriteRowFor<12>(), SpriteRowFor<13>(), SpriteRowFor<14>(), SpriteRowFor<15>(),
-  };
-  return table[(alphaTest ? 1 : 0) | (depth ? 2 : 0) | (targetAlpha ? 4 : 0) | (tinted ? 8 : 0)];
-}
-
 // A fan of four vertices forming a screen-aligned rectangle whose u depends only on x and v only on y,
 // with constant depth, w and diffuse colour: every pixel's inputs come from one column and one row
 // table, computed with the same functions as the general path.
 bool DrawRectangle(const ScreenVertex* v, const PixelState& p, const Sampler& sampler,
-                   const RasterTarget& target) {
+                   const RasterTarget& target, const RasterOptions& options) {
   for (int i = 0; i < 4; ++i) {
     const ScreenVertex& a = v[i];
     const ScreenVertex& b = v[(i + 1) % 4];
@@ -480,7 +323,8 @@ bool DrawRectangle(const ScreenVertex* v, const PixelState& p, const Sampler& sa
   for (size_t i = 1; i < columns.size(); ++i) contiguous = contiguous && columns[i] == columns[i - 1] + 1;
   const SpriteRow spriteRow{sampler.texture.hasAlpha ? 0u : 0xFF000000u, p.alphaRef, p.constant, depth};
   const SpriteRowFunction drawRow =
-      ChooseSpriteRow(p.alphaTest, p.depthTest, p.targetAlpha, (p.constant & 0x00FFFFFFu) != 0x00FFFFFFu);
+      ChooseSpriteRow({p.alphaTest, p.depthTest, p.targetAlpha, (p.constant & 0x00FFFFFFu) != 0x00FFFFFFu},
+                      options.widestRow);
 
   const int64_t count = xe - xs;
   for (int64_t y = ys; y < ye; ++y) {
@@ -505,7 +349,7 @@ bool DrawRectangle(const ScreenVertex* v, const PixelState& p, const Sampler& sa
 }  // namespace
 
 bool DrawTriangleFan(const GfxDeviceState& state, const FanVertex* vertices, uint32_t vertexCount,
-                     const RasterTexture& texture, const RasterTarget& target, bool fastRectangles) {
+                     const RasterTexture& texture, const RasterTarget& target, const RasterOptions& options) {
   if (vertexCount < 3) return false;
   const GfxMatrix m = Multiply(Multiply(state.transforms[kTransformWorld], state.transforms[kTransformView]),
                                state.transforms[kTransformProjection]);
@@ -518,11 +362,11 @@ bool DrawTriangleFan(const GfxDeviceState& state, const FanVertex* vertices, uin
   const PixelState p = MakePixelState(state, target.depth != nullptr, target.hasAlpha);
   const Sampler sampler{texture};
 
-  if (fastRectangles && allInside && vertexCount == 4 && clip[0].position[3] == clip[1].position[3] &&
+  if (options.fastRectangles && allInside && vertexCount == 4 && clip[0].position[3] == clip[1].position[3] &&
       clip[0].position[3] == clip[2].position[3] && clip[0].position[3] == clip[3].position[3]) {
     ScreenVertex s[4];
     for (int i = 0; i < 4; ++i) s[i] = ToScreen(clip[i], target);
-    if (DrawRectangle(s, p, sampler, target)) return true;
+    if (DrawRectangle(s, p, sampler, target, options)) return true;
   }
 
   for (uint32_t i = 1; i + 1 < vertexCount; ++i) {

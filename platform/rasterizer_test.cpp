@@ -134,7 +134,7 @@ std::vector<uint32_t> Numbered(uint32_t width, uint32_t height) {
 TEST(Rasterizer, QuadCoversExactlyItsPixelsOneTexelEach) {
   for (bool fast : {true, false}) {
     Quads q;
-    static_cast<SoftwareDevice*>(q.t.device)->fastRectangles = fast;
+    static_cast<SoftwareDevice*>(q.t.device)->raster.fastRectangles = fast;
     GfxTexture* texture = q.Texture(64, 32, Numbered(64, 32));
     q.Draw(texture, 10, 4, 20, 12, 100, 50);
     EXPECT_EQ(q.t.Pixel(100, 50), Named(10, 4)) << fast;
@@ -147,7 +147,7 @@ TEST(Rasterizer, QuadCoversExactlyItsPixelsOneTexelEach) {
 TEST(Rasterizer, OddSizesAndTextureWrap) {
   for (bool fast : {true, false}) {
     Quads q;
-    static_cast<SoftwareDevice*>(q.t.device)->fastRectangles = fast;
+    static_cast<SoftwareDevice*>(q.t.device)->raster.fastRectangles = fast;
     GfxTexture* texture = q.Texture(8, 8, Numbered(8, 8));
     // 101 by 51 from an 8 by 8 texture at (301, 201): u wraps every 8 texels.
     q.Draw(texture, 0, 0, 101, 51, 301, 201);
@@ -254,11 +254,14 @@ TEST(Rasterizer, FastRectanglesGiveTheGeneralPathsPixels) {
                                           : 128;
     texels[i] = (alpha << 24) | (random & 0x00FFFFFFu);
   }
+  // The general path, then the shortcut with rows of one, four and eight pixels at a time.
+  const RasterOptions ways[] = {
+      {false, RowWidth::kOne}, {true, RowWidth::kOne}, {true, RowWidth::kFour}, {true, RowWidth::kEight}};
   for (GfxFormat format : {kFormatA8R8G8B8, kFormatX8R8G8B8}) {
-    std::vector<uint32_t> frames[2];
-    for (int fast = 0; fast < 2; ++fast) {
+    std::vector<uint32_t> frames[std::size(ways)];
+    for (size_t way = 0; way < std::size(ways); ++way) {
       Quads q;
-      static_cast<SoftwareDevice*>(q.t.device)->fastRectangles = fast == 1;
+      static_cast<SoftwareDevice*>(q.t.device)->raster = ways[way];
       q.textures.push_back(q.t.MakeTexture(64, 64, texels, format));
       GfxTexture* texture = q.textures.back();
       GfxTexture* background = q.Solid(64, 64, 0xFF336699);
@@ -268,11 +271,12 @@ TEST(Rasterizer, FastRectanglesGiveTheGeneralPathsPixels) {
         if (c.blend) q.UseSpriteBlending();
         q.Draw(texture, c.left, c.top, c.w, c.h, c.x, c.y, c.colour, c.depthOffset);
       }
-      frames[fast] = q.t.device->BackBuffer();
+      frames[way] = q.t.device->BackBuffer();
       const uint64_t shortcuts = static_cast<SoftwareDevice*>(q.t.device)->shortcutDraws;
-      EXPECT_EQ(shortcuts, fast == 1 ? std::size(cases) + 1 : 0u);
+      EXPECT_EQ(shortcuts, ways[way].fastRectangles ? std::size(cases) + 1 : 0u);
+      EXPECT_TRUE(frames[way] == frames[0])
+          << "format " << format << ", rows of " << static_cast<int>(ways[way].widestRow);
     }
-    EXPECT_TRUE(frames[0] == frames[1]) << "format " << format;
   }
 }
 

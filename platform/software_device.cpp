@@ -397,8 +397,7 @@ GfxResult SoftwareDevice::DrawPrimitive(GfxPrimitive type, uint32_t startVertex,
   }
   const RasterTarget target{colour_.data(), depth_.empty() ? nullptr : depth_.data(),
                             static_cast<int32_t>(width_), static_cast<int32_t>(height_), backBufferAlpha_};
-  if (DrawTriangleFan(state_, vertices.data(), static_cast<uint32_t>(vertexCount), texture, target,
-                      fastRectangles)) {
+  if (DrawTriangleFan(state_, vertices.data(), static_cast<uint32_t>(vertexCount), texture, target, raster)) {
     ++shortcutDraws;
   }
   return kGfxOk;
