@@ -6,6 +6,7 @@
 
 #include "platform/system_services.h"
 #include "workshop/workshop_scene.h"
+#include "workshop/workshop_test_fixture.h"
 
 namespace {
 
@@ -116,6 +117,48 @@ TEST_F(GameRouteTest, ASceneNumberWithoutASceneRoutesNothing) {
   Press({kKeyZ, kKeyX, kKeyLeft, kKeyUp});
   EXPECT_EQ(game_->scene, 6);
   EXPECT_EQ(game_->player.day, 15u);
+}
+
+bool Red(uint32_t p) {
+  return ((p >> 16) & 0xFF) > 160 && ((p >> 8) & 0xFF) < 80 && (p & 0xFF) < 80;
+}
+
+TEST_F(GameRouteTest, TownDrawsTheBarAtTheCursorAndTheStatusLinesAtTheTopRight) {
+  GameScreen screen(*game_);
+  Press({kKeyDown, kKeyDown});
+  screen.Draw();
+  // Row 2's bar: its top-left corner at (40, 2 x 62 + 55), under the clear label cell.
+  EXPECT_EQ(screen.Pixel(40, 179), GameScreen::kTownBar);
+  EXPECT_EQ(screen.Pixel(255, 434), GameScreen::kTownBar);
+  EXPECT_EQ(screen.Pixel(39, 179), GameScreen::kTownBoard);
+  EXPECT_EQ(screen.Pixel(40, 178), GameScreen::kTownBoard);
+  EXPECT_EQ(screen.Pixel(40, 435), GameScreen::kTownBoard);
+  EXPECT_EQ(screen.Pixel(295, 179), GameScreen::kTownBar);
+  EXPECT_EQ(screen.Pixel(296, 179), GameScreen::kBackground);
+
+  // "1/15(1099) " at y 0 and "20000G " at y 20, both ending at the right edge.
+  EXPECT_GT(screen.Count(600, 0, 800, 20, Red), 0);
+  EXPECT_GT(screen.Count(600, 20, 800, 40, Red), 0);
+  EXPECT_EQ(screen.Count(0, 0, 600, 600, Red), 0);
+  EXPECT_EQ(screen.Count(600, 45, 800, 600, Red), 0);
+  EXPECT_EQ(screen.Count(796, 0, 800, 40, Red), 0) << "the trailing blank ends each line";
+
+  // The date's cells reach into the money line's first rows (y 20 to 23); compare the rows apart.
+  std::vector<uint32_t> dateLine, moneyLine;
+  for (int32_t y = 0; y < 44; ++y) {
+    for (int32_t x = 600; x < 800; ++x)
+      if (y < 20 || y >= 24) (y < 20 ? dateLine : moneyLine).push_back(screen.Pixel(x, y));
+  }
+  Press(kKeyLeft);
+  screen.Draw();
+  std::vector<uint32_t> dateAfter, moneyAfter;
+  for (int32_t y = 0; y < 44; ++y) {
+    for (int32_t x = 600; x < 800; ++x)
+      if (y < 20 || y >= 24) (y < 20 ? dateAfter : moneyAfter).push_back(screen.Pixel(x, y));
+  }
+  EXPECT_NE(dateAfter, dateLine) << "the next frame shows 1/16(1098)";
+  EXPECT_EQ(moneyAfter, moneyLine);
+  EXPECT_EQ(screen.Pixel(40, 179), GameScreen::kTownBar);
 }
 
 }  // namespace

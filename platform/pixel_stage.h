@@ -47,6 +47,7 @@ inline int32_t TexelIndex(double coordinate, int32_t size) {
   if (!(t > -1e15 && t < 1e15)) t = 0;  // NaN and absurd values sample texel 0
   const int64_t sub = static_cast<int64_t>(std::floor(t + 0.5));
   const int64_t index = (sub >= 0 ? sub : sub - 255) / 256;
+  if (index >= 0 && index < size) return static_cast<int32_t>(index);  // spares the division
   const int64_t wrapped = index % size;
   return static_cast<int32_t>(wrapped < 0 ? wrapped + size : wrapped);
 }

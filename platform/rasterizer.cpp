@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/pixel_stage.h"
+#include "platform/sprite_rows.h"
 
 namespace {
 
@@ -262,45 +263,19 @@ int64_t FirstCentreAtOrAfter(int64_t coordinate) {
   return n >= 0 ? (n + kSubPixel - 1) / kSubPixel : -((-n) / kSubPixel);
 }
 
-// The sprite batch's configuration: modulate texture by constant, texture alpha, any alpha test,
-// source-alpha blending, all channels written.
 bool IsSpriteState(const PixelState& p) {
   return p.colourOp == kTopModulate && p.colourArg1 == kTaTexture && p.colourArg2 == kTaConstant &&
          p.alphaOp == kTopSelectArg1 && p.alphaArg1 == kTaTexture && p.blend &&
-         p.srcBlend == kBlendSrcAlpha && p.destBlend == kBlendInvSrcAlpha && p.writeMask == 0xFFFFFFFFu;
-}
-
-// The sprite configuration's pixel, the same arithmetic as WritePixel with the state folded in.
-inline void WriteSpritePixel(const PixelState& p, uint32_t texel, uint32_t tintR, uint32_t tintG,
-                             uint32_t tintB, uint16_t depth, uint32_t* colour, uint16_t* depthBuffer) {
-  const uint32_t alpha = texel >> 24;
-  if (p.alphaTest && !Compare(p.alphaFunc, alpha, p.alphaRef)) return;
-  if (p.depthTest) {
-    if (!Compare(p.depthFunc, depth, *depthBuffer)) return;
-    if (p.depthWrite) *depthBuffer = depth;
-  }
-  const uint32_t r = MulByte(Channel(texel, 16), tintR);
-  const uint32_t g = MulByte(Channel(texel, 8), tintG);
-  const uint32_t b = MulByte(Channel(texel, 0), tintB);
-  const uint32_t dst = p.targetAlpha ? *colour : (*colour | 0xFF000000u);
-  if (alpha == 255) {
-    *colour = 0xFF000000u | (r << 16) | (g << 8) | b;
-    return;
-  }
-  const uint32_t keep = 255 - alpha;
-  const uint32_t outA = p.targetAlpha ? MulByte(alpha, alpha) + MulByte(dst >> 24, keep) : 255;
-  const uint32_t outR = MulByte(r, alpha) + MulByte(Channel(dst, 16), keep);
-  const uint32_t outG = MulByte(g, alpha) + MulByte(Channel(dst, 8), keep);
-  const uint32_t outB = MulByte(b, alpha) + MulByte(Channel(dst, 0), keep);
-  *colour = (std::min(outA, 255u) << 24) | (std::min(outR, 255u) << 16) | (std::min(outG, 255u) << 8) |
-            std::min(outB, 255u);
+         p.srcBlend == kBlendSrcAlpha && p.destBlend == kBlendInvSrcAlpha && p.writeMask == 0xFFFFFFFFu &&
+         (!p.alphaTest || p.alphaFunc == kCmpGreater) &&
+         (!p.depthTest || (p.depthFunc == kCmpLessEqual && p.depthWrite));
 }
 
 // A fan of four vertices forming a screen-aligned rectangle whose u depends only on x and v only on y,
 // with constant depth, w and diffuse colour: every pixel's inputs come from one column and one row
 // table, computed with the same functions as the general path.
 bool DrawRectangle(const ScreenVertex* v, const PixelState& p, const Sampler& sampler,
-                   const RasterTarget& target) {
+                   const RasterTarget& target, const RasterOptions& options) {
   for (int i = 0; i < 4; ++i) {
     const ScreenVertex& a = v[i];
     const ScreenVertex& b = v[(i + 1) % 4];
@@ -343,27 +318,24 @@ bool DrawRectangle(const ScreenVertex* v, const PixelState& p, const Sampler& sa
   const uint32_t diffuse = p.usesDiffuse ? DiffuseAt(t, dxFirst, dyFirst, q) : 0;
   const uint16_t depth = DepthValue(Evaluate(t.z, dxFirst, dyFirst));
   const bool sprite = IsSpriteState(p) && sampler.texture.texels != nullptr;
-  const uint32_t tintR = Channel(p.constant, 16), tintG = Channel(p.constant, 8),
-                 tintB = Channel(p.constant, 0);
   // Where the columns run on without wrapping, the texels of a row can be read in sequence.
   bool contiguous = true;
   for (size_t i = 1; i < columns.size(); ++i) contiguous = contiguous && columns[i] == columns[i - 1] + 1;
+  const SpriteRow spriteRow{sampler.texture.hasAlpha ? 0u : 0xFF000000u, p.alphaRef, p.constant, depth};
+  const SpriteRowFunction drawRow =
+      ChooseSpriteRow({p.alphaTest, p.depthTest, p.targetAlpha, (p.constant & 0x00FFFFFFu) != 0x00FFFFFFu},
+                      options.widestRow);
 
+  const int64_t count = xe - xs;
   for (int64_t y = ys; y < ye; ++y) {
     const double dy = (static_cast<double>(y) + 0.5) - t.y0;
     const int32_t row = sampler.Row(Evaluate(t.attr[kAttrV], dxFirst, dy) / q);
     uint32_t* colourRow = target.colour + y * target.width + xs;
     uint16_t* depthRow = target.depth != nullptr ? target.depth + y * target.width + xs : nullptr;
-    const int64_t count = xe - xs;
     if (sprite) {
       const uint32_t* texels = sampler.texture.texels + static_cast<size_t>(row) * sampler.texture.width;
-      const uint32_t alphaFill = sampler.texture.hasAlpha ? 0 : 0xFF000000u;
-      if (contiguous) texels += columns[0];
-      for (int64_t i = 0; i < count; ++i) {
-        const uint32_t texel = (contiguous ? texels[i] : texels[columns[i]]) | alphaFill;
-        WriteSpritePixel(p, texel, tintR, tintG, tintB, depth, colourRow + i,
-                         depthRow != nullptr ? depthRow + i : nullptr);
-      }
+      drawRow(spriteRow, contiguous ? texels + columns[0] : texels, columns.data(), contiguous, colourRow,
+              depthRow, count);
     } else {
       for (int64_t i = 0; i < count; ++i) {
         WritePixel(p, sampler.Fetch(columns[i], row), diffuse, depth, colourRow + i,
@@ -377,7 +349,7 @@ bool DrawRectangle(const ScreenVertex* v, const PixelState& p, const Sampler& sa
 }  // namespace
 
 bool DrawTriangleFan(const GfxDeviceState& state, const FanVertex* vertices, uint32_t vertexCount,
-                     const RasterTexture& texture, const RasterTarget& target, bool fastRectangles) {
+                     const RasterTexture& texture, const RasterTarget& target, const RasterOptions& options) {
   if (vertexCount < 3) return false;
   const GfxMatrix m = Multiply(Multiply(state.transforms[kTransformWorld], state.transforms[kTransformView]),
                                state.transforms[kTransformProjection]);
@@ -390,11 +362,11 @@ bool DrawTriangleFan(const GfxDeviceState& state, const FanVertex* vertices, uin
   const PixelState p = MakePixelState(state, target.depth != nullptr, target.hasAlpha);
   const Sampler sampler{texture};
 
-  if (fastRectangles && allInside && vertexCount == 4 && clip[0].position[3] == clip[1].position[3] &&
+  if (options.fastRectangles && allInside && vertexCount == 4 && clip[0].position[3] == clip[1].position[3] &&
       clip[0].position[3] == clip[2].position[3] && clip[0].position[3] == clip[3].position[3]) {
     ScreenVertex s[4];
     for (int i = 0; i < 4; ++i) s[i] = ToScreen(clip[i], target);
-    if (DrawRectangle(s, p, sampler, target)) return true;
+    if (DrawRectangle(s, p, sampler, target, options)) return true;
   }
 
   for (uint32_t i = 1; i + 1 < vertexCount; ++i) {

@@ -34,4 +34,4 @@ struct RasterTexture {
 // of four vertices that lands as a screen-aligned rectangle with an axis-aligned texture mapping is
 // filled by a shortcut whose pixels are the same as the general path's. Returns true when it was.
 bool DrawTriangleFan(const GfxDeviceState& state, const FanVertex* vertices, uint32_t vertexCount,
-                     const RasterTexture& texture, const RasterTarget& target, bool fastRectangles);
+                     const RasterTexture& texture, const RasterTarget& target, const RasterOptions& options);

@@ -80,7 +80,7 @@ class Quads {
   // Draws source rectangle (left, top, w, h) of texture with its top-left corner at (x, y), placed as
   // the renderer places it: world translation trunc(x + (w - 800) / 2), trunc(-y - (h - 600) / 2).
   void Draw(GfxTexture* texture, int32_t left, int32_t top, int32_t w, int32_t h, float x, float y,
-            uint32_t colour = 0xFFFFFFFF) {
+            uint32_t colour = 0xFFFFFFFF, float depthOffset = 0) {
     GfxSurfaceDesc desc{};
     texture->GetLevelDesc(0, &desc);
     GfxMatrix world = Identity();
@@ -88,6 +88,7 @@ class Quads {
     world.m[1][1] = static_cast<float>(h);
     world.m[3][0] = std::trunc(x + static_cast<float>((w - 800) / 2));
     world.m[3][1] = std::trunc(-y - static_cast<float>((h - 600) / 2));
+    world.m[3][2] = depthOffset;
     GfxMatrix cut = Identity();
     cut.m[0][0] = static_cast<float>(w) / desc.width;
     cut.m[1][1] = static_cast<float>(h) / desc.height;
@@ -133,7 +134,7 @@ std::vector<uint32_t> Numbered(uint32_t width, uint32_t height) {
 TEST(Rasterizer, QuadCoversExactlyItsPixelsOneTexelEach) {
   for (bool fast : {true, false}) {
     Quads q;
-    static_cast<SoftwareDevice*>(q.t.device)->fastRectangles = fast;
+    static_cast<SoftwareDevice*>(q.t.device)->raster.fastRectangles = fast;
     GfxTexture* texture = q.Texture(64, 32, Numbered(64, 32));
     q.Draw(texture, 10, 4, 20, 12, 100, 50);
     EXPECT_EQ(q.t.Pixel(100, 50), Named(10, 4)) << fast;
@@ -146,7 +147,7 @@ TEST(Rasterizer, QuadCoversExactlyItsPixelsOneTexelEach) {
 TEST(Rasterizer, OddSizesAndTextureWrap) {
   for (bool fast : {true, false}) {
     Quads q;
-    static_cast<SoftwareDevice*>(q.t.device)->fastRectangles = fast;
+    static_cast<SoftwareDevice*>(q.t.device)->raster.fastRectangles = fast;
     GfxTexture* texture = q.Texture(8, 8, Numbered(8, 8));
     // 101 by 51 from an 8 by 8 texture at (301, 201): u wraps every 8 texels.
     q.Draw(texture, 0, 0, 101, 51, 301, 201);
@@ -217,41 +218,65 @@ TEST(Rasterizer, CounterClockwiseQuadsAreCulled) {
 }
 
 // The rectangle shortcut against the general path, over placements, sizes, tints and states that
-// matter: half-pixel and fractional positions, partly off screen, wrap, a texture without alpha.
+// matter: half-pixel and fractional positions, partly off screen, wrap, a texture without alpha,
+// runs of transparent and opaque texels, a depth test that fails in places.
 TEST(Rasterizer, FastRectanglesGiveTheGeneralPathsPixels) {
   struct Case {
     int32_t left, top, w, h;
     float x, y;
     uint32_t colour;
     bool blend;
+    float depthOffset;
   };
   const Case cases[] = {
-      {0, 0, 256, 512, 0, 0, 0xFFFFFFFF, true},         {3, 5, 101, 50, 301, 201, 0xFF80C0FF, true},
-      {0, 0, 33, 17, 10.25f, 20.75f, 0xFFFFFFFF, true}, {7, 1, 64, 64, -20, -30, 0xFF102030, true},
-      {0, 0, 90, 70, 760, 560, 0xFFFFFFFF, false},      {60, 60, 40, 40, 500.5f, 100.5f, 0xFFFFFFFF, false},
-      {0, 0, 800, 600, 0, 0, 0xFF808080, true},         {0, 0, 13, 7, 799, 599, 0xFFFFFFFF, true},
+      {0, 0, 256, 512, 0, 0, 0xFFFFFFFF, true, 0},
+      {3, 5, 101, 50, 301, 201, 0xFF80C0FF, true, 0},
+      {0, 0, 33, 17, 10.25f, 20.75f, 0xFFFFFFFF, true, 0},
+      {7, 1, 64, 64, -20, -30, 0xFF102030, true, 0},
+      {0, 0, 90, 70, 760, 560, 0xFFFFFFFF, false, 0},
+      {60, 60, 40, 40, 500.5f, 100.5f, 0xFFFFFFFF, false, 0},
+      {0, 0, 800, 600, 0, 0, 0xFF808080, true, 0},
+      {0, 0, 13, 7, 799, 599, 0xFFFFFFFF, true, 0},
+      {0, 10, 64, 50, 200, 480, 0xFFFFFFFF, true, 0},
+      {0, 0, 300, 200, 230, 400, 0xFFFFFFFF, true, 4},
+      {5, 20, 61, 40, 600, 30, 0xFFC08040, true, 2},
+      {0, 0, 100, 100, 620, 40, 0xFFFFFFFF, false, 3},
   };
+  // Rows of random texels, then opaque ones, then runs of transparent, opaque and half-transparent ones.
   std::vector<uint32_t> texels(64 * 64);
-  for (size_t i = 0; i < texels.size(); ++i) texels[i] = static_cast<uint32_t>(i * 2654435761u) | 0x01000000u;
+  for (uint32_t i = 0; i < texels.size(); ++i) {
+    const uint32_t random = i * 2654435761u;
+    const uint32_t row = i / 64, run = (i % 64) / 5;
+    const uint32_t alpha = row < 16       ? random >> 24
+                           : row < 32     ? 255
+                           : run % 3 == 0 ? 0
+                           : run % 3 == 1 ? 255
+                                          : 128;
+    texels[i] = (alpha << 24) | (random & 0x00FFFFFFu);
+  }
+  // The general path, then the shortcut with rows of one, four and eight pixels at a time.
+  const RasterOptions ways[] = {
+      {false, RowWidth::kOne}, {true, RowWidth::kOne}, {true, RowWidth::kFour}, {true, RowWidth::kEight}};
   for (GfxFormat format : {kFormatA8R8G8B8, kFormatX8R8G8B8}) {
-    std::vector<uint32_t> frames[2];
-    for (int fast = 0; fast < 2; ++fast) {
+    std::vector<uint32_t> frames[std::size(ways)];
+    for (size_t way = 0; way < std::size(ways); ++way) {
       Quads q;
-      static_cast<SoftwareDevice*>(q.t.device)->fastRectangles = fast == 1;
+      static_cast<SoftwareDevice*>(q.t.device)->raster = ways[way];
       q.textures.push_back(q.t.MakeTexture(64, 64, texels, format));
       GfxTexture* texture = q.textures.back();
       GfxTexture* background = q.Solid(64, 64, 0xFF336699);
-      q.Draw(background, 0, 0, 800, 600, 0, 0);
+      q.Draw(background, 0, 0, 300, 300, 0, 300, 0xFFFFFFFF, 6);
       for (const Case& c : cases) {
         q.t.device->SetRenderState(kRsAlphaBlendEnable, c.blend ? 1 : 0);
         if (c.blend) q.UseSpriteBlending();
-        q.Draw(texture, c.left, c.top, c.w, c.h, c.x, c.y, c.colour);
+        q.Draw(texture, c.left, c.top, c.w, c.h, c.x, c.y, c.colour, c.depthOffset);
       }
-      frames[fast] = q.t.device->BackBuffer();
+      frames[way] = q.t.device->BackBuffer();
       const uint64_t shortcuts = static_cast<SoftwareDevice*>(q.t.device)->shortcutDraws;
-      EXPECT_EQ(shortcuts, fast == 1 ? std::size(cases) + 1 : 0u);
+      EXPECT_EQ(shortcuts, ways[way].fastRectangles ? std::size(cases) + 1 : 0u);
+      EXPECT_TRUE(frames[way] == frames[0])
+          << "format " << format << ", rows of " << static_cast<int>(ways[way].widestRow);
     }
-    EXPECT_TRUE(frames[0] == frames[1]) << "format " << format;
   }
 }
 

@@ -5,10 +5,27 @@
 #include <cmath>
 #include <cstring>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "platform/pixel_stage.h"
 #include "platform/rasterizer.h"
 
 namespace {
+
+// Fills n words with a value, four at a time where the processor allows.
+template <typename Word>
+void FillWords(Word* words, size_t n, Word value) {
+  size_t i = 0;
+#if defined(__SSE2__)
+  const __m128i wide = sizeof(Word) == 4 ? _mm_set1_epi32(static_cast<int32_t>(value))
+                                         : _mm_set1_epi16(static_cast<int16_t>(value));
+  constexpr size_t kPerStore = 16 / sizeof(Word);
+  for (; i + kPerStore <= n; i += kPerStore) _mm_storeu_si128(reinterpret_cast<__m128i*>(words + i), wide);
+#endif
+  for (; i < n; ++i) words[i] = value;
+}
 
 constexpr uint32_t kSpriteFvf = kFvfXyz | kFvfDiffuse | kFvfTex1;
 constexpr uint32_t kVertexSize = 24;
@@ -247,14 +264,12 @@ GfxResult SoftwareDevice::Clear(uint32_t rectCount, const GfxRect* rects, uint32
     const GfxRect r = rectCount == 0 ? whole : rects[i];
     const int32_t left = std::max(r.left, 0), top = std::max(r.top, 0);
     const int32_t right = std::min(r.right, whole.right), bottom = std::min(r.bottom, whole.bottom);
+    if (left >= right) continue;
+    const size_t span = static_cast<size_t>(right - left);
     for (int32_t y = top; y < bottom; ++y) {
-      const size_t row = static_cast<size_t>(y) * width_;
-      if ((flags & kClearTarget) != 0 && left < right) {
-        std::fill(colour_.begin() + row + left, colour_.begin() + row + right, colour);
-      }
-      if ((flags & kClearZBuffer) != 0 && left < right) {
-        std::fill(depth_.begin() + row + left, depth_.begin() + row + right, depth);
-      }
+      const size_t start = static_cast<size_t>(y) * width_ + left;
+      if ((flags & kClearTarget) != 0) FillWords(colour_.data() + start, span, colour);
+      if ((flags & kClearZBuffer) != 0) FillWords(depth_.data() + start, span, depth);
     }
   }
   return kGfxOk;
@@ -382,8 +397,7 @@ GfxResult SoftwareDevice::DrawPrimitive(GfxPrimitive type, uint32_t startVertex,
   }
   const RasterTarget target{colour_.data(), depth_.empty() ? nullptr : depth_.data(),
                             static_cast<int32_t>(width_), static_cast<int32_t>(height_), backBufferAlpha_};
-  if (DrawTriangleFan(state_, vertices.data(), static_cast<uint32_t>(vertexCount), texture, target,
-                      fastRectangles)) {
+  if (DrawTriangleFan(state_, vertices.data(), static_cast<uint32_t>(vertexCount), texture, target, raster)) {
     ++shortcutDraws;
   }
   return kGfxOk;

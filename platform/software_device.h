@@ -9,8 +9,14 @@
 
 #include "platform/drawing_context.h"
 #include "platform/gfx_device.h"
+#include "platform/sprite_rows.h"
 
 class SoftwareDevice;
+
+struct RasterOptions {
+  bool fastRectangles = true;             // screen-aligned rectangles take the shortcut
+  RowWidth widestRow = RowWidth::kEight;  // its rows take at most this many pixels at once
+};
 
 // Every state the pipeline reads, in one record, so that Reset can put all of it back at once.
 struct GfxDeviceState {
@@ -148,9 +154,9 @@ class SoftwareDevice final : public GfxDevice {
   void Adopt(SoftwareResource* resource);
   void Forget(SoftwareResource* resource);
 
-  // Screen-aligned rectangles take a shortcut that gives the same pixels; tests switch it off to
-  // compare the two.
-  bool fastRectangles = true;
+  // Screen-aligned rectangles take a shortcut that gives the same pixels; tests switch it off, or
+  // narrow its rows, to compare them.
+  RasterOptions raster;
   uint64_t shortcutDraws = 0;  // draws that took the shortcut
 
  private:

@@ -176,6 +176,17 @@ TEST_F(CraftingTest, QuantityLimitsTheCountButEachProductTakesOneUnit) {
   EXPECT_EQ(game_->items[3].owned, 5);
 }
 
+TEST_F(CraftingTest, AQuantityBelowOneLimitsAsOne) {
+  for (int32_t quantity : {0, -4}) {
+    Recipe(0, 30, {10, quantity}, {}, 1, 10);
+    Open();
+    Press({kKeyZ, kKeyZ});
+    EXPECT_EQ(PageAt(kWorkshopRecipeList).columnE[0], u"3 / 10") << quantity;
+    EXPECT_EQ(game_->workshop.makeableCount[0], 3) << quantity;
+    Press({kKeyX, kKeyX});
+  }
+}
+
 TEST_F(CraftingTest, SlotsTwoAndThreeOnlyLimit) {
   game_->items[1].owned = 10;
   Item(4, 40, u"釘").owned = 4;

@@ -139,6 +139,7 @@ Json DumpGatheringHall(const GatheringHallState& hall) {
       {"buyConfirm", hall.buyConfirm},
       {"auctionConfirm", hall.auctionConfirm},
       {"bid", hall.bid},
+      {"auctionOutcome", static_cast<int32_t>(hall.auctionOutcome)},  // 0 none, 1 won, 2 lost
   };
 }
 

@@ -1,0 +1,33 @@
+// Rows of the rectangle shortcut in the sprite batch's configuration: colour = texel x constant,
+// alpha = texel alpha, an optional alpha test "greater than", an optional depth test "less or equal"
+// with writing, source-alpha blending, all channels written. One pixel, four or eight at a time, all
+// with the arithmetic of the general pixel stage.
+#pragma once
+
+#include <cstdint>
+
+struct SpriteRow {
+  uint32_t alphaFill;  // 0xFF000000 for a texture without alpha
+  uint32_t alphaRef;
+  uint32_t tint;  // the stage constant; its alpha byte is not used
+  uint16_t depth;
+};
+
+struct SpriteRowFlags {
+  bool alphaTest;
+  bool depthTest;
+  bool targetAlpha;
+  bool tinted;
+};
+
+// Draws count pixels: texel i is texels[i] when contiguous, else texels[columns[i]].
+using SpriteRowFunction = void (*)(const SpriteRow& row, const uint32_t* texels, const int32_t* columns,
+                                   bool contiguous, uint32_t* colour, uint16_t* depth, int64_t count);
+
+// How many pixels a row routine takes at once; tests ask for each to compare them.
+enum class RowWidth { kOne = 1, kFour = 4, kEight = 8 };
+
+// The widest the processor allows.
+RowWidth WidestRow();
+// The routine for flags, no wider than widest (nor than the processor allows).
+SpriteRowFunction ChooseSpriteRow(const SpriteRowFlags& flags, RowWidth widest);
