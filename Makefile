@@ -8,7 +8,7 @@ JOBS := $(shell nproc)
 FUZZ_SECONDS ?= 600
 CMAKE_FLAGS := -DCMAKE_BUILD_TYPE=RelWithDebInfo
 
-.PHONY: run test build deps configure test-sanitize bench fuzz clean
+.PHONY: run test build deps configure test-sanitize bench fuzz soak clean
 
 deps:
 	@bash tools/install_deps.sh
@@ -43,3 +43,8 @@ fuzz: deps
 
 clean:
 	rm -rf $(BUILD_DIR) $(SANITIZE_DIR) $(FUZZ_DIR)
+
+# The long soak: a million random keys through the whole game (KEYS to change it).
+KEYS ?= 1000000
+soak: build
+	cd $(BUILD_DIR) && KOMOREBIYA_SOAK_KEYS=$(KEYS) ./komorebiya_tests --gtest_filter='Tables/SoakTest.*'

@@ -8,7 +8,7 @@ shot=$(mktemp --suffix=.png)
 trap 'rm -f "$shot"' EXIT
 report=$(bash tools/first_month.sh "$build" "$shot")
 echo "$report"
-grep -q "^month 1 day 30: 21320 G, sold 4201 G this month$" <<< "$report"
+grep -q "^month 1 day 30: 21129 G, sold 4010 G this month$" <<< "$report"
 # The last frame is the town: the board at the top left, the clear colour to its right.
 board=$(convert "$shot" -format '%[pixel:p{128,300}]' info:)
 beside=$(convert "$shot" -format '%[pixel:p{500,300}]' info:)

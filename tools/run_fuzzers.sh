@@ -15,7 +15,7 @@ for harness in "$build_dir"/fuzz_*; do
   cp -n "$root/fuzz/corpus/$subject/"* "$work/corpus/" 2>/dev/null || true
   echo "== $subject: ${seconds}s"
   if ! (cd "$work" && "$harness" -max_total_time="$seconds" -print_final_stats=1 -artifact_prefix="$work/" \
-          corpus "$root/fuzz/crashes/$subject" > "$work/log.txt" 2>&1); then
+          "$work/corpus" "$root/fuzz/crashes/$subject" > "$work/log.txt" 2>&1); then
     echo "   finding: see $work"
     status=1
   fi

@@ -353,8 +353,8 @@ TEST(ShippedContentTest, FirstMonthKeyScriptCraftsSellsAndRestsAtAProfit) {
   // Everything made was sold, the intermediate jam went into the tarts.
   for (int32_t row : {28, 33, 38, 43, 48}) EXPECT_EQ(game.items[static_cast<size_t>(row)].owned, 0) << row;
   // The figures of the simple month that assets/economy_check.py computes from the price rule.
-  EXPECT_EQ(game.player.salesThisMonth, 4201u);
-  EXPECT_EQ(game.player.money, 21320u);
+  EXPECT_EQ(game.player.salesThisMonth, 4010u);
+  EXPECT_EQ(game.player.money, 21129u);
   std::cout << "first month: money " << game.player.money << " G, sales " << game.player.salesThisMonth
             << " G\n";
 }

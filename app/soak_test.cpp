@@ -1,0 +1,44 @@
+// Random keys through the whole game: nothing may break what must always hold.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+
+#include "tests/support/game_folder.h"
+#include "tests/support/soak_run.h"
+
+namespace {
+
+// KOMOREBIYA_SOAK_KEYS makes the run longer (the separate long soak sets it).
+int64_t SoakKeys(int64_t usual) {
+  const char* keys = std::getenv("KOMOREBIYA_SOAK_KEYS");
+  return keys != nullptr ? std::strtoll(keys, nullptr, 10) : usual;
+}
+
+void ExpectSound(const SoakReport& report) {
+  ASSERT_TRUE(report.startedUp);
+  EXPECT_TRUE(report.broken.empty()) << ::testing::PrintToString(report.broken) << "\nafter: " << report.recentKeys;
+  EXPECT_TRUE(report.leftAlive.empty()) << ::testing::PrintToString(report.leftAlive);
+  EXPECT_EQ(report.lostAndFoundLines, report.losses);
+  std::printf("%lld keys, %lld frames, %lld losses, %lld switches in %.2f s: %.0f keys/s\n",
+              static_cast<long long>(report.keysSent), static_cast<long long>(report.framesPresented),
+              static_cast<long long>(report.losses), static_cast<long long>(report.toggles), report.seconds,
+              static_cast<double>(report.keysSent) / report.seconds);
+}
+
+class SoakTest : public ::testing::TestWithParam<GameTables> {};
+
+TEST_P(SoakTest, RandomKeysKeepEveryInvariant) {
+  GameFolder folder(GetParam());
+  for (uint64_t seed : {1u, 2u}) {
+    SoakOptions options;
+    options.seed = seed;
+    options.keys = SoakKeys(1000);
+    ExpectSound(RunSoak(options));
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Tables, SoakTest, ::testing::Values(GameTables::Shipped, GameTables::Fixture),
+                         [](const auto& param) { return param.param == GameTables::Shipped ? "Shipped" : "Fixture"; });
+
+}  // namespace

@@ -1,0 +1,112 @@
+#include "tests/support/game_invariants.h"
+
+#include <algorithm>
+#include <initializer_list>
+#include <sstream>
+
+#include "game/game.h"
+#include "game/scene_table.h"
+
+namespace {
+
+// Far beyond what play can earn: money above it can only be a subtraction that wrapped.
+constexpr uint32_t kWrappedMoney = 0x80000000u;
+
+class Checker {
+ public:
+  void InRange(const std::string& name, int64_t value, int64_t low, int64_t high) {
+    if (value < low || value > high) Fail(name, value, "outside " + std::to_string(low) + ".." + std::to_string(high));
+  }
+  void OneOf(const std::string& name, int64_t value, std::initializer_list<int64_t> allowed) {
+    if (std::find(allowed.begin(), allowed.end(), value) == allowed.end()) Fail(name, value, "is not one of its values");
+  }
+  void Fail(const std::string& name, int64_t value, const std::string& why) {
+    std::ostringstream line;
+    line << name << " " << value << " " << why;
+    broken.push_back(line.str());
+  }
+  std::vector<std::string> broken;
+};
+
+void CheckMenuSet(Checker& check, const std::string& name, const MenuSet& menu,
+                  std::initializer_list<int64_t> pages) {
+  check.OneOf(name + ".currentPage", menu.currentPage, pages);
+  if (menu.currentPage < 0 || menu.currentPage >= kMenuPageCount) return;
+  const MenuPage& page = menu.Current();
+  if (page.listCursorOn != 0) {
+    const int32_t low = std::min(page.listFirst, page.listLast);
+    const int32_t high = std::max(page.listFirst, page.listLast);
+    // An empty list (last below first) leaves its cursor on row 0.
+    if (page.numberEntry == 0 && page.listLast < page.listFirst) {
+      check.InRange(name + ".listCursor", page.listCursor, 0, 0);
+    } else {
+      check.InRange(name + ".listCursor", page.listCursor, low, high);
+    }
+  }
+  check.InRange(name + ".menuCursor", page.menuCursor, std::min(page.menuFirst, page.menuLast),
+                std::max(page.menuFirst, page.menuLast));
+}
+
+}  // namespace
+
+std::vector<std::string> BrokenInvariants(const Game& game) {
+  Checker check;
+  check.OneOf("scene", game.scene, {0, 2, 3, 4, 5, 7, 8});
+  if (FindScene(game.scene) == nullptr) check.Fail("scene", game.scene, "has no entry in the scene table");
+
+  const PlayerState& player = game.player;
+  check.InRange("player.month", player.month, 1, 12);
+  check.InRange("player.day", player.day, 1, 30);
+  if (player.money >= kWrappedMoney) check.Fail("player.money", player.money, "wrapped");
+  if (player.salesThisMonth >= kWrappedMoney) check.Fail("player.salesThisMonth", player.salesThisMonth, "wrapped");
+  check.InRange("player.hallStockCount", player.hallStockCount, 0, kHallStockSize - 1);
+  for (int i = 0; i < kHallStockSize; ++i) {
+    const int32_t row = player.hallStock[i];
+    if (i < player.hallStockCount) {
+      check.InRange("player.hallStock[" + std::to_string(i) + "]", row, 52, 68);
+    } else {
+      check.InRange("player.hallStock[" + std::to_string(i) + "]", row, 0, 0);
+    }
+  }
+  if (player.auctionItem != 0) check.InRange("player.auctionItem", player.auctionItem, 61, 69);
+  check.InRange("player.contractedParty", player.contractedParty, 0, kPartyCount - 1);
+  check.InRange("player.dispatchDestination", player.dispatchDestination, 0, kDestinationCount - 1);
+
+  for (int row = 0; row < kItemRowCount; ++row) {
+    const ItemDef& item = game.items[row];
+    if (item.owned < 0) check.Fail("items[" + std::to_string(row) + "].owned", item.owned, "below 0");
+    if (item.marketStock < 0) check.Fail("items[" + std::to_string(row) + "].marketStock", item.marketStock, "below 0");
+  }
+
+  check.InRange("townCursor", game.townCursor, 0, 5);
+
+  const TradingPostState& post = game.tradingPost;
+  check.OneOf("tradingPost.phase", static_cast<int32_t>(post.phase), {0, 1, 2, 3, 4, 5, 7});
+  check.InRange("tradingPost.menuRow", post.menuRow, 0, 3);
+  check.InRange("tradingPost.listRow", post.listRow, 0, 12);
+  check.InRange("tradingPost.firstRow", post.firstRow, 0, kItemRowCount - 1);
+  if (post.firstRow % 13 != 0) check.Fail("tradingPost.firstRow", post.firstRow, "is not a multiple of 13");
+  check.InRange("tradingPost.tradeChoice", post.tradeChoice, 0, 1);
+  check.InRange("tradingPost.gambleChoice", post.gambleChoice, 0, 1);
+  check.InRange("tradingPost.count", post.count, 0, 99);
+  if (post.price < 0) check.Fail("tradingPost.price", post.price, "below 0");
+
+  const GatheringHallState& hall = game.gatheringHall;
+  check.OneOf("gatheringHall.mode", static_cast<int32_t>(hall.mode), {0, 1, 2, 3, 4, 5});
+  check.InRange("gatheringHall.menuRow", hall.menuRow, 0, 3);
+  // With an empty goods list the cursor is left unwrapped until Z or X resets it.
+  if (player.hallStockCount > 0) check.InRange("gatheringHall.goodsRow", hall.goodsRow, 0, player.hallStockCount - 1);
+  check.InRange("gatheringHall.buyConfirm", hall.buyConfirm, 0, 1);
+  check.InRange("gatheringHall.auctionConfirm", hall.auctionConfirm, 0, 1);
+  if (hall.bid > player.money && hall.mode == HallMode::Bid) check.Fail("gatheringHall.bid", hall.bid, "above the money");
+
+  CheckMenuSet(check, "workshop", game.workshop.menu, {1, 2, 3, 4, 6, 8, 9});
+  check.InRange("workshop.listTop", game.workshop.listTop, 0, kRecipeRowCount - 1);
+  if (game.workshop.listTop % 13 != 0) check.Fail("workshop.listTop", game.workshop.listTop, "is not a multiple of 13");
+  CheckMenuSet(check, "guild", game.guild, {1, 2, 3, 4, 6, 9, 10, 11});
+  CheckMenuSet(check, "tavern", game.tavern, {1, 2, 3, 4, 6, 7, 9, 10, 11, 12, 14});
+
+  check.InRange("saveLoad.mode", game.saveLoad.mode, 0, 2);
+  check.InRange("saveLoad.actionRow", game.saveLoad.actionRow, 0, 1);
+  return check.broken;
+}
