@@ -36,7 +36,11 @@ const FanVertex kUnitQuad[4] = {
 
 class Quads {
  public:
-  Quads() {
+  explicit Quads(GfxFormat backBuffer = kFormatX8R8G8B8) {
+    if (backBuffer != t.params.backBufferFormat) {
+      t.params.backBufferFormat = backBuffer;
+      EXPECT_TRUE(t.ResetDevice());
+    }
     t.device->CreateVertexBuffer(sizeof(kUnitQuad), 0, 0x142, kPoolDefault, &buffer);
     void* data = nullptr;
     buffer->Lock(0, 0, &data, 0);
@@ -332,10 +336,14 @@ TEST(Rasterizer, FastRectanglesGiveTheGeneralPathsPixels) {
   // The general path, then the shortcut with rows of one, four and eight pixels at a time.
   const RasterOptions ways[] = {
       {false, RowWidth::kOne}, {true, RowWidth::kOne}, {true, RowWidth::kFour}, {true, RowWidth::kEight}};
-  for (GfxFormat format : {kFormatA8R8G8B8, kFormatX8R8G8B8}) {
+  // Textures with and without alpha, on back buffers with and without alpha.
+  const GfxFormat formats[][2] = {{kFormatA8R8G8B8, kFormatX8R8G8B8},
+                                  {kFormatX8R8G8B8, kFormatX8R8G8B8},
+                                  {kFormatA8R8G8B8, kFormatA8R8G8B8}};
+  for (const auto& [format, backBuffer] : formats) {
     std::vector<uint32_t> frames[std::size(ways)];
     for (size_t way = 0; way < std::size(ways); ++way) {
-      Quads q;
+      Quads q(backBuffer);
       static_cast<SoftwareDevice*>(q.t.device)->raster = ways[way];
       q.textures.push_back(q.t.MakeTexture(64, 64, texels, format));
       GfxTexture* texture = q.textures.back();
