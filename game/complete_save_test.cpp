@@ -82,11 +82,16 @@ TEST_F(CompleteSaveTest, TheTownsSixthRowLeadsToTheSaveScene) {
 }
 
 TEST_F(CompleteSaveTest, LoadPutsTheGameWhereItWasSaved) {
+  // The scenes of the game straight after start-up, as the replay tool dumps them.
+  const char* const scenes[] = {"workshop", "tradingPost", "tavern", "guild", "gatheringHall"};
   std::string freshScenes;
+  nlohmann::ordered_json freshDump;
   {
     Game fresh;
     fresh.LoadData();
     freshScenes = DumpScenes(fresh);
+    const nlohmann::ordered_json all = DumpGameState(fresh);
+    for (const char* scene : scenes) freshDump[scene] = all[scene];
   }
   // Play: days pass, a party is hired, a dispatch is paid, the month's gamble and hall are used.
   Press({kKeyLeft, kKeyLeft, kKeyLeft});
@@ -114,6 +119,8 @@ TEST_F(CompleteSaveTest, LoadPutsTheGameWhereItWasSaved) {
   Press({kKeyZ, kKeyZ});
   EXPECT_EQ(game_->saveLoad.message, u"セーブしました。");
   const std::string saved = DumpGame(*game_);
+  const auto kept = {"workshop", "tradingPost", "tavern", "guild", "gatheringHall", "saveLoad"};
+  const nlohmann::ordered_json savedDump = StateWithout(*game_, kept);
   LeaveSaveScene();
 
   // Change everything again.
@@ -137,7 +144,10 @@ TEST_F(CompleteSaveTest, LoadPutsTheGameWhereItWasSaved) {
   EXPECT_EQ(game_->saveLoad.mode, 0);
   EXPECT_EQ(game_->scene, kSceneSaveLoad);
   EXPECT_EQ(DumpGame(*game_), saved);
+  EXPECT_EQ(StateWithout(*game_, kept), savedDump);
   EXPECT_EQ(DumpScenes(*game_), freshScenes);
+  const nlohmann::ordered_json loaded = DumpGameState(*game_);
+  for (const char* scene : scenes) EXPECT_EQ(loaded[scene], freshDump[scene]) << scene;
 
   // The game goes on from there: X to the town, and the guild shows the contracted menu.
   LeaveSaveScene();
@@ -211,6 +221,7 @@ TEST_F(CompleteSaveTest, DamagedSavesAreRefusedAndChangeNothing) {
   const std::string state = DumpGame(*game_);
   const std::string scenes = DumpScenes(*game_);
   EnterSaveScene();
+  const nlohmann::ordered_json whole = StateWithout(*game_, {"saveLoad"});
 
   for (const DamagedCase& c : cases) {
     WriteBytes(kCompleteSave, c.damage(good));
@@ -219,6 +230,7 @@ TEST_F(CompleteSaveTest, DamagedSavesAreRefusedAndChangeNothing) {
     EXPECT_EQ(game_->saveLoad.mode, 0) << c.what;
     EXPECT_EQ(DumpGame(*game_), state) << c.what;
     EXPECT_EQ(DumpScenes(*game_), scenes) << c.what;
+    EXPECT_EQ(StateWithout(*game_, {"saveLoad"}), whole) << c.what;
   }
 
   fs::remove(kCompleteSave);

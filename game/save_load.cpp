@@ -43,12 +43,15 @@ void BackToChoice(SaveLoadState& state) {
 bool SaveGame(const Game& game) {
   PendingFile itemSave;
   PendingFile completeSave;
-  if (!itemSave.Open(kSaveFilePath) || !WriteSaveFile(itemSave, game.items) || !itemSave.Flush())
+  if (!itemSave.Open(kSaveFilePath) || !WriteSaveFile(itemSave, game.items) || !itemSave.Flush()) {
     return false;
+  }
   if (!completeSave.Open(kCompleteSavePath) || !completeSave.Write(FormatCompleteSave(game)) ||
       !completeSave.Flush()) {
     return false;
   }
+  // The complete save goes last: it is the one loading reads, so a failure before it leaves the game
+  // that can be loaded as it was.
   return itemSave.Commit() && completeSave.Commit();
 }
 

@@ -14,6 +14,7 @@
 #include "commerce/game_random.h"
 #include "game/game.h"
 #include "platform/utf.h"
+#include "tools/replay/state_dump.h"
 
 namespace save_load_testing {
 
@@ -73,6 +74,13 @@ inline std::string DumpScenes(const Game& game) {
       << hall.buyConfirm << " " << hall.auctionConfirm << " " << hall.bid << "\n";
   out << "workshop " << game.workshop.purchaseCost << " " << game.workshop.listTop << "\n";
   return out.str();
+}
+
+// The replay tool's whole state dump, without the parts named.
+inline nlohmann::ordered_json StateWithout(const Game& game, std::initializer_list<const char*> parts) {
+  nlohmann::ordered_json state = DumpGameState(game);
+  for (const char* part : parts) state.erase(part);
+  return state;
 }
 
 // Each test runs in a fresh working directory with an empty Data folder, so that the repository's own
