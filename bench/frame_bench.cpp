@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/gfx_device.h"
+#include "platform/system_services.h"
 #include "render/sprite_batch.h"
 
 namespace {
@@ -150,6 +151,7 @@ class DeviceFrame {
     return result;
   }
 
+  DebugCapture quiet_;  // the batch's farewell line stays out of the report
   QuietPresenter presenter_;
   GfxSystem* system_ = nullptr;
   GfxDevice* device_ = nullptr;

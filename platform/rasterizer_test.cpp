@@ -36,7 +36,11 @@ const FanVertex kUnitQuad[4] = {
 
 class Quads {
  public:
-  Quads() {
+  explicit Quads(GfxFormat backBuffer = kFormatX8R8G8B8) {
+    if (backBuffer != t.params.backBufferFormat) {
+      t.params.backBufferFormat = backBuffer;
+      EXPECT_TRUE(t.ResetDevice());
+    }
     t.device->CreateVertexBuffer(sizeof(kUnitQuad), 0, 0x142, kPoolDefault, &buffer);
     void* data = nullptr;
     buffer->Lock(0, 0, &data, 0);
@@ -217,6 +221,81 @@ TEST(Rasterizer, CounterClockwiseQuadsAreCulled) {
   EXPECT_EQ(q.CountOtherThan(0xFF000000u, 0, 0, 800, 600), 0);
 }
 
+// A square of 100 turned by 45 degrees about the screen centre, half-transparent black over white.
+TEST(Rasterizer, TurnedQuadCoversItsAreaOnceWithoutSeams) {
+  Quads q;
+  q.UseSpriteBlending();
+  GfxTexture* white = q.Solid(4, 4, 0xFFFFFFFF);
+  q.Draw(white, 0, 0, 800, 600, 0, 0);
+  GfxTexture* shade = q.Solid(4, 4, 0x80000000);
+  const float c = 100 * std::cos(0.78539816f), s = 100 * std::sin(0.78539816f);
+  GfxMatrix turned = Identity();
+  turned.m[0][0] = c;
+  turned.m[0][1] = s;
+  turned.m[1][0] = -s;
+  turned.m[1][1] = c;
+  q.DrawWith(shade, turned, Identity(), 0xFFFFFFFF);
+  const uint32_t once = q.t.Pixel(400, 300);
+  EXPECT_EQ(once, 0xFF7F7F7Fu);
+  int32_t covered = 0, other = 0;
+  for (int32_t y = 200; y < 400; ++y) {
+    for (int32_t x = 300; x < 500; ++x) {
+      const uint32_t pixel = q.t.Pixel(x, y);
+      covered += pixel == once;
+      other += pixel != once && pixel != 0xFFFFFFFFu;  // a pixel blended twice along the diagonal
+    }
+  }
+  EXPECT_EQ(other, 0);
+  EXPECT_NEAR(covered, 10000, 150);
+  EXPECT_EQ(q.t.Pixel(400 - 69, 300 - 69), 0xFFFFFFFFu);
+  EXPECT_EQ(q.t.Pixel(400, 300 - 69), once);
+  EXPECT_EQ(static_cast<SoftwareDevice*>(q.t.device)->shortcutDraws, 1u);  // only the background
+}
+
+// The shell's perspective camera: a floor crossing the eye's plane is clipped, one behind the eye is
+// not drawn, and vertices a million pixels out still cover the screen exactly once.
+TEST(Rasterizer, ClipsAgainstTheNearPlaneAndFarOutside) {
+  Quads q;
+  GfxMatrix perspective{};
+  const float h = std::cos(3.14159265f / 8) / std::sin(3.14159265f / 8);
+  perspective.m[0][0] = h / (800.0f / 600.0f);
+  perspective.m[1][1] = h;
+  perspective.m[2][2] = 1.0001f;
+  perspective.m[2][3] = 1;
+  perspective.m[3][2] = -0.10001f;
+  GfxMatrix view = Identity();
+  view.m[3][2] = 3;
+  q.t.device->SetTransform(kTransformProjection, &perspective);
+  q.t.device->SetTransform(kTransformView, &view);
+  GfxTexture* white = q.Solid(4, 4, 0xFFFFFFFF);
+  // The unit quad turned to lie flat below the eye, stretched from z = -10 to z = 10.
+  GfxMatrix floor = Identity();
+  floor.m[0][0] = 4;
+  floor.m[1][1] = 0;
+  floor.m[1][2] = 20;
+  floor.m[3][1] = -1;
+  q.DrawWith(white, floor, Identity(), 0xFFFFFFFF);
+  const int32_t drawn = q.CountOtherThan(0xFF000000u, 0, 0, 800, 600);
+  EXPECT_GT(drawn, 1000);
+  EXPECT_EQ(q.CountOtherThan(0xFF000000u, 0, 0, 800, 300), 0);  // nothing above the horizon
+  GfxMatrix behind = Identity();
+  behind.m[3][2] = -5;
+  q.t.ClearFrame(0xFF000000);
+  q.DrawWith(white, behind, Identity(), 0xFFFFFFFF);
+  EXPECT_EQ(q.CountOtherThan(0xFF000000u, 0, 0, 800, 600), 0);
+
+  GfxMatrix ortho = Orthographic();
+  q.t.device->SetTransform(kTransformProjection, &ortho);
+  view = Identity();
+  q.t.device->SetTransform(kTransformView, &view);
+  q.UseSpriteBlending();
+  GfxMatrix huge = Identity();
+  huge.m[0][0] = 2e6f;
+  huge.m[1][1] = 2e6f;
+  q.DrawWith(q.Solid(4, 4, 0x80FFFFFF), huge, Identity(), 0xFFFFFFFF);
+  EXPECT_EQ(q.CountOtherThan(0xFF808080u, 0, 0, 800, 600), 0);
+}
+
 // The rectangle shortcut against the general path, over placements, sizes, tints and states that
 // matter: half-pixel and fractional positions, partly off screen, wrap, a texture without alpha,
 // runs of transparent and opaque texels, a depth test that fails in places.
@@ -257,10 +336,14 @@ TEST(Rasterizer, FastRectanglesGiveTheGeneralPathsPixels) {
   // The general path, then the shortcut with rows of one, four and eight pixels at a time.
   const RasterOptions ways[] = {
       {false, RowWidth::kOne}, {true, RowWidth::kOne}, {true, RowWidth::kFour}, {true, RowWidth::kEight}};
-  for (GfxFormat format : {kFormatA8R8G8B8, kFormatX8R8G8B8}) {
+  // Textures with and without alpha, on back buffers with and without alpha.
+  const GfxFormat formats[][2] = {{kFormatA8R8G8B8, kFormatX8R8G8B8},
+                                  {kFormatX8R8G8B8, kFormatX8R8G8B8},
+                                  {kFormatA8R8G8B8, kFormatA8R8G8B8}};
+  for (const auto& [format, backBuffer] : formats) {
     std::vector<uint32_t> frames[std::size(ways)];
     for (size_t way = 0; way < std::size(ways); ++way) {
-      Quads q;
+      Quads q(backBuffer);
       static_cast<SoftwareDevice*>(q.t.device)->raster = ways[way];
       q.textures.push_back(q.t.MakeTexture(64, 64, texels, format));
       GfxTexture* texture = q.textures.back();

@@ -64,7 +64,8 @@ SdlWindowSystem::~SdlWindowSystem() {
     if (native.sdlWindow != nullptr) SDL_DestroyWindow(native.sdlWindow);
   }
   natives_.clear();
-  if (videoStarted_) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+  // SDL_Quit also ends what video started behind the scenes (the session bus connection among them).
+  if (videoStarted_) SDL_Quit();
 }
 
 bool SdlWindowSystem::StartBackend(const WindowClass& windowClass) {

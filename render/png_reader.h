@@ -15,6 +15,6 @@ void ReadPngInfo(std::u16string_view path, ImageInfo& info);
 // has none), whatever its colour type and depth. Writes the debugger lines "OK\n" (structures made),
 // "OK2\n" (transformations set), "OK3\n", "OK4\n" (around the pixel read) and "OK4\n" (cleaned up); a
 // missing file writes "LoadPng : No File\n" and "\n"; a failed lock shows the message box "FAIL".
-// Returns false when nothing or only part of the picture was read: a missing or truncated file, not
-// a PNG, a size that differs from the texture's, or any error libpng reports.
+// Returns false on a missing file, a file that is not a PNG, a size that differs from the texture's,
+// or any error libpng reports; rows decoded before an error stay in the texture.
 bool ReadPngPixels(std::u16string_view path, GfxTexture* texture);

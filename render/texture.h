@@ -23,7 +23,8 @@ struct Texture {
   Texture& operator=(const Texture&) = delete;
 
   // Releases the image held, then takes its own reference on texture (null leaves the slot empty) and
-  // computes the cell grid from its level-0 size. The caller keeps its own reference.
+  // computes the cell grid from its level-0 size. The caller keeps its own reference. A cell size that
+  // is not a positive number gives no cells along that side, so the slot draws nothing.
   void Assign(GfxTexture* texture, float width, float height);
   // Releases the image held and empties the slot.
   void Clear();
@@ -34,5 +35,8 @@ struct Texture {
 
 // Reads a BMP (24-bit), TGA (24- or 32-bit, uncompressed) or PNG file into a new default-pool texture,
 // through a system-memory staging texture. The type is chosen by the first of ".bmp", ".png", ".tga"
-// found in the path. Returns a texture holding one reference, or null when none could be made.
+// found in the path. Returns a texture holding one reference, or null when none could be made (the
+// message box "Failed") or the file gives no size: no known type, a BMP or TGA that cannot be read or
+// is beyond 4096 texels a side, a TGA of another depth. A PNG that is missing or broken still gives a
+// 256 x 256 texture. Texels a reader could not fill are zero bytes.
 GfxTexture* LoadTexture(GfxDevice* device, std::u16string_view path);

@@ -5,7 +5,9 @@
 #include <limits>
 #include <memory>
 
+#include "render/sprite_batch.h"
 #include "tests/support/image_fixtures.h"
+#include "tests/support/test_device.h"
 
 namespace {
 
@@ -75,6 +77,32 @@ TEST(TextureAssign, UnreadableSizeLeavesTheGridEmpty) {
   EXPECT_EQ(slot.cellWidth, 0);
   EXPECT_EQ(slot.cellsPerRow, 0);
   EXPECT_EQ(slot.cellCount, 0);
+}
+
+// Cells so far down that their texel rows are beyond any integer draw nothing, and the cells that
+// can be drawn still are.
+TEST(TextureDrawCell, UnreachableCellDrawsNothing) {
+  constexpr uint32_t kBackground = 0xFF8080FF;
+  TestDevice gpu;
+  std::unique_ptr<SpriteBatch> batch;
+  SpriteBatch::Create(gpu.device, batch);
+  {
+    Texture slot;
+    GfxTexture* image = gpu.MakeSolidTexture(64, 2048, 0xFF00FF00);
+    slot.Assign(image, 64, 1024);
+    image->Release();
+    gpu.ClearFrame(kBackground);
+    gpu.device->BeginScene();
+    batch->Begin();
+    slot.DrawCell(0xFFFFFFFFu, *batch, 0, 0);
+    slot.DrawCell(1, *batch, 100, 0);
+    batch->End();
+    gpu.device->EndScene();
+    EXPECT_EQ(gpu.Pixel(0, 0), kBackground);
+    EXPECT_EQ(gpu.Pixel(63, 599), kBackground);
+    EXPECT_EQ(gpu.Pixel(100, 0), 0xFF00FF00u);
+  }
+  batch->ReleaseDeviceObjects();
 }
 
 }  // namespace

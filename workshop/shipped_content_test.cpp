@@ -35,7 +35,6 @@ struct Shipped {
     LoadItemTable(items);
     LoadRecipeTable(recipes);
   }
-  const ItemDef& ById(int32_t id) const { return items[static_cast<size_t>(FindItemRow(items, id))]; }
   int32_t RecipeCount() const {
     int32_t n = 0;
     while (n < kRecipeRowCount && recipes[static_cast<size_t>(n)].productId != 0) ++n;
@@ -157,13 +156,17 @@ TEST(ShippedContentTest, RecipesMakeListedGoodsFromRealMaterialsAndPay) {
     for (const RecipeMaterial& m : {a, b}) {
       EXPECT_GE(m.quantity, 1);
       EXPECT_NE(FindItemRow(items, m.itemId), 0) << "material " << m.itemId << " is in no row";
-      const ItemDef& material = data.ById(m.itemId);
-      // What one unit costs the player: bought at the post, three times its base at the hall, or the
-      // price it would have fetched when it is a product made first.
-      cost += material.category == 1 ? material.MarketCost(1, TradeDirection::Buying)
-              : (FindItemRow(items, m.itemId) >= 52 && FindItemRow(items, m.itemId) <= 69)
-                  ? 3 * material.basePrice
-                  : material.basePrice;
+      const int32_t row = FindItemRow(items, m.itemId);
+      const ItemDef& material = items[static_cast<size_t>(row)];
+      // What one unit costs the player: bought at the post; at most three times its base at the hall
+      // or the auction; or, for a product made first, the price it would have fetched.
+      if (material.category == 1) {
+        cost += material.MarketCost(1, TradeDirection::Buying);
+      } else if (row >= 52 && row <= 69) {
+        cost += 3 * material.basePrice;
+      } else {
+        cost += material.basePrice;
+      }
     }
     for (const RecipeMaterial& m : {recipe.materials[2], recipe.materials[3]}) EXPECT_EQ(m.itemId, 0);
     const ItemDef& product = items[static_cast<size_t>(productRow)];

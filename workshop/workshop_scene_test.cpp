@@ -151,4 +151,36 @@ TEST_F(WorkshopSceneTest, EnteringRefillsTheListAndPutsTheCursorOnLineZero) {
   EXPECT_EQ(Page(), kWorkshopMainMenu) << "the enter hook keeps the page";
 }
 
+// Long random key runs over the shipped tables: whatever the keys, no stock goes below 0, money only
+// falls and never wraps, and the highlighted row stays on a filled one.
+TEST_F(WorkshopGameTest, RandomKeysKeepTheStocksAndTheMoneySound) {
+  LoadItemTable(game_->items);
+  LoadRecipeTable(game_->recipes);
+  RestockMarket(game_->items);
+  Open();
+  const int32_t keys[] = {kKeyUp, kKeyDown, kKeyLeft, kKeyRight, kKeyZ, kKeyZ, kKeyX};
+  uint32_t seed = 12345;
+  uint32_t money = game_->player.money;
+  for (int step = 0; step < 20000; ++step) {
+    if (game_->scene != kSceneWorkshop) {
+      game_->townCursor = 0;
+      Press(kKeyZ);
+    }
+    seed = seed * 1103515245u + 12345u;
+    Press(keys[(seed >> 16) % std::size(keys)]);
+    ASSERT_LE(game_->player.money, money) << "step " << step;
+    money = game_->player.money;
+    for (const ItemDef& item : game_->items) {
+      ASSERT_GE(item.owned, 0) << "step " << step;
+      ASSERT_GE(item.marketStock, 0) << "step " << step;
+    }
+    const MenuPage& list = PageAt(kWorkshopRecipeList);
+    if (list.rowCount > 0) {
+      ASSERT_GE(list.listCursor, 0);
+      ASSERT_LT(list.listCursor, static_cast<int32_t>(list.rowCount));
+    }
+  }
+  EXPECT_LT(game_->player.money, 20000u) << "the run made something";
+}
+
 }  // namespace
