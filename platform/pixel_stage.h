@@ -45,7 +45,10 @@ inline bool Compare(uint32_t func, uint32_t value, uint32_t reference) {
 inline int32_t TexelIndex(double coordinate, int32_t size) {
   double t = coordinate * size * 256.0;
   if (!(t > -1e15 && t < 1e15)) t = 0;  // NaN and absurd values sample texel 0
-  const int64_t sub = static_cast<int64_t>(std::floor(t + 0.5));
+  // floor(t + 0.5) without a library call; t is within int64 range here.
+  const double half = t + 0.5;
+  int64_t sub = static_cast<int64_t>(half);
+  if (static_cast<double>(sub) > half) --sub;
   const int64_t index = (sub >= 0 ? sub : sub - 255) / 256;
   if (index >= 0 && index < size) return static_cast<int32_t>(index);  // spares the division
   const int64_t wrapped = index % size;

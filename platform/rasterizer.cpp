@@ -334,6 +334,16 @@ bool DrawRectangle(const ScreenVertex* v, const PixelState& p, const Sampler& sa
     uint16_t* depthRow = target.depth != nullptr ? target.depth + y * target.width + xs : nullptr;
     if (sprite) {
       const uint32_t* texels = sampler.texture.texels + static_cast<size_t>(row) * sampler.texture.width;
+      // A narrow rectangle reads a short run from each texture row, a page apart: ask for the next
+      // row's run early, before the processor would on its own.
+      if (y + 1 < ye && contiguous) {
+        const double nextDy = (static_cast<double>(y) + 1.5) - t.y0;
+        const int32_t next = sampler.Row(Evaluate(t.attr[kAttrV], dxFirst, nextDy) / q);
+        const uint32_t* ahead =
+            sampler.texture.texels + static_cast<size_t>(next) * sampler.texture.width + columns[0];
+        __builtin_prefetch(ahead);
+        __builtin_prefetch(ahead + count - 1);
+      }
       drawRow(spriteRow, contiguous ? texels + columns[0] : texels, columns.data(), contiguous, colourRow,
               depthRow, count);
     } else {

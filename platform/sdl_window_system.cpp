@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <string>
 
 #include "platform/utf.h"
 
@@ -74,8 +75,18 @@ bool SdlWindowSystem::StartBackend(const WindowClass& windowClass) {
   setenv("SDL_VIDEO_X11_WMCLASS", className.c_str(), 1);
   SDL_SetHint(SDL_HINT_APP_NAME, className.c_str());
   SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
+  // Full screen scales the frame by a fraction; smooth it rather than repeat pixels unevenly.
+  SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
     std::fprintf(stderr, "cannot start the display: %s\n", SDL_GetError());
+    return false;
+  }
+  // Without a display SDL falls back to drivers that show nothing; a player would face a game running
+  // out of sight. They are taken only when asked for by name.
+  const std::string driver = SDL_GetCurrentVideoDriver() != nullptr ? SDL_GetCurrentVideoDriver() : "";
+  if ((driver == "offscreen" || driver == "dummy") && std::getenv("SDL_VIDEODRIVER") == nullptr) {
+    std::fprintf(stderr, "cannot start the display: no X11 or Wayland display found (is DISPLAY set?)\n");
+    SDL_Quit();
     return false;
   }
   SDL_StopTextInput();

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <string>
 #include <vector>
 
 namespace {
@@ -169,6 +170,31 @@ TEST(LetterboxTest, KeepsTheAspectAndCentres) {
     EXPECT_EQ(box.right, c.expected.right) << c.areaWidth << "x" << c.areaHeight;
     EXPECT_EQ(box.bottom, c.expected.bottom) << c.areaWidth << "x" << c.areaHeight;
   }
+}
+
+}  // namespace
+
+namespace {
+
+TEST(SdlWindowSystemStartTest, RefusesToRunOutOfSightWithoutADisplay) {
+  unsetenv("SDL_VIDEODRIVER");
+  unsetenv("DISPLAY");
+  unsetenv("WAYLAND_DISPLAY");
+  ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO), 0) << SDL_GetError();
+  const std::string fallback = SDL_GetCurrentVideoDriver();
+  SDL_Quit();
+  if (fallback != "offscreen" && fallback != "dummy")
+    GTEST_SKIP() << "this machine has a " << fallback << " display";
+
+  SdlWindowSystem windows;
+  WindowClass windowClass;
+  windowClass.procedure = &PlainProc;
+  windowClass.className = u"BrindlewoodGame";
+  EXPECT_FALSE(windows.RegisterWindowClass(windowClass));
+
+  setenv("SDL_VIDEODRIVER", "dummy", 1);  // asked for by name, it is taken
+  EXPECT_TRUE(windows.RegisterWindowClass(windowClass));
+  unsetenv("SDL_VIDEODRIVER");
 }
 
 }  // namespace

@@ -237,8 +237,9 @@ GfxResult SoftwareDevice::Reset(GfxPresentParams* params) {
                   [](const SoftwareResource* r) { return r->Pool() == kPoolDefault; });
   GfxPresentParams completed = *params;
   // A failed Reset leaves the device waiting for another one, as after a loss.
-  if (defaultPoolAlive || presenter_->ConsumeResetFailure() ||
-      !CompletePresentParams(presenter_, window_, &completed)) {
+  // The window layer is asked only when nothing else stands in the way.
+  if (defaultPoolAlive || !CompletePresentParams(presenter_, window_, &completed) ||
+      presenter_->ConsumeResetFailure()) {
     cooperation_ = Cooperation::kNotReset;
     return kGfxInvalidCall;
   }

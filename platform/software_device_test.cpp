@@ -148,8 +148,10 @@ TEST(SoftwareDevice, ResetRefusedWhileADefaultPoolObjectLives) {
   EXPECT_EQ(t.device->Reset(&t.params), kGfxInvalidCall);
   EXPECT_EQ(t.device->TestCooperativeLevel(), kGfxDeviceNotReset);
   texture->Release();
+  t.FailNextReset();  // not used up by a Reset that fails for the live buffer
   EXPECT_EQ(t.device->Reset(&t.params), kGfxInvalidCall);
   buffer->Release();
+  EXPECT_EQ(t.device->Reset(&t.params), kGfxInvalidCall);
   // A binding is no reference and a system-memory texture survives a Reset.
   EXPECT_EQ(t.device->Reset(&t.params), kGfxOk);
   EXPECT_EQ(t.device->TestCooperativeLevel(), kGfxOk);
