@@ -25,21 +25,20 @@ bool RunFile(const std::filesystem::path& path) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  int inputs = 0;
-  bool ok = true;
+  // Every path is made absolute first: harnesses may change the working directory.
+  std::vector<std::filesystem::path> inputs;
   for (int i = 1; i < argc; ++i) {
-    const std::filesystem::path arg(argv[i]);
+    const std::filesystem::path arg = std::filesystem::absolute(argv[i]);
     if (std::filesystem::is_directory(arg)) {
       for (const auto& entry : std::filesystem::directory_iterator(arg)) {
-        if (!entry.is_regular_file() || entry.path().filename().string().starts_with(".")) continue;
-        ok = RunFile(entry.path()) && ok;
-        ++inputs;
+        if (entry.is_regular_file() && !entry.path().filename().string().starts_with(".")) inputs.push_back(entry.path());
       }
     } else if (std::filesystem::exists(arg)) {
-      ok = RunFile(arg) && ok;
-      ++inputs;
+      inputs.push_back(arg);
     }
   }
-  std::printf("%d inputs run\n", inputs);
-  return ok && inputs > 0 ? 0 : 1;
+  bool ok = true;
+  for (const auto& path : inputs) ok = RunFile(path) && ok;
+  std::printf("%zu inputs run\n", inputs.size());
+  return ok && !inputs.empty() ? 0 : 1;
 }

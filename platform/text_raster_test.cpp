@@ -9,12 +9,6 @@
 
 #include "platform/system_services.h"
 
-// fontconfig keeps a few hundred bytes of its parsed configuration for good; a sanitizer build of the
-// tests would otherwise report them as ours.
-extern "C" const char* __lsan_default_suppressions() {
-  return "leak:libfontconfig.so\n";
-}
-
 namespace {
 
 constexpr int32_t kGameFontHeight = -24;  // 18 points at 96 dots per inch
