@@ -16,9 +16,6 @@
 #include "tools/replay/replay_run.h"
 #include "tools/replay/state_dump.h"
 
-// fontconfig keeps its parsed configuration for good; a sanitizer build would report it as ours.
-extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig.so\n"; }
-
 namespace {
 
 constexpr int kExitFailure = 1;
