@@ -8,8 +8,6 @@ namespace {
 
 using Json = nlohmann::ordered_json;
 
-constexpr int32_t kCountEntryPage = 6;
-constexpr int32_t kRestEntryPage = 3;
 constexpr int kCountEntryLines = 3;
 
 const char* PhaseName(TradingPhase phase) {
@@ -28,6 +26,18 @@ const char* PhaseName(TradingPhase phase) {
       return "Talk";
     case TradingPhase::GambleConfirm:
       return "GambleConfirm";
+  }
+  return "unknown";
+}
+
+const char* SlotName(SaveSlotView slot) {
+  switch (slot) {
+    case SaveSlotView::None:
+      return "None";
+    case SaveSlotView::Saved:
+      return "Saved";
+    case SaveSlotView::Unreadable:
+      return "Unreadable";
   }
   return "unknown";
 }
@@ -110,11 +120,11 @@ Json DumpWorkshop(const WorkshopState& workshop) {
   out["listTop"] = workshop.listTop;
   out["purchaseCost"] = workshop.purchaseCost;
   out["makeableCount"] = workshop.makeableCount;
-  const MenuPage& countEntry = workshop.menu.Page(kCountEntryPage);
+  const MenuPage& countEntry = workshop.menu.Page(kWorkshopCountEntry);
   Json lines = Json::array();
   for (int line = 0; line < kCountEntryLines; ++line) lines.push_back(Utf16ToUtf8(countEntry.columnF[line]));
   out["countEntry"] = {{"count", countEntry.listCursor}, {"lines", lines}};
-  out["restEntry"] = {{"days", workshop.menu.Page(kRestEntryPage).listCursor}};
+  out["restEntry"] = {{"days", workshop.menu.Page(kWorkshopDayEntry).listCursor}};
   return out;
 }
 
@@ -144,7 +154,12 @@ Json DumpGatheringHall(const GatheringHallState& hall) {
 }
 
 Json DumpSaveLoad(const SaveLoadState& saveLoad) {
-  return {{"mode", saveLoad.mode}, {"actionRow", saveLoad.actionRow}, {"slotRow", saveLoad.slotRow}};
+  return {
+      {"mode", saveLoad.mode},           {"actionRow", saveLoad.actionRow},
+      {"slotRow", saveLoad.slotRow},     {"slot", SlotName(saveLoad.slot)},
+      {"slotMonth", saveLoad.slotMonth}, {"slotDay", saveLoad.slotDay},
+      {"slotMoney", saveLoad.slotMoney}, {"message", Utf16ToUtf8(saveLoad.message)},
+  };
 }
 
 }  // namespace
