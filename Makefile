@@ -45,7 +45,9 @@ fuzz: deps
 clean:
 	rm -rf $(BUILD_DIR) $(SANITIZE_DIR) $(FUZZ_DIR)
 
-# The long soak: a million random keys through the whole game (KEYS to change it).
+# The long soak: a million random keys through the whole game on the shipped content, in parallel
+# shards (KEYS and SHARDS to change it).
 KEYS ?= 1000000
+SHARDS ?= 8
 soak: build
-	cd $(BUILD_DIR) && KOMOREBIYA_SOAK_KEYS=$(KEYS) ./komorebiya_tests --gtest_filter='Tables/SoakTest.*'
+	@bash tools/run_soak.sh $(BUILD_DIR) $(KEYS) $(SHARDS)

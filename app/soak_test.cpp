@@ -9,10 +9,11 @@
 
 namespace {
 
-// KOMOREBIYA_SOAK_KEYS makes the run longer (the separate long soak sets it).
-int64_t SoakKeys(int64_t usual) {
-  const char* keys = std::getenv("KOMOREBIYA_SOAK_KEYS");
-  return keys != nullptr ? std::strtoll(keys, nullptr, 10) : usual;
+// KOMOREBIYA_SOAK_KEYS makes the runs longer and KOMOREBIYA_SOAK_SEED gives them other seeds (the long
+// soak, tools/run_soak.sh, sets both).
+int64_t FromEnvironment(const char* name, int64_t usual) {
+  const char* value = std::getenv(name);
+  return value != nullptr ? std::strtoll(value, nullptr, 10) : usual;
 }
 
 void ExpectSound(const SoakReport& report) {
@@ -30,10 +31,11 @@ class SoakTest : public ::testing::TestWithParam<GameTables> {};
 
 TEST_P(SoakTest, RandomKeysKeepEveryInvariant) {
   GameFolder folder(GetParam());
-  for (uint64_t seed : {1u, 2u}) {
+  const auto firstSeed = static_cast<uint64_t>(FromEnvironment("KOMOREBIYA_SOAK_SEED", 1));
+  for (uint64_t seed : {firstSeed, firstSeed + 1}) {
     SoakOptions options;
     options.seed = seed;
-    options.keys = SoakKeys(1000);
+    options.keys = FromEnvironment("KOMOREBIYA_SOAK_KEYS", 1000);
     ExpectSound(RunSoak(options));
   }
 }

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/gfx_device.h"
+#include "bench/bench_device.h"
 #include "platform/system_services.h"
 #include "render/sprite_batch.h"
 
@@ -84,38 +85,18 @@ const BusyScene& Scene() {
   return scene;
 }
 
-class QuietPresenter : public GfxPresenter {
- public:
-  bool PresentFrame(WindowHandle, const uint32_t*, int32_t, int32_t, int32_t) override { return true; }
-  GfxDisplayMode CurrentDisplayMode() override { return {800, 600, 60, kFormatX8R8G8B8}; }
-  void ClientSize(WindowHandle, uint32_t* width, uint32_t* height) override {
-    *width = 800;
-    *height = 600;
-  }
-};
-
 // The busy scene on the software device, through the sprite batch, as the game draws a frame.
 class DeviceFrame {
  public:
   DeviceFrame() {
-    system_ = CreateGfxSystem(kGfxSdkVersion, &presenter_);
-    GfxPresentParams params{};
-    params.backBufferFormat = kFormatX8R8G8B8;
-    params.swapEffect = kSwapEffectDiscard;
-    params.windowed = 1;
-    params.enableAutoDepthStencil = 1;
-    params.autoDepthStencilFormat = kFormatD16;
-    system_->CreateDevice(kAdapterDefault, kDeviceTypeHal, nullptr, kCreateSoftwareVertexProcessing, &params,
-                          &device_);
+    if (device_ == nullptr) return;
     for (const Image& image : Scene().images) textures_.push_back(Upload(image));
     SpriteBatch::Create(device_, batch_);
   }
   ~DeviceFrame() {
-    batch_->ReleaseDeviceObjects();
+    if (batch_) batch_->ReleaseDeviceObjects();
     batch_.reset();
     for (GfxTexture* texture : textures_) texture->Release();
-    device_->Release();
-    system_->Release();
   }
   bool Ready() const { return device_ != nullptr && textures_.size() == Scene().images.size(); }
 
@@ -152,9 +133,8 @@ class DeviceFrame {
   }
 
   DebugCapture quiet_;  // the batch's farewell line stays out of the report
-  QuietPresenter presenter_;
-  GfxSystem* system_ = nullptr;
-  GfxDevice* device_ = nullptr;
+  BenchDevice gfx_;
+  GfxDevice* device_ = gfx_.device;
   std::vector<GfxTexture*> textures_;
   std::unique_ptr<SpriteBatch> batch_;
 };

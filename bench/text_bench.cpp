@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/gfx_device.h"
+#include "bench/bench_device.h"
 #include "platform/system_services.h"
 #include "render/sprite_batch.h"
 #include "render/text_renderer.h"
@@ -14,40 +15,6 @@
 namespace {
 
 constexpr int32_t kGameFontHeight = -24;
-
-class NullPresenter : public GfxPresenter {
- public:
-  bool PresentFrame(WindowHandle, const uint32_t*, int32_t, int32_t, int32_t) override { return true; }
-  GfxDisplayMode CurrentDisplayMode() override { return {800, 600, 60, kFormatX8R8G8B8}; }
-  void ClientSize(WindowHandle, uint32_t* width, uint32_t* height) override {
-    *width = 800;
-    *height = 600;
-  }
-};
-
-// An 800 by 600 software device, made as the shell makes it.
-struct BenchDevice {
-  NullPresenter presenter;
-  GfxSystem* system = CreateGfxSystem(kGfxSdkVersion, &presenter);
-  GfxDevice* device = nullptr;
-  BenchDevice() {
-    GfxPresentParams params{};
-    params.backBufferFormat = kFormatX8R8G8B8;
-    params.swapEffect = kSwapEffectDiscard;
-    params.windowed = 1;
-    params.enableAutoDepthStencil = 1;
-    params.autoDepthStencilFormat = kFormatD16;
-    params.presentationInterval = kPresentIntervalImmediate;
-    if (system != nullptr) {
-      system->CreateDevice(kAdapterDefault, kDeviceTypeHal, nullptr, kCreateSoftwareVertexProcessing, &params,
-                           &device);
-    }
-  }
-  ~BenchDevice() {
-    if (device != nullptr) device->Release();
-    if (system != nullptr) system->Release();
-  }
-};
 
 // Swallows the one debug line per newly cached character.
 class QuietDebug : public DebugOutputSink {
