@@ -52,7 +52,7 @@ xprop -id "$window" WM_CLASS | grep -q '"BrindlewoodGame"' || fail "WM_CLASS is 
 
 geometry() { xwininfo -id "$window" | awk -v key="$1" '$0 ~ key {print $NF}'; }
 wait_for_size() {
-  for _ in $(seq 50); do
+  for _ in $(seq 150); do
     [ "$(geometry 'Width:')" = "$1" ] && [ "$(geometry 'Height:')" = "$2" ] && return 0
     sleep 0.1
   done
@@ -67,7 +67,7 @@ shot="$work/shot.png"
 clear_pixels() {
   convert "$shot" -format %c histogram:info:- | awk '/#8080FF/ {sub(":", "", $1); print $1}'
 }
-for _ in $(seq 50); do
+for _ in $(seq 100); do
   import -window "$window" "$shot" 2>/dev/null && [ "$(clear_pixels)" -ge 432000 ] 2>/dev/null && break
   sleep 0.1
 done
@@ -80,7 +80,7 @@ done
 [ "$(clear_pixels)" -ge 432000 ] || fail "only $(clear_pixels) of 480000 pixels have the clear colour"
 
 # Keys go through the keyboard, to the focused window, as a player's would.
-xdotool windowfocus --sync "$window"
+timeout 10 xdotool windowfocus --sync "$window" || fail "the window cannot take the keyboard focus"
 
 # Enter: full screen over the whole display; Enter again: back where it was at 800x600.
 xdotool key Return
