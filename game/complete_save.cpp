@@ -65,6 +65,10 @@ constexpr FieldSpec List(std::string_view name, int64_t min, int64_t max) {
 }
 
 constexpr int64_t kLastParty = kPartyCount - 1;
+constexpr int32_t kFirstHallGood = 52;
+constexpr int32_t kLastHallGood = 68;
+constexpr int32_t kFirstAuctionItem = 61;
+constexpr int32_t kLastAuctionItem = 69;
 constexpr int64_t kLastDestination = kDestinationCount - 1;
 
 const FieldSpec kPlayerFields[] = {
@@ -239,6 +243,18 @@ std::string FormatCompleteSave(const Game& game) {
   return out;
 }
 
+// The gathering hall's month as play leaves it: its goods are rows 52 to 68, valid entries first and 0
+// after them, and the auction item is a row from 61 to 69 or 0. Anything else would let the hall sell
+// rows that are not its goods once an entry is bought and the list closes up.
+bool HallMonthIsPlayable(const PlayerState& player) {
+  for (int32_t i = 0; i < kHallStockSize; ++i) {
+    const int32_t row = player.hallStock[static_cast<size_t>(i)];
+    const bool valid = i < player.hallStockCount ? row >= kFirstHallGood && row <= kLastHallGood : row == 0;
+    if (!valid) return false;
+  }
+  return player.auctionItem == 0 || (player.auctionItem >= kFirstAuctionItem && player.auctionItem <= kLastAuctionItem);
+}
+
 SaveReadResult ParseCompleteSave(std::string_view text, SavedGame& out) {
   const std::vector<std::string_view> lines = MeaningfulLines(text);
   if (lines.empty()) return SaveReadResult::Truncated;
@@ -261,7 +277,8 @@ SaveReadResult ParseCompleteSave(std::string_view text, SavedGame& out) {
   if (lines.size() < wantLines) return SaveReadResult::Damaged;
 
   SavedGame saved;
-  const SaveReadResult result = ParseBody(lines, saved);
+  SaveReadResult result = ParseBody(lines, saved);
+  if (result == SaveReadResult::Ok && !HallMonthIsPlayable(saved.player)) result = SaveReadResult::OutOfRange;
   if (result == SaveReadResult::Ok) out = saved;
   return result;
 }

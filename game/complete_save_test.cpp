@@ -189,6 +189,18 @@ TEST_F(CompleteSaveTest, DamagedSavesAreRefusedAndChangeNothing) {
       {"a party that does not exist",
        [](const std::string& s) { return ReplaceLine(s, "contractedParty", "contractedParty 13"); },
        u"セーブデータの数値が範囲を超えています。"},
+      {"hall goods beyond their count",
+       [](const std::string& s) { return ReplaceLine(s, "hallStock", "hallStock 52 60 68 0 5 0 0 0 0 0 0 0 0"); },
+       u"セーブデータの数値が範囲を超えています。"},
+      {"a hall good that is no hall good",
+       [](const std::string& s) {
+         return ReplaceLine(ReplaceLine(s, "hallStockCount", "hallStockCount 1"), "hallStock",
+                            "hallStock 5 0 0 0 0 0 0 0 0 0 0 0 0");
+       },
+       u"セーブデータの数値が範囲を超えています。"},
+      {"an auction item that is no auction item",
+       [](const std::string& s) { return ReplaceLine(s, "auctionItem", "auctionItem 12"); },
+       u"セーブデータの数値が範囲を超えています。"},
       {"a number beyond 64 bits",
        [](const std::string& s) {
          return ReplaceLine(s, "randomState", "randomState 99999999999999999999999");
