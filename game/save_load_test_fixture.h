@@ -11,6 +11,7 @@
 #include <sstream>
 #include <string>
 
+#include "tests/support/temp_folder.h"
 #include "commerce/game_random.h"
 #include "game/game.h"
 #include "platform/utf.h"
@@ -88,21 +89,13 @@ inline nlohmann::ordered_json StateWithout(const Game& game, std::initializer_li
 class SaveLoadTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    previous_ = fs::current_path();
-    char pattern[] = "/tmp/komorebiya-save-XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    root_ = pattern;
-    fs::create_directory(root_ / "Data");
-    fs::current_path(root_);
+    folder_ = std::make_unique<WorkingFolder>();
     SetGameRandomState(1);
     game_ = std::make_unique<Game>();
     game_->LoadData();
     game_->scene = kSceneSaveLoad;
   }
-  void TearDown() override {
-    fs::current_path(previous_);
-    fs::remove_all(root_);
-  }
+  void TearDown() override { folder_.reset(); }
 
   void Press(std::initializer_list<int32_t> keys) {
     for (int32_t key : keys) game_->RouteKey(key);
@@ -123,8 +116,7 @@ class SaveLoadTest : public ::testing::Test {
     game_->items[1] = {-1, u"X", 2, 0, 0, 0, 0, {1, 2, 3, 4, 5, 6}, u""};
   }
 
-  fs::path previous_;
-  fs::path root_;
+  std::unique_ptr<WorkingFolder> folder_;
   std::unique_ptr<Game> game_;
 };
 

@@ -13,6 +13,7 @@
 
 #include "platform/system_services.h"
 #include "render/sprite_batch.h"
+#include "tests/support/temp_folder.h"
 #include "tests/support/test_device.h"
 
 namespace {
@@ -22,17 +23,8 @@ constexpr int32_t kGameFontHeight = -24;
 // Each test runs in a folder of its own, since a renderer writes "text.bmp" where it is destroyed.
 class TextRendererTest : public testing::Test {
  protected:
-  void SetUp() override {
-    previous_ = std::filesystem::current_path();
-    char pattern[] = "/tmp/text_renderer_XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    folder_ = pattern;
-    std::filesystem::current_path(folder_);
-  }
   void TearDown() override {
     renderer.reset();
-    std::filesystem::current_path(previous_);
-    std::filesystem::remove_all(folder_);
   }
   void Create(int32_t height = kGameFontHeight) { TextRenderer::Create(nullptr, height, renderer); }
   std::vector<PlacedGlyph> LayOut(std::u16string_view text, TextLayout layout,
@@ -45,8 +37,7 @@ class TextRendererTest : public testing::Test {
   DebugCapture debug;
 
  private:
-  std::filesystem::path previous_;
-  std::filesystem::path folder_;
+  WorkingFolder folder_;
 };
 
 // n distinct kanji, none of them cached by any other text of a test.

@@ -1,10 +1,7 @@
 #include "tests/support/game_folder.h"
 
-#include <cstdlib>
 #include <fstream>
-#include <stdexcept>
 #include <string>
-#include <unistd.h>
 
 namespace {
 
@@ -36,24 +33,13 @@ void WriteFixtureTables(const std::filesystem::path& data) {
 
 }  // namespace
 
-GameFolder::GameFolder(GameTables tables) : previous_(std::filesystem::current_path()) {
-  std::string pattern = (std::filesystem::temp_directory_path() / "komorebiya-game-XXXXXX").string();
-  if (::mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("cannot make a game folder");
-  folder_ = pattern;
-  const std::filesystem::path data = folder_ / "Data";
-  std::filesystem::create_directory(data);
-  for (const auto& entry : std::filesystem::directory_iterator(previous_ / "Data")) {
+GameFolder::GameFolder(GameTables tables) {
+  const std::filesystem::path data = folder_.Root() / "Data";
+  for (const auto& entry : std::filesystem::directory_iterator(folder_.Previous() / "Data")) {
     const std::filesystem::path name = entry.path().filename();
     const bool image = entry.path().extension() == ".png";
     const bool table = name == "tova_item.txt" || name == "tova_mix.txt";
     if (image || (table && tables == GameTables::Shipped)) std::filesystem::copy_file(entry.path(), data / name);
   }
   if (tables == GameTables::Fixture) WriteFixtureTables(data);
-  std::filesystem::current_path(folder_);
-}
-
-GameFolder::~GameFolder() {
-  std::error_code ignored;
-  std::filesystem::current_path(previous_, ignored);
-  std::filesystem::remove_all(folder_, ignored);
 }

@@ -5,18 +5,19 @@
 
 #include <filesystem>
 
+#include "tests/support/temp_folder.h"
+
 enum class GameTables { Shipped, Fixture };
 
 class GameFolder {
  public:
   explicit GameFolder(GameTables tables);
-  ~GameFolder();
+
   GameFolder(const GameFolder&) = delete;
   GameFolder& operator=(const GameFolder&) = delete;
 
-  const std::filesystem::path& Path() const { return folder_; }
+  const std::filesystem::path& Path() const { return folder_.Root(); }
 
  private:
-  std::filesystem::path previous_;
-  std::filesystem::path folder_;
+  WorkingFolder folder_;
 };

@@ -8,21 +8,7 @@
 
 #include "platform/gfx_device.h"
 #include "platform/system_services.h"
-
-// A fresh folder under the system's temporary folder, removed with everything in it at destruction.
-class TempFolder {
- public:
-  TempFolder();
-  ~TempFolder();
-  TempFolder(const TempFolder&) = delete;
-  TempFolder& operator=(const TempFolder&) = delete;
-  // The UTF-16 path of name inside the folder, as the game passes paths.
-  std::u16string Path(const std::string& name) const;
-  std::filesystem::path NativePath(const std::string& name) const { return folder_ / name; }
-
- private:
-  std::filesystem::path folder_;
-};
+#include "tests/support/temp_folder.h"
 
 void WriteFileBytes(const std::filesystem::path& path, const std::vector<uint8_t>& bytes);
 

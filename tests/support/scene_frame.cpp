@@ -7,13 +7,6 @@
 
 namespace {
 
-std::filesystem::path EnterFreshFolder() {
-  char pattern[] = "/tmp/komorebiya-frame-XXXXXX";
-  if (mkdtemp(pattern) == nullptr) throw std::runtime_error("no temporary folder");
-  std::filesystem::current_path(pattern);
-  return pattern;
-}
-
 // A texture of cells stacked or side by side, each cell one colour.
 GfxTexture* CellTexture(TestDevice& device, uint32_t cellWidth, uint32_t cellHeight, bool sideBySide,
                         const std::vector<uint32_t>& colours) {
@@ -35,7 +28,7 @@ void PutInSlot(Texture& slot, GfxTexture* texture, float cellWidth, float cellHe
 
 }  // namespace
 
-SceneFrame::SceneFrame() : previous_(std::filesystem::current_path()), folder_(EnterFreshFolder()) {
+SceneFrame::SceneFrame() {
   game->LoadDeviceResources(device_.device);
   TextureSlots& slots = game->textures;
   PutInSlot(slots[kSlotFramePieces], CellTexture(device_, 512, 256, true, {kBoxLeftColour, kBoxRightColour}),
@@ -49,8 +42,6 @@ SceneFrame::SceneFrame() : previous_(std::filesystem::current_path()), folder_(E
 SceneFrame::~SceneFrame() {
   game->ReleaseDeviceResources();
   game.reset();
-  std::filesystem::current_path(previous_);
-  std::filesystem::remove_all(folder_);
 }
 
 void SceneFrame::Draw() {

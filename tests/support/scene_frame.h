@@ -8,6 +8,7 @@
 #include <memory>
 
 #include "game/game.h"
+#include "tests/support/temp_folder.h"
 #include "tests/support/test_device.h"
 
 constexpr uint32_t kFrameBackground = 0xFF8080FF;
@@ -34,7 +35,6 @@ class SceneFrame {
   std::unique_ptr<Game> game = std::make_unique<Game>();
 
  private:
-  std::filesystem::path previous_;
-  std::filesystem::path folder_;
+  WorkingFolder folder_;
   TestDevice device_;
 };
