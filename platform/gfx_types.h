@@ -102,6 +102,8 @@ struct GfxMatrix {
   float m[4][4];
 };
 
+constexpr GfxMatrix kGfxIdentity = {{{1, 0, 0, 0}, {0, 1, 0, 0}, {0, 0, 1, 0}, {0, 0, 0, 1}}};
+
 struct GfxRect {
   int32_t left, top, right, bottom;
 };

@@ -93,15 +93,9 @@ bool StageStateValueValid(GfxStageState state, uint32_t value) {
 
 }  // namespace
 
-GfxMatrix IdentityMatrix() {
-  GfxMatrix m{};
-  for (int i = 0; i < 4; ++i) m.m[i][i] = 1.0f;
-  return m;
-}
-
 GfxDeviceState DefaultDeviceState(bool hasDepthBuffer) {
   GfxDeviceState s;
-  s.transforms.fill(IdentityMatrix());
+  s.transforms.fill(kGfxIdentity);
   s.renderStates[kRsZEnable] = hasDepthBuffer ? 1 : 0;
   s.renderStates[kRsZWriteEnable] = 1;
   s.renderStates[kRsZFunc] = kCmpLessEqual;

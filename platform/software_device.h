@@ -27,7 +27,6 @@ struct GfxDeviceState {
 
 // The states a freshly created or reset device starts with.
 GfxDeviceState DefaultDeviceState(bool hasDepthBuffer);
-GfxMatrix IdentityMatrix();
 
 // What every object created on a device shares: it keeps the device alive and appears in its list of
 // live objects until its last reference is released.

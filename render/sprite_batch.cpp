@@ -27,12 +27,6 @@ constexpr QuadVertex kUnitQuad[4] = {
     {-0.5f, -0.5f, 1.0f, 0xFFFFFFFF, 0.0f, 1.0f},
 };
 
-GfxMatrix Identity() {
-  GfxMatrix m{};
-  for (int i = 0; i < 4; ++i) m.m[i][i] = 1.0f;
-  return m;
-}
-
 // Left-handed orthographic projection of an 800 by 600 view, near plane 1, far plane 10.
 GfxMatrix ScreenProjection() {
   GfxMatrix m{};
@@ -73,7 +67,7 @@ void SpriteBatch::Begin() {
     device->GetTransform(kTransformWorld, &savedWorld);
     device->GetTransform(kTransformView, &savedView);
     const GfxMatrix projection = ScreenProjection();
-    const GfxMatrix identity = Identity();
+    const GfxMatrix identity = kGfxIdentity;
     device->SetTransform(kTransformProjection, &projection);
     device->SetTransform(kTransformWorld, &identity);
     device->SetTransform(kTransformView, &identity);
@@ -114,12 +108,12 @@ void SpriteBatch::Draw(GfxTexture* texture, const GfxRect& source, float x, floa
   // Integer halving: a rectangle of odd size is centred on a whole-number world coordinate.
   const float tx = std::trunc(x + static_cast<float>((w - kScreenWidth) / 2));
   const float ty = std::trunc(-y - static_cast<float>((h - kScreenHeight) / 2));
-  command.world = Identity();
+  command.world = kGfxIdentity;
   command.world.m[0][0] = static_cast<float>(w);
   command.world.m[1][1] = static_cast<float>(h);
   command.world.m[3][0] = tx;
   command.world.m[3][1] = ty;
-  command.textureMatrix = Identity();
+  command.textureMatrix = kGfxIdentity;
   command.textureMatrix.m[0][0] = static_cast<float>(w) / textureWidth;
   command.textureMatrix.m[1][1] = static_cast<float>(h) / textureHeight;
   command.textureMatrix.m[2][0] = static_cast<float>(source.left) / textureWidth;
