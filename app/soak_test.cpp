@@ -27,6 +27,8 @@ void ExpectSound(const SoakReport& report) {
               static_cast<double>(report.keysSent) / report.seconds);
 }
 
+const char* TablesName(GameTables tables) { return tables == GameTables::Shipped ? "Shipped" : "Fixture"; }
+
 class SoakTest : public ::testing::TestWithParam<GameTables> {};
 
 TEST_P(SoakTest, RandomKeysKeepEveryInvariant) {
@@ -41,6 +43,6 @@ TEST_P(SoakTest, RandomKeysKeepEveryInvariant) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Tables, SoakTest, ::testing::Values(GameTables::Shipped, GameTables::Fixture),
-                         [](const auto& param) { return param.param == GameTables::Shipped ? "Shipped" : "Fixture"; });
+                         [](const auto& param) { return TablesName(param.param); });
 
 }  // namespace

@@ -4,10 +4,15 @@
 #pragma once
 
 #include <filesystem>
+#include <ostream>
 
 #include "tests/support/temp_folder.h"
 
 enum class GameTables { Shipped, Fixture };
+
+inline void PrintTo(GameTables tables, std::ostream* out) {
+  *out << (tables == GameTables::Shipped ? "shipped tables" : "fixture tables");
+}
 
 class GameFolder {
  public:
