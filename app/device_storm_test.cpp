@@ -19,7 +19,8 @@ constexpr int32_t kMaxRecoveryPasses = 64;
 
 size_t Count(const std::u16string& text, std::u16string_view part) {
   size_t count = 0;
-  for (size_t at = text.find(part); at != std::u16string::npos; at = text.find(part, at + part.size())) ++count;
+  for (size_t at = text.find(part); at != std::u16string::npos; at = text.find(part, at + part.size()))
+    ++count;
   return count;
 }
 
@@ -34,7 +35,8 @@ class DeviceStormTest : public ::testing::Test {
   // One pass of the main loop, then more while the device recovers.
   void PassUntilDrawn() {
     Pass();
-    for (int32_t extra = 0; shell->deviceLost != 0 && shell->resetFailed == 0 && extra < kMaxRecoveryPasses; ++extra) {
+    for (int32_t extra = 0; shell->deviceLost != 0 && shell->resetFailed == 0 && extra < kMaxRecoveryPasses;
+         ++extra) {
       Pass();
     }
     ASSERT_EQ(shell->deviceLost, 0) << "the device did not come back";
@@ -60,7 +62,8 @@ TEST_F(DeviceStormTest, EveryImageAndTheTextComeBackAfterEachLossAndSwitch) {
     for (uint32_t key : route) Press(key);
     PassUntilDrawn();
     const std::vector<uint32_t> reference = windows.LastFrame();
-    ASSERT_LT(std::count(reference.begin(), reference.end(), kClearColour), static_cast<long>(reference.size()) * 9 / 10)
+    ASSERT_LT(std::count(reference.begin(), reference.end(), kClearColour),
+              static_cast<long>(reference.size()) * 9 / 10)
         << "the screen should show its images";
     const auto state = DumpGameState(shell->game);
     const std::vector<std::string> resources = shell->device->LiveObjects();

@@ -18,7 +18,8 @@ int64_t FromEnvironment(const char* name, int64_t usual) {
 
 void ExpectSound(const SoakReport& report) {
   ASSERT_TRUE(report.startedUp);
-  EXPECT_TRUE(report.broken.empty()) << ::testing::PrintToString(report.broken) << "\nafter: " << report.recentKeys;
+  EXPECT_TRUE(report.broken.empty()) << ::testing::PrintToString(report.broken)
+                                     << "\nafter: " << report.recentKeys;
   EXPECT_TRUE(report.leftAlive.empty()) << ::testing::PrintToString(report.leftAlive);
   EXPECT_EQ(report.lostAndFoundLines, report.losses);
   std::printf("%lld keys, %lld frames, %lld losses, %lld switches in %.2f s: %.0f keys/s\n",
@@ -27,7 +28,9 @@ void ExpectSound(const SoakReport& report) {
               static_cast<double>(report.keysSent) / report.seconds);
 }
 
-const char* TablesName(GameTables tables) { return tables == GameTables::Shipped ? "Shipped" : "Fixture"; }
+const char* TablesName(GameTables tables) {
+  return tables == GameTables::Shipped ? "Shipped" : "Fixture";
+}
 
 class SoakTest : public ::testing::TestWithParam<GameTables> {};
 

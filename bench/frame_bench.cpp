@@ -9,8 +9,8 @@
 #include <memory>
 #include <vector>
 
-#include "platform/gfx_device.h"
 #include "bench/bench_device.h"
+#include "platform/gfx_device.h"
 #include "platform/system_services.h"
 #include "render/sprite_batch.h"
 

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/gfx_device.h"
 #include "bench/bench_device.h"
+#include "platform/gfx_device.h"
 #include "platform/system_services.h"
 #include "render/sprite_batch.h"
 #include "render/text_renderer.h"

@@ -17,7 +17,7 @@ struct TradingPostState {
   TradingPhase phase = TradingPhase::Menu;
   int32_t menuRow = 0;
   int32_t listRow = 0;
-  int32_t firstRow = 0;  // a multiple of 13
+  int32_t firstRow = 0;     // a multiple of 13
   int32_t tradeChoice = 0;  // 0 buy, 1 sell
   int32_t count = 0;
   int32_t price = 0;

@@ -31,7 +31,8 @@ int main(int argc, char** argv) {
     const std::filesystem::path arg = std::filesystem::absolute(argv[i]);
     if (std::filesystem::is_directory(arg)) {
       for (const auto& entry : std::filesystem::directory_iterator(arg)) {
-        if (entry.is_regular_file() && !entry.path().filename().string().starts_with(".")) inputs.push_back(entry.path());
+        if (entry.is_regular_file() && !entry.path().filename().string().starts_with("."))
+          inputs.push_back(entry.path());
       }
     } else if (std::filesystem::exists(arg)) {
       inputs.push_back(arg);

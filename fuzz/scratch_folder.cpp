@@ -1,9 +1,10 @@
 #include "fuzz/scratch_folder.h"
 
+#include <unistd.h>
+
 #include <cstdlib>
 #include <stdexcept>
 #include <string>
-#include <unistd.h>
 
 namespace {
 

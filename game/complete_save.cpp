@@ -252,7 +252,8 @@ bool HallMonthIsPlayable(const PlayerState& player) {
     const bool valid = i < player.hallStockCount ? row >= kFirstHallGood && row <= kLastHallGood : row == 0;
     if (!valid) return false;
   }
-  return player.auctionItem == 0 || (player.auctionItem >= kFirstAuctionItem && player.auctionItem <= kLastAuctionItem);
+  return player.auctionItem == 0 ||
+         (player.auctionItem >= kFirstAuctionItem && player.auctionItem <= kLastAuctionItem);
 }
 
 SaveReadResult ParseCompleteSave(std::string_view text, SavedGame& out) {

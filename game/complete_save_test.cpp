@@ -190,7 +190,9 @@ TEST_F(CompleteSaveTest, DamagedSavesAreRefusedAndChangeNothing) {
        [](const std::string& s) { return ReplaceLine(s, "contractedParty", "contractedParty 13"); },
        u"セーブデータの数値が範囲を超えています。"},
       {"hall goods beyond their count",
-       [](const std::string& s) { return ReplaceLine(s, "hallStock", "hallStock 52 60 68 0 5 0 0 0 0 0 0 0 0"); },
+       [](const std::string& s) {
+         return ReplaceLine(s, "hallStock", "hallStock 52 60 68 0 5 0 0 0 0 0 0 0 0");
+       },
        u"セーブデータの数値が範囲を超えています。"},
       {"a hall good that is no hall good",
        [](const std::string& s) {

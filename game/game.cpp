@@ -29,7 +29,9 @@ constexpr std::array<StartupImage, 7> kStartupImages = {{
 
 }  // namespace
 
-int32_t GameFontHeight() { return -MulDiv(18, GetDeviceCaps(nullptr, kLogPixelsY), 72); }
+int32_t GameFontHeight() {
+  return -MulDiv(18, GetDeviceCaps(nullptr, kLogPixelsY), 72);
+}
 
 void Game::LoadData() {
   LoadItemTable(items);

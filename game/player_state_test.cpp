@@ -12,7 +12,7 @@ struct AdvanceCase {
 
 TEST(PlayerStateTest, AdvanceDaysFollowsTheCalendar) {
   const AdvanceCase cases[] = {
-      {1, 15, 15, 1, 30, 0}, {1, 30, 1, 2, 1, 1},  {1, 28, 5, 2, 3, 1},
+      {1, 15, 15, 1, 30, 0}, {1, 30, 1, 2, 1, 1},   {1, 28, 5, 2, 3, 1},
       {12, 30, 1, 1, 1, 1},  {1, 15, 61, 3, 16, 1}, {1, 1, 30, 2, 1, 1},
   };
   for (const AdvanceCase& c : cases) {

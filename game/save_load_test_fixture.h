@@ -11,10 +11,10 @@
 #include <sstream>
 #include <string>
 
-#include "tests/support/temp_folder.h"
 #include "commerce/game_random.h"
 #include "game/game.h"
 #include "platform/utf.h"
+#include "tests/support/temp_folder.h"
 #include "tools/replay/state_dump.h"
 
 namespace save_load_testing {

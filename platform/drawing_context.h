@@ -22,8 +22,8 @@ struct DrawingContext {
   bool isSurface = false;
   FontObject* font = nullptr;
   BitmapObject* bitmap = nullptr;
-  uint32_t textColour = 0x000000;   // 0x00BBGGRR
-  uint32_t backColour = 0xFFFFFF;   // 0x00BBGGRR
-  int32_t mapMode = 1;              // 1: one logical unit is one pixel
+  uint32_t textColour = 0x000000;  // 0x00BBGGRR
+  uint32_t backColour = 0xFFFFFF;  // 0x00BBGGRR
+  int32_t mapMode = 1;             // 1: one logical unit is one pixel
   bool opaqueBackground = true;
 };

@@ -104,14 +104,15 @@ class GfxDevice : public GfxObject {
 
   virtual GfxResult SetVertexShader(GfxVertexShader* shader) = 0;
   virtual GfxResult SetFVF(uint32_t fvf) = 0;
-  virtual GfxResult SetStreamSource(uint32_t stream, GfxVertexBuffer* buffer, uint32_t offset, uint32_t stride) = 0;
+  virtual GfxResult SetStreamSource(uint32_t stream, GfxVertexBuffer* buffer, uint32_t offset,
+                                    uint32_t stride) = 0;
   virtual GfxResult SetTexture(uint32_t stage, GfxTexture* texture) = 0;
   virtual GfxResult DrawPrimitive(GfxPrimitive type, uint32_t startVertex, uint32_t primitiveCount) = 0;
 
   virtual GfxResult CreateVertexBuffer(uint32_t length, uint32_t usage, uint32_t fvf, GfxPool pool,
                                        GfxVertexBuffer** buffer) = 0;
-  virtual GfxResult CreateTexture(uint32_t width, uint32_t height, uint32_t levels, uint32_t usage, GfxFormat format,
-                                  GfxPool pool, GfxTexture** texture) = 0;
+  virtual GfxResult CreateTexture(uint32_t width, uint32_t height, uint32_t levels, uint32_t usage,
+                                  GfxFormat format, GfxPool pool, GfxTexture** texture) = 0;
   // Copies a system-memory texture into a default-pool texture of the same size and format.
   virtual GfxResult UpdateTexture(GfxTexture* source, GfxTexture* destination) = 0;
 

@@ -1,6 +1,8 @@
 #include "platform/gfx_device.h"
 
-uint32_t GfxObject::AddRef() { return ++refCount_; }
+uint32_t GfxObject::AddRef() {
+  return ++refCount_;
+}
 
 uint32_t GfxObject::Release() {
   const uint32_t left = --refCount_;

@@ -38,7 +38,13 @@ enum GfxFvf : uint32_t { kFvfXyz = 0x002, kFvfDiffuse = 0x040, kFvfTex1 = 0x100 
 enum GfxClearFlags : uint32_t { kClearTarget = 1, kClearZBuffer = 2, kClearStencil = 4 };
 enum GfxPrimitive : uint32_t { kPrimitiveTriangleFan = 6 };
 
-enum GfxTransform : uint32_t { kTransformView = 0, kTransformProjection, kTransformWorld, kTransformTexture0, kTransformCount };
+enum GfxTransform : uint32_t {
+  kTransformView = 0,
+  kTransformProjection,
+  kTransformWorld,
+  kTransformTexture0,
+  kTransformCount
+};
 
 enum GfxRenderState : uint32_t {
   kRsZEnable = 0,
@@ -79,7 +85,12 @@ enum GfxCompare : uint32_t {
   kCmpGreaterEqual,
   kCmpAlways,
 };
-enum GfxColorWrite : uint32_t { kColorWriteRed = 1, kColorWriteGreen = 2, kColorWriteBlue = 4, kColorWriteAlpha = 8 };
+enum GfxColorWrite : uint32_t {
+  kColorWriteRed = 1,
+  kColorWriteGreen = 2,
+  kColorWriteBlue = 4,
+  kColorWriteAlpha = 8
+};
 
 enum GfxStageState : uint32_t {
   kTssColorOp = 0,

@@ -1,8 +1,9 @@
 #include "platform/system_services.h"
 
+#include <sys/stat.h>
+
 #include <chrono>
 #include <cstdio>
-#include <sys/stat.h>
 #include <thread>
 
 #include "platform/utf.h"
@@ -16,7 +17,9 @@ class DefaultServices : public SystemServices {
   void ShowMessageBox(std::u16string_view text, std::u16string_view caption) override {
     std::fprintf(stderr, "[%s] %s\n", Utf16ToUtf8(caption).c_str(), Utf16ToUtf8(text).c_str());
   }
-  void Sleep(uint32_t milliseconds) override { std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds)); }
+  void Sleep(uint32_t milliseconds) override {
+    std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds));
+  }
 };
 
 DefaultServices g_defaultServices;
@@ -40,7 +43,9 @@ DebugOutputSink* SetDebugOutputSink(DebugOutputSink* sink) {
 }
 
 DebugCapture::DebugCapture() : previous_(SetDebugOutputSink(this)) {}
-DebugCapture::~DebugCapture() { SetDebugOutputSink(previous_); }
+DebugCapture::~DebugCapture() {
+  SetDebugOutputSink(previous_);
+}
 
 SystemServices* SetSystemServices(SystemServices* services) {
   SystemServices* previous = g_services;
@@ -48,9 +53,13 @@ SystemServices* SetSystemServices(SystemServices* services) {
   return previous == &g_defaultServices ? nullptr : previous;
 }
 
-void ShowMessageBox(std::u16string_view text, std::u16string_view caption) { g_services->ShowMessageBox(text, caption); }
+void ShowMessageBox(std::u16string_view text, std::u16string_view caption) {
+  g_services->ShowMessageBox(text, caption);
+}
 
-void SleepMilliseconds(uint32_t milliseconds) { g_services->Sleep(milliseconds); }
+void SleepMilliseconds(uint32_t milliseconds) {
+  g_services->Sleep(milliseconds);
+}
 
 bool FileExists(std::u16string_view path) {
   struct stat status {};

@@ -23,9 +23,7 @@ constexpr int32_t kGameFontHeight = -24;
 // Each test runs in a folder of its own, since a renderer writes "text.bmp" where it is destroyed.
 class TextRendererTest : public testing::Test {
  protected:
-  void TearDown() override {
-    renderer.reset();
-  }
+  void TearDown() override { renderer.reset(); }
   void Create(int32_t height = kGameFontHeight) { TextRenderer::Create(nullptr, height, renderer); }
   std::vector<PlacedGlyph> LayOut(std::u16string_view text, TextLayout layout,
                                   uint32_t flags = kTextFlagsLeft) {

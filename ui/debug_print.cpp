@@ -9,4 +9,6 @@ void DebugPrint(int32_t value) {
   WriteDebugOutput(text.Str());
 }
 
-void DebugPrint(std::u16string_view text) { WriteDebugOutput(text); }
+void DebugPrint(std::u16string_view text) {
+  WriteDebugOutput(text);
+}

@@ -49,4 +49,6 @@ void DrawListPanel(Canvas& canvas, int32_t barOffset) {
   DrawSlotCell(canvas, kSlotBars, 0, 25, 200 + barOffset);
 }
 
-void DrawPointer(Canvas& canvas, int32_t y) { DrawSlotCell(canvas, kSlotBars, 1, 25, y); }
+void DrawPointer(Canvas& canvas, int32_t y) {
+  DrawSlotCell(canvas, kSlotBars, 1, 25, y);
+}

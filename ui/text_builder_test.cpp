@@ -11,9 +11,13 @@ TEST(TextBuilderTest, AppendsNumbersAsPlainDecimal) {
     std::u16string expected;
   };
   const Case cases[] = {
-      {true, 0, u"0"},           {false, 0, u"0"},           {true, 1099, u"1099"},
-      {true, static_cast<uint32_t>(-5), u"-5"},              {false, 4294967295u, u"4294967295"},
-      {true, 4294967295u, u"-1"}, {true, 0x80000000u, u"-2147483648"},
+      {true, 0, u"0"},
+      {false, 0, u"0"},
+      {true, 1099, u"1099"},
+      {true, static_cast<uint32_t>(-5), u"-5"},
+      {false, 4294967295u, u"4294967295"},
+      {true, 4294967295u, u"-1"},
+      {true, 0x80000000u, u"-2147483648"},
   };
   for (const Case& c : cases) {
     TextBuilder text;

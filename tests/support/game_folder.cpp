@@ -39,7 +39,8 @@ GameFolder::GameFolder(GameTables tables) {
     const std::filesystem::path name = entry.path().filename();
     const bool image = entry.path().extension() == ".png";
     const bool table = name == "tova_item.txt" || name == "tova_mix.txt";
-    if (image || (table && tables == GameTables::Shipped)) std::filesystem::copy_file(entry.path(), data / name);
+    if (image || (table && tables == GameTables::Shipped))
+      std::filesystem::copy_file(entry.path(), data / name);
   }
   if (tables == GameTables::Fixture) WriteFixtureTables(data);
 }

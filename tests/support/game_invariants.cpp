@@ -15,10 +15,12 @@ constexpr uint32_t kWrappedMoney = 0x80000000u;
 class Checker {
  public:
   void InRange(const std::string& name, int64_t value, int64_t low, int64_t high) {
-    if (value < low || value > high) Fail(name, value, "outside " + std::to_string(low) + ".." + std::to_string(high));
+    if (value < low || value > high)
+      Fail(name, value, "outside " + std::to_string(low) + ".." + std::to_string(high));
   }
   void OneOf(const std::string& name, int64_t value, std::initializer_list<int64_t> allowed) {
-    if (std::find(allowed.begin(), allowed.end(), value) == allowed.end()) Fail(name, value, "is not one of its values");
+    if (std::find(allowed.begin(), allowed.end(), value) == allowed.end())
+      Fail(name, value, "is not one of its values");
   }
   void Fail(const std::string& name, int64_t value, const std::string& why) {
     std::ostringstream line;
@@ -58,7 +60,8 @@ std::vector<std::string> BrokenInvariants(const Game& game) {
   check.InRange("player.month", player.month, 1, 12);
   check.InRange("player.day", player.day, 1, 30);
   if (player.money >= kWrappedMoney) check.Fail("player.money", player.money, "wrapped");
-  if (player.salesThisMonth >= kWrappedMoney) check.Fail("player.salesThisMonth", player.salesThisMonth, "wrapped");
+  if (player.salesThisMonth >= kWrappedMoney)
+    check.Fail("player.salesThisMonth", player.salesThisMonth, "wrapped");
   check.InRange("player.hallStockCount", player.hallStockCount, 0, kHallStockSize - 1);
   for (int i = 0; i < kHallStockSize; ++i) {
     const int32_t row = player.hallStock[i];
@@ -75,7 +78,8 @@ std::vector<std::string> BrokenInvariants(const Game& game) {
   for (int row = 0; row < kItemRowCount; ++row) {
     const ItemDef& item = game.items[row];
     if (item.owned < 0) check.Fail("items[" + std::to_string(row) + "].owned", item.owned, "below 0");
-    if (item.marketStock < 0) check.Fail("items[" + std::to_string(row) + "].marketStock", item.marketStock, "below 0");
+    if (item.marketStock < 0)
+      check.Fail("items[" + std::to_string(row) + "].marketStock", item.marketStock, "below 0");
   }
 
   check.InRange("townCursor", game.townCursor, 0, 5);
@@ -95,14 +99,17 @@ std::vector<std::string> BrokenInvariants(const Game& game) {
   check.OneOf("gatheringHall.mode", static_cast<int32_t>(hall.mode), {0, 1, 2, 3, 4, 5});
   check.InRange("gatheringHall.menuRow", hall.menuRow, 0, 3);
   // With an empty goods list the cursor is left unwrapped until Z or X resets it.
-  if (player.hallStockCount > 0) check.InRange("gatheringHall.goodsRow", hall.goodsRow, 0, player.hallStockCount - 1);
+  if (player.hallStockCount > 0)
+    check.InRange("gatheringHall.goodsRow", hall.goodsRow, 0, player.hallStockCount - 1);
   check.InRange("gatheringHall.buyConfirm", hall.buyConfirm, 0, 1);
   check.InRange("gatheringHall.auctionConfirm", hall.auctionConfirm, 0, 1);
-  if (hall.bid > player.money && hall.mode == HallMode::Bid) check.Fail("gatheringHall.bid", hall.bid, "above the money");
+  if (hall.bid > player.money && hall.mode == HallMode::Bid)
+    check.Fail("gatheringHall.bid", hall.bid, "above the money");
 
   CheckMenuSet(check, "workshop", game.workshop.menu, {1, 2, 3, 4, 6, 8, 9});
   check.InRange("workshop.listTop", game.workshop.listTop, 0, kRecipeRowCount - 1);
-  if (game.workshop.listTop % 13 != 0) check.Fail("workshop.listTop", game.workshop.listTop, "is not a multiple of 13");
+  if (game.workshop.listTop % 13 != 0)
+    check.Fail("workshop.listTop", game.workshop.listTop, "is not a multiple of 13");
   CheckMenuSet(check, "guild", game.guild, {1, 2, 3, 4, 6, 9, 10, 11});
   CheckMenuSet(check, "tavern", game.tavern, {1, 2, 3, 4, 6, 7, 9, 10, 11, 12, 14});
 

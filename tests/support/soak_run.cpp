@@ -22,7 +22,8 @@ struct WeightedKey {
 
 // Confirming more often than cancelling takes the game deep into its scenes.
 constexpr WeightedKey kGameKeys[] = {
-    {90, "Z", 30}, {88, "X", 12}, {38, "Up", 15}, {40, "Down", 15}, {37, "Left", 12}, {39, "Right", 12}, {32, "Space", 4},
+    {90, "Z", 30},    {88, "X", 12},     {38, "Up", 15},   {40, "Down", 15},
+    {37, "Left", 12}, {39, "Right", 12}, {32, "Space", 4},
 };
 
 class CountingSink : public DebugOutputSink {
@@ -82,7 +83,8 @@ SoakReport RunSoak(const SoakOptions& options) {
       }
       ++report.keysSent;
       pass();
-      for (int32_t extra = 0; shell.deviceLost != 0 && shell.resetFailed == 0 && extra < kMaxRecoveryPasses; ++extra) {
+      for (int32_t extra = 0; shell.deviceLost != 0 && shell.resetFailed == 0 && extra < kMaxRecoveryPasses;
+           ++extra) {
         pass();
       }
       recent.push_back(name);

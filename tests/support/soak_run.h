@@ -20,8 +20,8 @@ struct SoakReport {
   int64_t losses = 0;
   int64_t lostAndFoundLines = 0;
   int64_t framesPresented = 0;
-  std::vector<std::string> broken;   // the invariants broken at the first key that broke any
-  std::string recentKeys;            // the keys before that point, for a bug report
+  std::vector<std::string> broken;     // the invariants broken at the first key that broke any
+  std::string recentKeys;              // the keys before that point, for a bug report
   std::vector<std::string> leftAlive;  // device objects alive after the game released its resources
   bool startedUp = false;
   double seconds = 0;

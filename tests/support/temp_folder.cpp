@@ -1,8 +1,9 @@
 #include "tests/support/temp_folder.h"
 
+#include <unistd.h>
+
 #include <cstdlib>
 #include <stdexcept>
-#include <unistd.h>
 
 #include "platform/utf.h"
 
@@ -17,7 +18,9 @@ TempFolder::~TempFolder() {
   std::filesystem::remove_all(folder_, ignored);
 }
 
-std::u16string TempFolder::Path(const std::string& name) const { return Utf8ToUtf16((folder_ / name).string()); }
+std::u16string TempFolder::Path(const std::string& name) const {
+  return Utf8ToUtf16((folder_ / name).string());
+}
 
 WorkingFolder::WorkingFolder() : previous_(std::filesystem::current_path()) {
   std::filesystem::create_directory(folder_.Root() / "Data");
