@@ -40,46 +40,46 @@ void DrawScreen(const std::vector<std::u16string>& lines, SpriteBatch& batch, Te
   }
 }
 
-// A frame of a screen of cached text: two linear searches and one rectangle per character, drawn.
-void BM_TextScreenCached(benchmark::State& state) {
+// A screen of text drawn once, so that every character of it is cached.
+struct CachedScreen {
+  CachedScreen() {
+    SpriteBatch::Create(gfx.device, batch);
+    TextRenderer::Create(gfx.device, kGameFontHeight, text);
+    DrawScreen(lines, *batch, *text);
+  }
+  ~CachedScreen() {
+    text->ReleaseDeviceObjects();
+    batch->ReleaseDeviceObjects();
+  }
   QuietDebug quiet;
   BenchDevice gfx;
   std::unique_ptr<SpriteBatch> batch;
   std::unique_ptr<TextRenderer> text;
-  SpriteBatch::Create(gfx.device, batch);
-  TextRenderer::Create(gfx.device, kGameFontHeight, text);
-  const auto lines = ScreenLines();
-  DrawScreen(lines, *batch, *text);
+  const std::vector<std::u16string> lines = ScreenLines();
+};
+
+// A frame of a screen of cached text: two linear searches and one rectangle per character, drawn.
+void BM_TextScreenCached(benchmark::State& state) {
+  CachedScreen screen;
   for (auto _ : state) {
-    batch->Begin();
-    DrawScreen(lines, *batch, *text);
-    benchmark::DoNotOptimize(batch->queue.data());
-    batch->End();
+    screen.batch->Begin();
+    DrawScreen(screen.lines, *screen.batch, *screen.text);
+    benchmark::DoNotOptimize(screen.batch->queue.data());
+    screen.batch->End();
   }
   state.SetItemsProcessed(state.iterations() * 12 * 25);
-  text->ReleaseDeviceObjects();
-  batch->ReleaseDeviceObjects();
 }
 BENCHMARK(BM_TextScreenCached)->Unit(benchmark::kMicrosecond);
 
 // The same screen queued only, without the device drawing it: the text renderer's own share.
 void BM_TextScreenCachedQueueOnly(benchmark::State& state) {
-  QuietDebug quiet;
-  BenchDevice gfx;
-  std::unique_ptr<SpriteBatch> batch;
-  std::unique_ptr<TextRenderer> text;
-  SpriteBatch::Create(gfx.device, batch);
-  TextRenderer::Create(gfx.device, kGameFontHeight, text);
-  const auto lines = ScreenLines();
-  DrawScreen(lines, *batch, *text);
+  CachedScreen screen;
   for (auto _ : state) {
-    batch->queue.clear();
-    DrawScreen(lines, *batch, *text);
-    benchmark::DoNotOptimize(batch->queue.data());
+    screen.batch->queue.clear();
+    DrawScreen(screen.lines, *screen.batch, *screen.text);
+    benchmark::DoNotOptimize(screen.batch->queue.data());
   }
   state.SetItemsProcessed(state.iterations() * 12 * 25);
-  text->ReleaseDeviceObjects();
-  batch->ReleaseDeviceObjects();
 }
 BENCHMARK(BM_TextScreenCachedQueueOnly)->Unit(benchmark::kMicrosecond);
 

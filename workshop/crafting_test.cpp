@@ -9,16 +9,9 @@ namespace {
 
 class CraftingTest : public WorkshopGameTest {
  protected:
-  // Material 0: 3 owned, not sold at the post. Material 1: none owned, 10 at the market at 100 G.
   void SetUp() override {
     WorkshopGameTest::SetUp();
-    Item(1, 10, u"木材").owned = 3;
-    ItemDef& ore = Item(2, 20, u"鉱石", 1);
-    ore.basePrice = 100;
-    ore.standardStock = 10;
-    ore.marketStock = 10;
-    Item(3, 30, u"椅子");
-    Recipe(0, 30, {10, 1}, {20, 1}, 4, 5);
+    AddChairRecipe();
   }
   // From the town into the count entry of recipe line 0.
   void EnterCountEntry() {

@@ -9,14 +9,8 @@ class WorkshopRenderTest : public WorkshopGameTest {
  protected:
   void SetUp() override {
     WorkshopGameTest::SetUp();
-    Item(1, 10, u"木材").owned = 3;
-    ItemDef& ore = Item(2, 20, u"鉱石", 1);
-    ore.basePrice = 100;
-    ore.standardStock = 10;
-    ore.marketStock = 10;
-    Item(3, 30, u"椅子");
+    AddChairRecipe();
     Item(4, 40, u"机");
-    Recipe(0, 30, {10, 1}, {20, 1}, 4, 5);
     Recipe(1, 40, {10, 1}, {}, 2, 9);
     Open();
   }

@@ -37,6 +37,17 @@ class WorkshopGameTest : public testing::Test {
     recipe.maxCount = maxCount;
     return recipe;
   }
+  // The worked example of the price rule as recipe 0: a chair from one wood (3 owned, not sold at the
+  // post) and one ore (none owned, 10 at the market at 100 G), at most 5 at once, 4 days.
+  void AddChairRecipe() {
+    Item(1, 10, u"木材").owned = 3;
+    ItemDef& ore = Item(2, 20, u"鉱石", 1);
+    ore.basePrice = 100;
+    ore.standardStock = 10;
+    ore.marketStock = 10;
+    Item(3, 30, u"椅子");
+    Recipe(0, 30, {10, 1}, {20, 1}, 4, 5);
+  }
   // Builds the workshop's pages from the tables as they are now.
   void Open() { Workshop::SetUp(game_->workshop, game_->items, game_->recipes); }
   void Press(std::initializer_list<int32_t> keys) {
