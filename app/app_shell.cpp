@@ -4,8 +4,8 @@
 #include <memory>
 #include <numbers>
 
-#include "game/scene_id.h"
 #include "platform/system_services.h"
+#include "player/scene_id.h"
 
 namespace {
 
