@@ -4,9 +4,9 @@
 #include <memory>
 #include <numbers>
 
-#include "game/scene_id.h"
 #include "platform/present_params.h"
 #include "platform/system_services.h"
+#include "player/scene_id.h"
 
 namespace {
 
