@@ -4,8 +4,9 @@
 #include <memory>
 #include <numbers>
 
-#include "game/scene_id.h"
+#include "platform/present_params.h"
 #include "platform/system_services.h"
+#include "player/scene_id.h"
 
 namespace {
 
@@ -72,14 +73,7 @@ bool AppShell::CreateDevice() {
   }
   GfxDisplayMode mode{};
   direct3d->GetAdapterDisplayMode(kAdapterDefault, &mode);
-  presentParams = {};
-  presentParams.backBufferFormat = mode.format;
-  presentParams.swapEffect = kSwapEffectDiscard;
-  presentParams.deviceWindow = nullptr;
-  presentParams.windowed = 1;
-  presentParams.enableAutoDepthStencil = 1;
-  presentParams.autoDepthStencilFormat = kFormatD16;
-  presentParams.presentationInterval = kPresentIntervalImmediate;
+  presentParams = WindowedPresentParams(mode.format);
 
   device = nullptr;
   const GfxResult created = direct3d->CreateDevice(kAdapterDefault, kDeviceTypeHal, window,

@@ -6,8 +6,8 @@
 #include <string>
 
 #include "commerce/gathering_hall_state.h"
-#include "game/player_state.h"
-#include "game/scene_id.h"
+#include "player/player_state.h"
+#include "player/scene_id.h"
 #include "ui/kit.h"
 #include "workshop/item_table.h"
 

@@ -8,11 +8,11 @@
 
 #include "commerce/gathering_hall_state.h"
 #include "commerce/trading_post_state.h"
-#include "game/player_state.h"
 #include "game/save_load_state.h"
-#include "game/scene_id.h"
 #include "parties/party_tables.h"
 #include "platform/gfx_device.h"
+#include "player/player_state.h"
+#include "player/scene_id.h"
 #include "render/sprite_batch.h"
 #include "render/text_renderer.h"
 #include "ui/kit.h"

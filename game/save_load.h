@@ -7,7 +7,7 @@
 
 #include "game/save_load_file.h"
 #include "game/save_load_state.h"
-#include "game/scene_id.h"
+#include "player/scene_id.h"
 #include "ui/kit.h"
 #include "workshop/item_table.h"
 

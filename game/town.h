@@ -3,8 +3,8 @@
 
 #include <cstdint>
 
-#include "game/player_state.h"
-#include "game/scene_id.h"
+#include "player/player_state.h"
+#include "player/scene_id.h"
 #include "ui/kit.h"
 
 constexpr int32_t kTownRows = 6;

@@ -4,9 +4,9 @@
 
 #include <cstdint>
 
-#include "game/player_state.h"
-#include "game/scene_id.h"
 #include "parties/party_tables.h"
+#include "player/player_state.h"
+#include "player/scene_id.h"
 #include "ui/kit.h"
 #include "ui/menu_page.h"
 

@@ -14,6 +14,28 @@ struct PixelTarget {
   bool bottomUp = false;  // true: memory row 0 is the picture's bottom row
 };
 
+// A rectangle of picture pixels (x, then rows counted from the picture's top), right and bottom
+// excluded; empty when left >= right or top >= bottom.
+struct PixelArea {
+  int32_t left = 0;
+  int32_t top = 0;
+  int32_t right = 0;
+  int32_t bottom = 0;
+  bool Empty() const { return left >= right || top >= bottom; }
+  // Grows to cover other as well.
+  void Include(const PixelArea& other) {
+    if (other.Empty()) return;
+    if (Empty()) {
+      *this = other;
+      return;
+    }
+    if (other.left < left) left = other.left;
+    if (other.top < top) top = other.top;
+    if (other.right > right) right = other.right;
+    if (other.bottom > bottom) bottom = other.bottom;
+  }
+};
+
 struct FontObject;
 struct BitmapObject;
 
@@ -26,4 +48,7 @@ struct DrawingContext {
   uint32_t backColour = 0xFFFFFF;  // 0x00BBGGRR
   int32_t mapMode = 1;             // 1: one logical unit is one pixel
   bool opaqueBackground = true;
+  // Every pixel that drawing calls changed since the context's user last emptied this lies inside it,
+  // so that a copy of the picture can be brought up to date by copying only this part.
+  PixelArea drawn;
 };

@@ -6,7 +6,9 @@
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <thread>
 
+#include "platform/sdl_presentation.h"
 #include "platform/utf.h"
 
 namespace {
@@ -135,6 +137,7 @@ void SdlWindowSystem::WindowChanged(PlatformWindow& window) {
   SDL_SetWindowBordered(native->sdlWindow, bordered ? SDL_TRUE : SDL_FALSE);
   SDL_SetWindowSize(native->sdlWindow, client.right - client.left, client.bottom - client.top);
   SDL_SetWindowPosition(native->sdlWindow, client.left, client.top);
+  native->pacing.repaintDue = true;
 }
 
 void SdlWindowSystem::CollectInput() {
@@ -148,6 +151,11 @@ void SdlWindowSystem::CollectInput() {
         if (event.window.event == SDL_WINDOWEVENT_CLOSE) {
           if (Native* native = FindNativeById(event.window.windowID)) {
             PostMessage(native->window, kMsgClose, 0, 0);
+          }
+        } else if (WindowEventNeedsRepaint(event.window.event)) {
+          if (Native* native = FindNativeById(event.window.windowID)) {
+            native->pacing.repaintDue = true;
+            native->pacing.interval = WindowRefreshInterval(native->sdlWindow);
           }
         }
         break;
@@ -179,6 +187,7 @@ bool SdlWindowSystem::PresentFrame(WindowHandle window, const uint32_t* pixels, 
   if (native->rendererLost) {
     // Frames drawn for the old renderer are gone with it; the device is to be reset and draw anew.
     native->rendererLost = false;
+    native->pacing.repaintDue = true;
     if (native->rendererGone) {
       native->rendererGone = false;
       DropRenderer(*native);
@@ -190,6 +199,18 @@ bool SdlWindowSystem::PresentFrame(WindowHandle window, const uint32_t* pixels, 
   }
   if (native->renderer == nullptr && !MakeRenderer(*native)) return false;
   if (pixels == nullptr || width <= 0 || height <= 0) return true;
+
+  // A frame like the one on screen is not shown again (a present costs far more than the comparison);
+  // the pass waits out the refresh instead, unless a key comes first.
+  PresentPacing& pacing = native->pacing;
+  const bool changed = !SameFrame(pacing.shown, pixels, width, height, pitch);
+  const PresentStep step = PlanPresent(pacing, changed, PaceClock::now());
+  if (!step.present) {
+    WaitUnlessInput(step.wait);
+    NotePassWithoutPresent(pacing, PaceClock::now());
+    return true;
+  }
+  std::this_thread::sleep_for(step.wait);
   if (native->frameTexture == nullptr || native->textureWidth != width || native->textureHeight != height) {
     if (native->frameTexture != nullptr) SDL_DestroyTexture(native->frameTexture);
     native->frameTexture = SDL_CreateTexture(native->renderer, SDL_PIXELFORMAT_ARGB8888,
@@ -208,6 +229,8 @@ bool SdlWindowSystem::PresentFrame(WindowHandle window, const uint32_t* pixels, 
   SDL_RenderClear(native->renderer);
   SDL_RenderCopy(native->renderer, native->frameTexture, nullptr, &target);
   SDL_RenderPresent(native->renderer);
+  if (changed) KeepFrame(pacing.shown, pixels, width, height, pitch);
+  NotePresented(pacing, PaceClock::now());
   return true;
 }
 
@@ -244,6 +267,11 @@ SDL_Window* SdlWindowSystem::NativeWindow(WindowHandle window) {
   return native != nullptr ? native->sdlWindow : nullptr;
 }
 
+const PresentPacing* SdlWindowSystem::Pacing(WindowHandle window) {
+  Native* native = FindNative(window);
+  return native != nullptr ? &native->pacing : nullptr;
+}
+
 SdlWindowSystem::Native* SdlWindowSystem::FindNative(WindowHandle window) {
   for (Native& native : natives_) {
     if (native.window == window) return &native;
@@ -259,7 +287,7 @@ SdlWindowSystem::Native* SdlWindowSystem::FindNativeById(uint32_t windowId) {
 }
 
 bool SdlWindowSystem::MakeRenderer(Native& native) {
-  native.renderer = SDL_CreateRenderer(native.sdlWindow, -1, 0);
+  native.renderer = MakePacedRenderer(native.sdlWindow, native.pacing);
   if (native.renderer == nullptr) {
     std::fprintf(stderr, "cannot present to the window: %s\n", SDL_GetError());
     return false;

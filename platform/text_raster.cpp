@@ -57,9 +57,10 @@ std::vector<char32_t> CodePoints(std::u16string_view text) {
   return points;
 }
 
-// Draws a grey coverage bitmap with its top-left corner at (left, top).
-void BlendGlyph(const PixelTarget& target, const FT_Bitmap& bitmap, int32_t left, int32_t top,
-                uint32_t colour) {
+// Draws a grey coverage bitmap with its top-left corner at (left, top); returns the part of the
+// target it may have changed.
+PixelArea BlendGlyph(const PixelTarget& target, const FT_Bitmap& bitmap, int32_t left, int32_t top,
+                     uint32_t colour) {
   const uint8_t red = colour & 0xFF;
   const uint8_t green = (colour >> 8) & 0xFF;
   const uint8_t blue = (colour >> 16) & 0xFF;
@@ -78,6 +79,7 @@ void BlendGlyph(const PixelTarget& target, const FT_Bitmap& bitmap, int32_t left
       pixel[3] = 0;
     }
   }
+  return {columns.begin, rows.begin, columns.end, rows.end};
 }
 
 // Control characters (a line feed, a tab) have no glyph: the face would draw its missing-glyph box.
@@ -209,6 +211,7 @@ bool FillSolidRect(DrawingContext* context, int32_t left, int32_t top, int32_t r
     for (int32_t x = columns.begin; x < columns.end; ++x, p += kBytesPerPixel)
       std::memcpy(p, pixel, sizeof pixel);
   }
+  context->drawn.Include({columns.begin, rows.begin, columns.end, rows.end});
   return true;
 }
 
@@ -246,8 +249,8 @@ bool TextOutW(DrawingContext* context, int32_t x, int32_t y, std::u16string_view
     FT_GlyphSlot slot = font->face->glyph;
     if (!IsControl(points[i]) && LoadFontGlyph(font, points[i]) &&
         FT_Render_Glyph(slot, FT_RENDER_MODE_NORMAL) == 0 && slot->bitmap.pixel_mode == FT_PIXEL_MODE_GRAY) {
-      BlendGlyph(context->target, slot->bitmap, pen + slot->bitmap_left, baseline - slot->bitmap_top,
-                 context->textColour);
+      context->drawn.Include(BlendGlyph(context->target, slot->bitmap, pen + slot->bitmap_left,
+                                        baseline - slot->bitmap_top, context->textColour));
     }
     pen += advances[i];
   }
@@ -280,5 +283,6 @@ bool BitBlt(DrawingContext* destination, int32_t dx, int32_t dy, int32_t width, 
         staged.empty() ? PixelAt(from, sx + skipX, sy + skipY + r) : staged.data() + r * rowBytes;
     std::memmove(PixelAt(to, dx + skipX, dy + skipY + r), row, rowBytes);
   }
+  destination->drawn.Include({dx + skipX, dy + skipY, dx + skipX + columns, dy + skipY + rows});
   return true;
 }

@@ -171,6 +171,8 @@ class WindowSystem : public GfxPresenter, public SystemServices {
  protected:
   // A live window of this system, or null.
   PlatformWindow* Find(WindowHandle window) const;
+  // True while a posted message waits to be taken.
+  bool HasQueuedMessages() const { return !queue_.empty(); }
   // Posts a virtual key as the keyboard would: a key-down (marked as a repeat when the key was already
   // down) or a key-up.
   void PostKey(WindowHandle window, uint32_t virtualKey, bool down, bool repeat);

@@ -37,16 +37,43 @@ int32_t FindGlyph(const TextRenderer& r, char16_t ch) {
   return it == r.glyphChars.end() ? -1 : static_cast<int32_t>(it - r.glyphChars.begin());
 }
 
-void UploadSheet(TextRenderer& r) {
+// Copies the part (x, y, width, height) of the sheet into the sheet texture, rows as they are shown.
+void UploadSheetPart(TextRenderer& r, int32_t x, int32_t y, int32_t width, int32_t height) {
   if (r.sheetTexture == nullptr) return;
   GfxSurface* surface = nullptr;
   if (r.sheetTexture->GetSurfaceLevel(0, &surface) != kGfxOk || surface == nullptr) return;
   DrawingContext* context = nullptr;
   if (surface->GetDC(&context) == kGfxOk && context != nullptr) {
-    BitBlt(context, 0, 0, r.sheetWidth, r.sheetHeight, r.memoryDC, 0, 0, kSrcCopy);
+    BitBlt(context, x, y, width, height, r.memoryDC, x, y, kSrcCopy);
     surface->ReleaseDC(context);
   }
   surface->Release();
+}
+
+void UploadSheet(TextRenderer& r) {
+  if (r.sheetTexture == nullptr) return;
+  UploadSheetPart(r, 0, 0, r.sheetWidth, r.sheetHeight);
+  r.unuploaded = PixelArea{};
+  if (r.memoryDC != nullptr) r.memoryDC->drawn = PixelArea{};
+}
+
+// The texture already holds every sheet pixel outside the part changed since the last upload, so
+// copying that part leaves it equal to a copy of the whole sheet.
+void UploadSheetChanges(TextRenderer& r) {
+  if (r.sheetTexture == nullptr || r.unuploaded.Empty()) return;
+  const PixelArea& a = r.unuploaded;
+  UploadSheetPart(r, a.left, a.top, a.right - a.left, a.bottom - a.top);
+  r.unuploaded = PixelArea{};
+}
+
+// Adds what drawing into the memory context changed, and the area (x, y, width, height), to the part
+// of the sheet the texture has not seen.
+void NoteSheetChange(TextRenderer& r, int32_t x, int32_t y, int32_t width, int32_t height) {
+  if (r.memoryDC != nullptr) {
+    r.unuploaded.Include(r.memoryDC->drawn);
+    r.memoryDC->drawn = PixelArea{};
+  }
+  r.unuploaded.Include({x, y, x + width, y + height});
 }
 
 // Turns the glyph just drawn at (x, y) into white pixels with its coverage as alpha; returns the
@@ -94,8 +121,8 @@ void CacheGlyph(TextRenderer& r, char16_t ch) {
     r.nextRow += 1;
     r.nextColumn = 0;
   }
-  // Also the glyph that fills the sheet is uploaded: it is cached and will be drawn.
-  UploadSheet(r);
+  // The cell's scan may also change pixels that the glyph's drawing did not.
+  NoteSheetChange(r, x, y, CellWidth(r), CellHeight(r));
 }
 
 // The pen advance of a character that has no cell: the rules of cached ones where they do not depend
@@ -240,6 +267,9 @@ void CacheGlyphs(TextRenderer& renderer, std::u16string_view text) {
   for (char16_t ch : text) {
     if (FindGlyph(renderer, ch) < 0) CacheGlyph(renderer, ch);
   }
+  // One upload for all the new characters, the one that filled the sheet included: the texture is
+  // only read when the frame's sprites are drawn, after this.
+  UploadSheetChanges(renderer);
 }
 
 GlyphLookup LookUpGlyph(TextRenderer& renderer, char16_t ch) {

@@ -46,6 +46,7 @@ struct TextRenderer {
   std::vector<int32_t> glyphX;
   std::vector<int32_t> glyphY;
   bool sheetFullReported = false;  // the debugger output has said once that the sheet is full
+  PixelArea unuploaded;            // the part of the sheet changed since the texture last took it
 
   TextRenderer() = default;
   // Writes the sheet to "text.bmp" and frees the font, the sheet bitmap and the memory context (and
@@ -72,8 +73,9 @@ struct GlyphLookup {
 
 GlyphLookup LookUpGlyph(TextRenderer& renderer, char16_t ch);
 
-// Caches the characters of text not yet on the sheet. Once the sheet is full, new characters stay
-// uncached and the debugger output says so once.
+// Caches the characters of text not yet on the sheet, then brings the sheet texture up to date in one
+// upload of the part that changed. Once the sheet is full, new characters stay uncached and the
+// debugger output says so once.
 void CacheGlyphs(TextRenderer& renderer, std::u16string_view text);
 
 // One character as DrawText places it: the pen position of its cell's top-left corner.

@@ -272,6 +272,70 @@ TEST_F(TextRendererTest, SheetTextureHoldsTheSheetTopRowFirst) {
   EXPECT_EQ(gfx.device->LiveObjects().size(), live - 1);
 }
 
+// True when the sheet texture holds the whole sheet, top row first: what copying all of it would give.
+::testing::AssertionResult TextureHoldsWholeSheet(TextRenderer& r) {
+  GfxLockedRect locked{};
+  if (r.sheetTexture == nullptr || r.sheetTexture->LockRect(0, &locked, nullptr, 0) != kGfxOk)
+    return ::testing::AssertionFailure() << "no sheet texture to read";
+  const auto* texels = static_cast<const uint8_t*>(locked.bits);
+  int32_t wrongRow = -1;
+  for (int32_t y = 0; y < 1024 && wrongRow < 0; ++y) {
+    const uint8_t* sheetRow = r.sheetBits + (1023 - y) * 4096;
+    if (!std::equal(sheetRow, sheetRow + 4096, texels + y * locked.pitch)) wrongRow = y;
+  }
+  r.sheetTexture->UnlockRect(0);
+  if (wrongRow >= 0) return ::testing::AssertionFailure() << "texture row " << wrongRow << " differs";
+  return ::testing::AssertionSuccess();
+}
+
+// Uploading only what changed since the last upload leaves the texture as a whole-sheet copy would,
+// after every call: several new characters in one call among cached ones, a run across a sheet row, a
+// full sheet, and a new renderer after a lost device or a display switch.
+TEST_F(TextRendererTest, SheetTextureMatchesTheWholeSheetAfterEveryCall) {
+  enum class Before { kNothing, kLoseDevice, kSwitchDisplay };
+  struct Step {
+    Before before;
+    std::u16string text;
+  };
+  struct Case {
+    const char* name;
+    std::vector<Step> steps;
+  };
+  const Case cases[] = {
+      {"new characters in one call",
+       {{Before::kNothing, u"漢字あいう jfW_|Qg"}, {Before::kNothing, u"あ字いjx"}}},
+      {"across a sheet row", {{Before::kNothing, Kanji(40)}, {Before::kNothing, Kanji(5, u'\u4E28') + u"y"}}},
+      {"sheet full", {{Before::kNothing, Kanji(42 * 42 - 1)}, {Before::kNothing, Kanji(3, u'\u5000')}}},
+      {"lost device", {{Before::kNothing, u"こもれびや"}, {Before::kLoseDevice, u"やびれもこ工房"}}},
+      {"display switch", {{Before::kNothing, u"交易所"}, {Before::kSwitchDisplay, u"集会所の品"}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TestDevice gfx;
+    TextRenderer::Create(gfx.device, kGameFontHeight, renderer);
+    for (const Step& step : c.steps) {
+      if (step.before != Before::kNothing) {
+        renderer->ReleaseDeviceObjects();
+        if (step.before == Before::kLoseDevice) {
+          gfx.LoseAtNextPresent();
+          gfx.device->Present();
+          EXPECT_NE(gfx.device->TestCooperativeLevel(), kGfxOk);
+        } else {
+          gfx.params.windowed = 0;
+          gfx.params.backBufferWidth = 800;
+          gfx.params.backBufferHeight = 600;
+        }
+        ASSERT_TRUE(gfx.ResetDevice());
+        TextRenderer::Create(gfx.device, kGameFontHeight, renderer);
+      }
+      DrawText(step.text, nullptr, renderer.get(), nullptr, kTextFlagsLeft, 0xFF000000);
+      EXPECT_TRUE(TextureHoldsWholeSheet(*renderer)) << "after drawing a text of " << step.text.size();
+    }
+    renderer->ReleaseDeviceObjects();
+    renderer.reset();
+  }
+}
+
 // Draws text on a white frame through the sprite batch and returns what each screen pixel should be:
 // the text colour over white by the coverage of the one glyph cell whose ink covers it, else white.
 struct TextFrame {

@@ -4,8 +4,8 @@
 
 #include <cstdint>
 
-#include "game/player_state.h"
-#include "game/scene_id.h"
+#include "player/player_state.h"
+#include "player/scene_id.h"
 #include "ui/kit.h"
 #include "workshop/item_table.h"
 #include "workshop/recipe_table.h"

@@ -14,8 +14,8 @@
 
 #include "commerce/trading_post.h"
 #include "game/game.h"
-#include "game/player_state.h"
-#include "game/scene_id.h"
+#include "player/player_state.h"
+#include "player/scene_id.h"
 #include "workshop/item_table.h"
 #include "workshop/recipe_table.h"
 
