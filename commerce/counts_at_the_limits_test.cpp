@@ -5,9 +5,9 @@
 #include <limits>
 
 #include "commerce/auction.h"
-#include "commerce/commerce_fixture.h"
 #include "commerce/gathering_hall.h"
 #include "commerce/trading_post_deal.h"
+#include "tests/support/scene_game.h"
 
 namespace {
 
@@ -62,7 +62,7 @@ TEST(CountsAtTheLimitsTest, SalesBeyondTheMoneyCounterKeepItFull) {
 }
 
 TEST(CountsAtTheLimitsTest, AFullHoldingStaysFullAfterAHallPurchase) {
-  CommerceGame t(kSceneGatheringHall);
+  SceneGame t(kSceneGatheringHall);
   t.Row(52) = FixtureItem(152, u"満杯", 0, 10, 0, 0, kMost);
   t.Player().hallStockCount = 1;
   t.Player().hallStock = {52};

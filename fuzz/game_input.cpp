@@ -2,7 +2,7 @@
 
 #include <array>
 
-#include "game/scene_id.h"
+#include "player/scene_id.h"
 
 namespace {
 
