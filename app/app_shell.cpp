@@ -1,11 +1,15 @@
 #include "app/app_shell.h"
 
 #include <cmath>
+#include <cstdio>
 #include <memory>
 #include <numbers>
 
+#include "game/complete_save.h"
+#include "game/save_load.h"
 #include "platform/present_params.h"
 #include "platform/system_services.h"
+#include "platform/utf.h"
 #include "player/scene_id.h"
 
 namespace {
@@ -85,6 +89,7 @@ bool AppShell::CreateDevice() {
   }
   ApplyViewAndProjection();
   game.LoadData();
+  startedGame_ = FormatCompleteSave(game);
   game.LoadDeviceResources(device);
   return true;
 }
@@ -103,13 +108,13 @@ intptr_t AppShell::WindowProcedure(WindowHandle window, uint32_t message, uintpt
   switch (message) {
     case kMsgClose:
     case kMsgDestroy:
-      shell->quitRequested = 1;
+      shell->RequestQuit();
       break;
     case kMsgKeyDown:
       if (wParam == kVkEnter) {
         shell->ToggleDisplayMode();
       } else if (wParam == kVkEscape) {
-        shell->quitRequested = 1;
+        shell->RequestQuit();
       } else if (IsGameKey(wParam)) {
         shell->game.RouteKey(static_cast<int32_t>(wParam));
       } else if (wParam == kVkF1) {
@@ -120,6 +125,17 @@ intptr_t AppShell::WindowProcedure(WindowHandle window, uint32_t message, uintpt
       break;
   }
   return DefaultWindowProc(window, message, wParam, lParam);
+}
+
+void AppShell::RequestQuit() {
+  if (quitRequested == 0 && !startedGame_.empty() && FormatCompleteSave(game) != startedGame_ &&
+      !WriteAutosave(game)) {
+    // The quit goes on: the player asked to leave, and the debug output and the terminal say what failed.
+    constexpr char16_t kFailed[] = u"Autosave: Data/komorebiya_autosave.txt could not be written\n";
+    WriteDebugOutput(kFailed);
+    std::fputs(Utf16ToUtf8(kFailed).c_str(), stderr);
+  }
+  quitRequested = 1;
 }
 
 void AppShell::PumpMessages() {

@@ -154,12 +154,20 @@ Json DumpGatheringHall(const GatheringHallState& hall) {
 }
 
 Json DumpSaveLoad(const SaveLoadState& saveLoad) {
-  return {
+  Json dump = {
       {"mode", saveLoad.mode},           {"actionRow", saveLoad.actionRow},
       {"slotRow", saveLoad.slotRow},     {"slot", SlotName(saveLoad.slot)},
       {"slotMonth", saveLoad.slotMonth}, {"slotDay", saveLoad.slotDay},
       {"slotMoney", saveLoad.slotMoney}, {"message", Utf16ToUtf8(saveLoad.message)},
   };
+  // Only a load list that found an autosave has its entry.
+  if (saveLoad.autosave != SaveSlotView::None) {
+    dump["autosave"] = {{"slot", SlotName(saveLoad.autosave)},
+                        {"month", saveLoad.autosaveMonth},
+                        {"day", saveLoad.autosaveDay},
+                        {"money", saveLoad.autosaveMoney}};
+  }
+  return dump;
 }
 
 }  // namespace
