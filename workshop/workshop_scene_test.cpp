@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "workshop/workshop_test_fixture.h"
+#include "workshop/workshop_tables_fixture.h"
 
 namespace {
 
