@@ -4,6 +4,7 @@
 
 #include "commerce/game_random.h"
 #include "commerce/gathering_hall.h"
+#include "player/key_codes.h"
 #include "ui/text_builder.h"
 
 namespace {

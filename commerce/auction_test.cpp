@@ -4,6 +4,7 @@
 
 #include "commerce/commerce_fixture.h"
 #include "commerce/gathering_hall.h"
+#include "player/key_codes.h"
 
 namespace {
 

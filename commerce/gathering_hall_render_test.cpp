@@ -3,6 +3,7 @@
 #include "commerce/commerce_fixture.h"
 #include "commerce/gathering_hall.h"
 #include "commerce/screen_fixture.h"
+#include "player/key_codes.h"
 
 namespace {
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "commerce/commerce_fixture.h"
+#include "player/key_codes.h"
 
 namespace {
 

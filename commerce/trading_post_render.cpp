@@ -2,6 +2,7 @@
 #include "commerce/trading_post.h"
 #include "commerce/trading_post_list.h"
 #include "ui/text_builder.h"
+#include "workshop/unit_price.h"
 
 namespace {
 

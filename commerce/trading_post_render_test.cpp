@@ -3,6 +3,7 @@
 #include "commerce/commerce_fixture.h"
 #include "commerce/screen_fixture.h"
 #include "commerce/trading_post.h"
+#include "player/key_codes.h"
 
 namespace {
 

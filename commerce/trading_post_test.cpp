@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "commerce/commerce_fixture.h"
+#include "player/key_codes.h"
+#include "workshop/unit_price.h"
 
 namespace {
 

@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "platform/system_services.h"
+#include "player/key_codes.h"
 #include "workshop/workshop_scene.h"
 #include "workshop/workshop_test_fixture.h"
 

@@ -1,5 +1,6 @@
 #include "game/town.h"
 
+#include "player/key_codes.h"
 #include "render/sprite_batch.h"
 #include "render/text_renderer.h"
 #include "ui/text_builder.h"

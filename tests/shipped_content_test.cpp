@@ -14,9 +14,10 @@
 
 #include "commerce/trading_post.h"
 #include "game/game.h"
+#include "player/key_codes.h"
 #include "player/player_state.h"
-#include "player/scene_id.h"
 #include "workshop/item_table.h"
+#include "workshop/load_item_table.h"
 #include "workshop/recipe_table.h"
 
 namespace {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "player/key_codes.h"
 #include "workshop/workshop_scene.h"
 #include "workshop/workshop_test_fixture.h"
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 
+#include "player/key_codes.h"
 #include "ui/debug_print.h"
 #include "ui/text_builder.h"
 #include "workshop/crafting.h"
