@@ -6,6 +6,7 @@
 #include "commerce/gathering_hall.h"
 #include "player/key_codes.h"
 #include "ui/text_builder.h"
+#include "workshop/item_count.h"
 
 namespace {
 
@@ -69,7 +70,7 @@ void ResolveAuction(PlayerState& player, GatheringHallState& state, ItemTable& i
     const uint32_t reserve = static_cast<uint32_t>(item.basePrice) * 2u;
     // The bid is paid; it never exceeds the money while it is entered, and one that did could not win.
     if (draw % 2 == 1 && state.bid > reserve && state.bid <= player.money) {
-      item.owned += 1;
+      item.owned = AddToCount(item.owned, 1);
       player.money -= state.bid;
       state.auctionOutcome = AuctionOutcome::Won;
     }

@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include "commerce/commerce_fixture.h"
 #include "player/key_codes.h"
+#include "tests/support/scene_game.h"
 #include "workshop/unit_price.h"
 
 namespace {
@@ -11,8 +11,8 @@ namespace {
 constexpr int32_t Z = kKeyZ, X = kKeyX, Up = kKeyUp, Down = kKeyDown, Left = kKeyLeft, Right = kKeyRight;
 
 // A trading post whose first listed row (table row 1) is the worked example: 10 G at stock 10 of 10.
-struct TradingPostGame : CommerceGame {
-  TradingPostGame() : CommerceGame(kSceneTradingPost) { Row(1) = FixtureItem(1, u"薬草", 1, 10, 10, 10, 0); }
+struct TradingPostGame : SceneGame {
+  TradingPostGame() : SceneGame(kSceneTradingPost) { Row(1) = FixtureItem(1, u"薬草", 1, 10, 10, 10, 0); }
   TradingPostState& Post() { return game.tradingPost; }
   std::u16string Message() { return TradingPostMessage(game.items, game.tradingPost, game.player); }
 };

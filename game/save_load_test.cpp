@@ -5,7 +5,7 @@
 #include "game/save_load_test_fixture.h"
 #include "platform/system_services.h"
 #include "player/key_codes.h"
-#include "tests/support/scene_frame.h"
+#include "tests/support/scene_screen.h"
 
 namespace {
 
@@ -154,24 +154,25 @@ TEST_F(SaveLoadTest, FailedSaveKeepsTheOldFiles) {
 
 TEST(SaveLoadRenderTest, ShowsTheChoiceTheListEntryAndTheOutcome) {
   DebugCapture debug;
-  SceneFrame frame;
-  SaveLoadState& state = frame.game->saveLoad;
-  frame.game->scene = kSceneSaveLoad;
+  const std::unique_ptr<Game> game = std::make_unique<Game>();
+  SceneScreen frame{*game};
+  SaveLoadState& state = game->saveLoad;
+  game->scene = kSceneSaveLoad;
 
   state.actionRow = 1;
   frame.Draw();
-  EXPECT_EQ(frame.Pixel(30, 20), kBoxLeftColour);
+  EXPECT_EQ(frame.Pixel(30, 20), kMessageBoxLeftColour);
   EXPECT_EQ(frame.Pixel(30, 225 + 16), kMenuBarColour);
   EXPECT_EQ(frame.Pixel(30, 200 + 16), kMenuPanelColour);
-  EXPECT_TRUE(frame.HasInk(50, 200, 100, 224)) << "セーブ";
-  EXPECT_TRUE(frame.HasInk(50, 225, 100, 249)) << "ロード";
-  EXPECT_TRUE(frame.HasInk(260, 25, 300, 49)) << "the eleven characters of the load prompt";
+  EXPECT_TRUE(frame.HasInk({50, 200, 100, 224})) << "セーブ";
+  EXPECT_TRUE(frame.HasInk({50, 225, 100, 249})) << "ロード";
+  EXPECT_TRUE(frame.HasInk({260, 25, 300, 49})) << "the eleven characters of the load prompt";
 
   // An outcome replaces the prompt: eight characters end before x 260.
   state.message = u"ロードしました。";
   frame.Draw();
-  EXPECT_TRUE(frame.HasInk(50, 25, 240, 49));
-  EXPECT_FALSE(frame.HasInk(260, 25, 300, 49));
+  EXPECT_TRUE(frame.HasInk({50, 25, 240, 49}));
+  EXPECT_FALSE(frame.HasInk({260, 25, 300, 49}));
 
   // The load list: the one entry lies under the highlight, its date and money ending at 350 and 500.
   state.message.clear();
@@ -183,15 +184,15 @@ TEST(SaveLoadRenderTest, ShowsTheChoiceTheListEntryAndTheOutcome) {
   frame.Draw();
   EXPECT_EQ(frame.Pixel(30, 200 + 16), kListBarColour);
   EXPECT_EQ(frame.Pixel(30, 300), kListPanelColour);
-  EXPECT_TRUE(frame.HasInk(50, 200, 120, 224));
-  EXPECT_TRUE(frame.HasInk(300, 200, 350, 224));
-  EXPECT_TRUE(frame.HasInk(440, 200, 500, 224));
-  EXPECT_FALSE(frame.HasInk(50, 225, 520, 500)) << "one entry only";
+  EXPECT_TRUE(frame.HasInk({50, 200, 120, 224}));
+  EXPECT_TRUE(frame.HasInk({300, 200, 350, 224}));
+  EXPECT_TRUE(frame.HasInk({440, 200, 500, 224}));
+  EXPECT_FALSE(frame.HasInk({50, 225, 520, 500})) << "one entry only";
 
   state.slot = SaveSlotView::None;
   frame.Draw();
-  EXPECT_TRUE(frame.HasInk(50, 200, 200, 224));
-  EXPECT_FALSE(frame.HasInk(440, 200, 500, 224)) << "no money without a save";
+  EXPECT_TRUE(frame.HasInk({50, 200, 200, 224}));
+  EXPECT_FALSE(frame.HasInk({440, 200, 500, 224})) << "no money without a save";
 }
 
 }  // namespace

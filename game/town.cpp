@@ -3,6 +3,7 @@
 #include "player/key_codes.h"
 #include "render/sprite_batch.h"
 #include "render/text_renderer.h"
+#include "render/texture.h"
 #include "ui/text_builder.h"
 
 namespace {

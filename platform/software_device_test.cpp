@@ -136,6 +136,22 @@ TEST(SoftwareDevice, LostAtPresentUntilAResetSucceeds) {
   EXPECT_EQ(t.presenter.presentCount, 1);
 }
 
+TEST(SoftwareDevice, ALostDeviceCanBeResetBeforeAnyoneTestsIt) {
+  TestDevice t;
+  t.LoseAtNextPresent();
+  EXPECT_EQ(t.device->Present(), kGfxDeviceLost);
+  t.FailNextReset();  // a Reset that really fails leaves it waiting for the next one
+  EXPECT_FALSE(t.ResetDevice());
+  EXPECT_EQ(t.device->TestCooperativeLevel(), kGfxDeviceNotReset);
+  t.LoseAtNextPresent();
+  ASSERT_TRUE(t.ResetDevice());
+  EXPECT_EQ(t.device->Present(), kGfxDeviceLost);
+  ASSERT_TRUE(t.ResetDevice());
+  EXPECT_EQ(t.device->TestCooperativeLevel(), kGfxOk);
+  EXPECT_EQ(t.device->Present(), kGfxOk);
+  EXPECT_EQ(t.presenter.presentCount, 1);
+}
+
 TEST(SoftwareDevice, ResetRefusedWhileADefaultPoolObjectLives) {
   TestDevice t;
   GfxTexture* texture = t.MakeSolidTexture(4, 4, 0xFFFFFFFF);

@@ -4,7 +4,7 @@
 
 #include "platform/system_services.h"
 #include "player/key_codes.h"
-#include "workshop/workshop_test_fixture.h"
+#include "workshop/workshop_tables_fixture.h"
 
 namespace {
 

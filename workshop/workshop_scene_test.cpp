@@ -4,7 +4,7 @@
 
 #include "player/key_codes.h"
 #include "workshop/load_item_table.h"
-#include "workshop/workshop_test_fixture.h"
+#include "workshop/workshop_tables_fixture.h"
 
 namespace {
 
