@@ -1,5 +1,5 @@
-// The gathering hall (scene 7): the month's random goods at three times their base price, a line of
-// talk, and the auction on the 15th.
+// The gathering hall (kSceneGatheringHall): the month's random goods at three times their base price, a line
+// of talk, and the auction on the 15th.
 #pragma once
 
 #include <cstdint>
@@ -14,7 +14,7 @@
 // Rows of the hall menu: buy, auction, talk, leave.
 constexpr int32_t kHallMenuRows = 4;
 
-// Returns 0 when the player leaves, else 7.
+// Returns kSceneTown when the player leaves, else kSceneGatheringHall.
 SceneId HallInput(int32_t key, GatheringHallState& state, ItemTable& items, PlayerState& player);
 void HallRender(Canvas& canvas, const GatheringHallState& state, const ItemTable& items,
                 const PlayerState& player);
