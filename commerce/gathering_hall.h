@@ -14,8 +14,6 @@
 // Rows of the hall menu: buy, auction, talk, leave.
 constexpr int32_t kHallMenuRows = 4;
 
-// Rolls the month's goods (0 to 12 rows from 52 to 68) and the auction item (a row from 61 to 69).
-void RollMonthlyStock(PlayerState& player);
 // Returns kSceneTown when the player leaves, else kSceneGatheringHall.
 SceneId HallInput(int32_t key, GatheringHallState& state, ItemTable& items, PlayerState& player);
 void HallRender(Canvas& canvas, const GatheringHallState& state, const ItemTable& items,

@@ -3,6 +3,7 @@
 #include "commerce/trading_post_list.h"
 #include "ui/screen_grid.h"
 #include "ui/text_builder.h"
+#include "workshop/unit_price.h"
 
 namespace {
 

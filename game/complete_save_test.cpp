@@ -8,6 +8,7 @@
 #include "parties/guild.h"
 #include "parties/tavern.h"
 #include "platform/system_services.h"
+#include "player/key_codes.h"
 
 namespace {
 

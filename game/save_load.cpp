@@ -6,6 +6,7 @@
 #include "game/game.h"
 #include "platform/system_services.h"
 #include "platform/utf.h"
+#include "player/key_codes.h"
 #include "ui/debug_print.h"
 #include "ui/screen_grid.h"
 #include "ui/text_builder.h"

@@ -4,6 +4,7 @@
 
 #include "game/save_load_test_fixture.h"
 #include "platform/system_services.h"
+#include "player/key_codes.h"
 #include "tests/support/scene_screen.h"
 
 namespace {
