@@ -67,15 +67,9 @@ FONTCONFIG_FILE="$work/fonts.conf" "$replay" --dir "$work/nofont" --keys "Enter 
   "komorebiya: no font found: the game's text cannot be drawn (install fonts-ipafont-gothic)" ] ||
   fail "without fonts it said: $(cat "$work/nofont.err")"
 
-# Our own X server, on a free display number chosen by the server itself.
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
-xvfb_pid=$!
-for _ in $(seq 100); do
-  [ -s "$work/display" ] && break
-  sleep 0.1
-done
-[ -s "$work/display" ] || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
-export DISPLAY=":$(head -n1 "$work/display")"
+# Our own X server for the game.
+source "$source_dir/tools/own_x_server.sh"
+start_own_x_server "$work" || fail "no X server"
 
 start_game() {  # folder; the game's standard error goes to folder/stderr
   (cd "$1" && exec "$game") 2>"$1/stderr" >/dev/null &
