@@ -11,16 +11,8 @@ game="$build_dir/komorebiya"
 replay="$build_dir/komorebiya-replay"
 source_dir=$(pwd)
 work=$(mktemp -d)
-xvfb_pid=""
-game_pid=""
-
-cleanup() {
-  [ -n "$game_pid" ] && kill "$game_pid" 2>/dev/null || true
-  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null || true
-  wait 2>/dev/null || true
-  rm -rf "$work"
-}
-trap cleanup EXIT
+source "$source_dir/tools/own_x_server.sh"
+trap 'end_own_processes "$work"' EXIT
 
 fail() {
   echo "FAIL: $*" >&2
@@ -68,7 +60,6 @@ FONTCONFIG_FILE="$work/fonts.conf" "$replay" --dir "$work/nofont" --keys "Enter 
   fail "without fonts it said: $(cat "$work/nofont.err")"
 
 # Our own X server for the game.
-source "$source_dir/tools/own_x_server.sh"
 start_own_x_server "$work" || fail "no X server"
 
 start_game() {  # folder; the game's standard error goes to folder/stderr

@@ -12,17 +12,9 @@ game="$build_dir/komorebiya"
 [ -x "$game" ] || { echo "idle_cpu: no game at $game (build it first)" >&2; exit 1; }
 
 work=$(mktemp -d)
-xvfb_pid=""
-game_pid=""
-cleanup() {
-  [ -n "$game_pid" ] && kill "$game_pid" 2>/dev/null || true
-  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null || true
-  wait 2>/dev/null || true
-  rm -rf "$work"
-}
-trap cleanup EXIT
-
 source tools/own_x_server.sh
+trap 'end_own_processes "$work"' EXIT
+
 start_own_x_server "$work" || exit 1
 
 # The shipped pictures and tables, in a folder of its own so that nothing is written into the tree.
