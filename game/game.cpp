@@ -34,8 +34,8 @@ int32_t GameFontHeight() {
 }
 
 void Game::LoadData() {
-  LoadItemTable(items);
-  LoadRecipeTable(recipes);
+  LoadItemTable(items, folders.Shipped(kItemTablePath));
+  LoadRecipeTable(recipes, folders.Shipped(kRecipeTablePath));
   RestockMarket(items);
   player.Initialize();
   RollMonthlyStock(player);
@@ -49,9 +49,10 @@ void Game::LoadData() {
 void Game::LoadDeviceResources(GfxDevice* device) {
   SpriteBatch::Create(device, spriteBatch);
   TextRenderer::Create(device, GameFontHeight(), textRenderer);
+  textRenderer->sheetPath = folders.Written(kGlyphSheetPath);
   for (size_t slot = 0; slot < kStartupImages.size(); ++slot) {
     const StartupImage& image = kStartupImages[slot];
-    GfxTexture* texture = LoadTexture(device, image.path);
+    GfxTexture* texture = LoadTexture(device, folders.Shipped(image.path));
     textures[slot].Assign(texture, image.cellWidth, image.cellHeight);
     if (texture != nullptr) texture->Release();
   }
