@@ -1,6 +1,7 @@
 #include "commerce/gathering_hall.h"
 
 #include "commerce/auction.h"
+#include "workshop/item_count.h"
 
 namespace {
 
@@ -39,7 +40,7 @@ void BuyGood(GatheringHallState& state, ItemTable& items, PlayerState& player) {
   ItemDef& item = items[row];
   const uint32_t price = HallPrice(item);
   if (player.money < price) return;
-  item.owned += 1;
+  item.owned = AddToCount(item.owned, 1);
   player.money -= price;
   RemoveHallStockEntry(state, player);
   state.goodsRow = 0;

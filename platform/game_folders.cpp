@@ -5,11 +5,11 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <system_error>
 
+#include "platform/system_services.h"
 #include "platform/utf.h"
 
 namespace {
@@ -81,11 +81,11 @@ GameFolders GameFoldersOfThisProgram() {
   if (error) return {};
   GameFolders folders = LocateGameFolders(executable, std::getenv("XDG_DATA_HOME"), HomeFolder());
   if (folders.written.empty()) {
-    std::fprintf(stderr, "komorebiya: no home folder: saves go to the working directory\n");
+    TellPlayer("no home folder: saves go to the working directory");
   } else if (folders.written != folders.shipped) {
     std::string failure;
     if (!MakeUserFolder(folders.written / "Data", failure)) {
-      std::fprintf(stderr, "komorebiya: cannot make the folder for saves: %s\n", failure.c_str());
+      TellPlayer("cannot make the folder for saves: " + failure);
     }
   }
   return folders;
