@@ -1,5 +1,6 @@
+#include "commerce/monthly_stock.h"
+
 #include "commerce/game_random.h"
-#include "commerce/gathering_hall.h"
 
 namespace {
 
