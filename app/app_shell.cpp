@@ -10,7 +10,7 @@
 #include "platform/present_params.h"
 #include "platform/system_services.h"
 #include "platform/utf.h"
-#include "player/scene_id.h"
+#include "player/key_codes.h"
 
 namespace {
 
@@ -21,11 +21,6 @@ constexpr float kEyeDistance = 3.0f;
 
 constexpr char16_t kNoSystemText[] = u"描画の仕組みを用意できませんでした。ゲームを終了します。";
 constexpr char16_t kNoDeviceText[] = u"描画デバイスを作成できませんでした。ゲームを終了します。";
-
-bool IsGameKey(uintptr_t key) {
-  return key == kKeySpace || key == kKeyLeft || key == kKeyUp || key == kKeyRight || key == kKeyDown ||
-         key == kKeyX || key == kKeyZ;
-}
 
 }  // namespace
 
@@ -111,13 +106,13 @@ intptr_t AppShell::WindowProcedure(WindowHandle window, uint32_t message, uintpt
       shell->RequestQuit();
       break;
     case kMsgKeyDown:
-      if (wParam == kVkEnter) {
+      if (wParam == kKeyEnter) {
         shell->ToggleDisplayMode();
-      } else if (wParam == kVkEscape) {
+      } else if (wParam == kKeyEscape) {
         shell->RequestQuit();
       } else if (IsGameKey(wParam)) {
         shell->game.RouteKey(static_cast<int32_t>(wParam));
-      } else if (wParam == kVkF1) {
+      } else if (wParam == kKeyF1) {
         WriteDebugOutput(u"x\n");
       }
       break;
@@ -131,9 +126,10 @@ void AppShell::RequestQuit() {
   if (quitRequested == 0 && !startedGame_.empty() && FormatCompleteSave(game) != startedGame_ &&
       !WriteAutosave(game)) {
     // The quit goes on: the player asked to leave, and the debug output and the terminal say what failed.
-    constexpr char16_t kFailed[] = u"Autosave: Data/komorebiya_autosave.txt could not be written\n";
-    WriteDebugOutput(kFailed);
-    std::fputs(Utf16ToUtf8(kFailed).c_str(), stderr);
+    const std::u16string line =
+        u"Autosave: " + game.folders.Written(kAutosavePath) + u" could not be written\n";
+    WriteDebugOutput(line);
+    std::fputs(Utf16ToUtf8(line).c_str(), stderr);
   }
   quitRequested = 1;
 }
@@ -236,9 +232,10 @@ int32_t AppShell::Exit() {
   return kExitStatus;
 }
 
-int32_t RunGame(WindowSystem& windowSystem) {
+int32_t RunGame(WindowSystem& windowSystem, const GameFolders& folders) {
   // The game record is large; it lives on the heap for the whole run.
   auto shell = std::make_unique<AppShell>(windowSystem);
+  shell->game.folders = folders;
   if (shell->StartUp()) shell->RunMainLoop();
   return shell->Exit();
 }

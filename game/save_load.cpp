@@ -11,15 +11,13 @@
 #include "game/save_load_file.h"
 #include "platform/system_services.h"
 #include "platform/utf.h"
+#include "player/key_codes.h"
 #include "ui/debug_print.h"
 #include "ui/screen_grid.h"
 #include "ui/text_builder.h"
 
 namespace {
 
-constexpr int32_t kModeChoose = 0;
-constexpr int32_t kModeSave = 1;
-constexpr int32_t kModeLoad = 2;
 constexpr int32_t kActionSave = 0;
 constexpr int32_t kActionLoad = 1;
 constexpr int32_t kSlotFileCount = 10;
@@ -33,8 +31,8 @@ std::u16string SlotFilePath(int32_t slot) {
 
 // Written in place, without following a link at its name and without waiting on a pipe or a device
 // there: only a regular file (or none) becomes the marker.
-void WriteMarkerFile() {
-  const int fd = ::open(Utf16ToUtf8(kSaveMarkerPath).c_str(),
+void WriteMarkerFile(const GameFolders& folders) {
+  const int fd = ::open(Utf16ToUtf8(folders.Written(kSaveMarkerPath)).c_str(),
                         O_WRONLY | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0666);
   if (fd < 0) return;
   struct stat status {};
@@ -49,7 +47,7 @@ void WriteMarkerFile() {
 
 void BackToChoice(SaveLoadState& state) {
   state.slotRow = 0;
-  state.mode = kModeChoose;
+  state.mode = SaveLoadMode::Choose;
 }
 
 // Each file is replaced on its own, whole or not at all, and each is written whenever it can be: one
@@ -60,8 +58,9 @@ const char16_t* SaveGame(const Game& game) {
   const std::string itemBytes = FormatSaveFile(game.items);
   PendingFile itemSave;
   PendingFile completeSave;
-  const bool itemsReady = itemSave.Open(kSaveFilePath) && itemSave.Write(itemBytes) && itemSave.Flush();
-  const bool gameReady = completeSave.Open(kCompleteSavePath) &&
+  const bool itemsReady =
+      itemSave.Open(game.folders.Written(kSaveFilePath)) && itemSave.Write(itemBytes) && itemSave.Flush();
+  const bool gameReady = completeSave.Open(game.folders.Written(kCompleteSavePath)) &&
                          completeSave.Write(FormatCompleteSave(game, StampOf(itemBytes))) &&
                          completeSave.Flush();
   const bool itemsSaved = itemsReady && itemSave.Commit();
@@ -97,12 +96,12 @@ constexpr int32_t kAutosaveRow = 1;
 // the item save beside it is not the one written with it; it loads all the same, as it holds the game.
 void LoadGame(Game& game, std::u16string_view path) {
   SavedGame saved;
-  const SaveReadResult result = ReadCompleteSave(path, saved);
+  const SaveReadResult result = ReadCompleteSave(game.folders.Written(path), saved);
   if (result != SaveReadResult::Ok) {
     game.saveLoad.message = LoadRefusal(result);
     return;
   }
-  if (saved.itemSave.present && StampOfFile(kSaveFilePath) != saved.itemSave) {
+  if (saved.itemSave.present && StampOfFile(game.folders.Written(kSaveFilePath)) != saved.itemSave) {
     DebugPrint(
         u"Load: Data/save100.txt is not the item save written with this save; the game loads as saved\n");
   }
@@ -123,12 +122,13 @@ void LookAt(std::u16string_view path, SaveSlotView& view, uint32_t& month, uint3
 }
 
 // What the file lists show: read once as a list opens. Only the load list offers the autosave.
-void LookAtSaves(SaveLoadState& state) {
-  LookAt(kCompleteSavePath, state.slot, state.slotMonth, state.slotDay, state.slotMoney);
+void LookAtSaves(SaveLoadState& state, const GameFolders& folders) {
+  LookAt(folders.Written(kCompleteSavePath), state.slot, state.slotMonth, state.slotDay, state.slotMoney);
   state.autosave = SaveSlotView::None;
   state.autosaveMonth = state.autosaveDay = state.autosaveMoney = 0;
-  if (state.mode == kModeLoad) {
-    LookAt(kAutosavePath, state.autosave, state.autosaveMonth, state.autosaveDay, state.autosaveMoney);
+  if (state.mode == SaveLoadMode::Load) {
+    LookAt(folders.Written(kAutosavePath), state.autosave, state.autosaveMonth, state.autosaveDay,
+           state.autosaveMoney);
   }
 }
 
@@ -185,10 +185,10 @@ SceneId SaveLoadInput(int32_t key, Game& game) {
   state.message.clear();
   switch (key) {
     case kKeyZ:
-      if (state.mode == kModeChoose) {
-        state.mode = state.actionRow == kActionSave ? kModeSave : kModeLoad;
-        LookAtSaves(state);
-      } else if (state.mode == kModeSave) {
+      if (state.mode == SaveLoadMode::Choose) {
+        state.mode = state.actionRow == kActionSave ? SaveLoadMode::Save : SaveLoadMode::Load;
+        LookAtSaves(state, game.folders);
+      } else if (state.mode == SaveLoadMode::Save) {
         state.message = SaveGame(game);
         BackToChoice(state);
       } else {
@@ -197,7 +197,7 @@ SceneId SaveLoadInput(int32_t key, Game& game) {
       }
       return kSceneSaveLoad;
     case kKeyX:
-      if (state.mode == kModeChoose) {
+      if (state.mode == SaveLoadMode::Choose) {
         state.actionRow = kActionSave;
         return kSceneTown;
       }
@@ -205,11 +205,11 @@ SceneId SaveLoadInput(int32_t key, Game& game) {
       return kSceneSaveLoad;
     case kKeyUp:
     case kKeyDown:
-      if (state.mode == kModeChoose) {
+      if (state.mode == SaveLoadMode::Choose) {
         state.actionRow += key == kKeyUp ? -1 : 1;
         if (state.actionRow < kActionSave) state.actionRow = kActionLoad;
         if (state.actionRow > kActionLoad) state.actionRow = kActionSave;
-      } else if (state.mode == kModeLoad && state.autosave != SaveSlotView::None) {
+      } else if (state.mode == SaveLoadMode::Load && state.autosave != SaveSlotView::None) {
         state.slotRow = state.slotRow == kAutosaveRow ? 0 : kAutosaveRow;  // two entries: either key moves
       }
       return kSceneSaveLoad;
@@ -218,32 +218,33 @@ SceneId SaveLoadInput(int32_t key, Game& game) {
   }
 }
 
-void SaveLoadEnter() {
+void SaveLoadEnter(const GameFolders& folders) {
   for (int32_t slot = 1; slot <= kSlotFileCount; ++slot) {
     const std::u16string path = SlotFilePath(slot);
-    DebugPrint(path + (FileExists(path) ? u" : Exists\n" : u" : Not So\n"));
+    DebugPrint(path + (FileExists(folders.Written(path)) ? u" : Exists\n" : u" : Not So\n"));
   }
-  WriteMarkerFile();
+  WriteMarkerFile(folders);
 }
 
 bool WriteAutosave(const Game& game) {
   PendingFile autosave;
-  return autosave.Open(kAutosavePath) && autosave.Write(FormatCompleteSave(game)) && autosave.Commit();
+  return autosave.Open(game.folders.Written(kAutosavePath)) && autosave.Write(FormatCompleteSave(game)) &&
+         autosave.Commit();
 }
 
 void SaveLoadRender(Canvas& canvas, const SaveLoadState& state) {
   DrawTopBox(canvas);
   const char16_t* message = u"";
-  if (state.mode == kModeChoose) {
+  if (state.mode == SaveLoadMode::Choose) {
     message = state.actionRow == kActionSave ? u"ゲームをセーブします。" : u"ゲームをロードします。";
-  } else if (state.mode == kModeSave) {
+  } else if (state.mode == SaveLoadMode::Save) {
     message = u"どのファイルにセーブしますか？";
-  } else if (state.mode == kModeLoad) {
+  } else if (state.mode == SaveLoadMode::Load) {
     message = u"どのファイルをロードしますか？";
   }
   DrawLabel(canvas, state.message.empty() ? std::u16string_view(message) : state.message, kMessageX,
             kTopMessageY);
-  if (state.mode == kModeChoose) {
+  if (state.mode == SaveLoadMode::Choose) {
     DrawMenuPanel(canvas, kRowHeight * state.actionRow);
     DrawLabel(canvas, u"セーブ", kMessageX, kHeaderY);
     DrawLabel(canvas, u"ロード", kMessageX, kHeaderY + kRowHeight);

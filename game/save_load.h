@@ -6,6 +6,7 @@
 #include <string>
 
 #include "game/save_load_state.h"
+#include "platform/game_folders.h"
 #include "player/scene_id.h"
 #include "ui/kit.h"
 #include "workshop/item_table.h"
@@ -19,14 +20,15 @@ inline constexpr char16_t kAutosavePath[] = u"Data/komorebiya_autosave.txt";
 // The first line of the item save and the whole content of the marker file.
 inline constexpr char16_t kSaveVersionLine[] = u"TOVA_SAVE_VER_100";
 
-// Returns 0 when the player leaves, else 8.
+// Returns kSceneTown when the player leaves, else kSceneSaveLoad.
 SceneId SaveLoadInput(int32_t key, Game& game);
 void SaveLoadRender(Canvas& canvas, const SaveLoadState& state);
-// The game as a complete save in the autosave file, replaced whole or not at all; the player's own save
-// is not touched. False when it could not be written.
+// The game as a complete save in the autosave file (in the folder the game writes to), replaced whole or not
+// at all; the player's own save is not touched. False when it could not be written.
 bool WriteAutosave(const Game& game);
-// The enter hook: reports which of the ten slot files exist and writes the marker file.
-void SaveLoadEnter();
+// The enter hook: reports which of the ten slot files exist and writes the marker file, both in the
+// folder the game writes to.
+void SaveLoadEnter(const GameFolders& folders = {});
 // The item save's bytes: byte-order mark, the version line, then one line per item row, UTF-16LE with
 // CR LF.
 std::string FormatSaveFile(const ItemTable& items);

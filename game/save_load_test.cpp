@@ -8,6 +8,7 @@
 
 #include "game/save_load_test_fixture.h"
 #include "platform/system_services.h"
+#include "player/key_codes.h"
 #include "tests/support/scene_screen.h"
 
 namespace {
@@ -21,7 +22,7 @@ std::string Utf16Le(std::u16string_view text) {
 TEST_F(SaveLoadTest, SaveFileHoldsTheVersionLineAndEveryRow) {
   FillFixtureRows();
   SaveThroughTheScene();
-  EXPECT_EQ(game_->saveLoad.mode, 0);
+  EXPECT_EQ(game_->saveLoad.mode, SaveLoadMode::Choose);
   EXPECT_EQ(game_->scene, kSceneSaveLoad);
 
   std::string want = "\xFF\xFE";
@@ -61,12 +62,12 @@ TEST_F(SaveLoadTest, LoadingWithoutASaveChangesNothing) {
   Press({kKeyDown});
   EXPECT_EQ(game_->saveLoad.actionRow, 1);
   Press({kKeyZ});
-  EXPECT_EQ(game_->saveLoad.mode, 2);
+  EXPECT_EQ(game_->saveLoad.mode, SaveLoadMode::Load);
   Press({kKeyUp, kKeyDown});  // no effect outside the action choice
   EXPECT_EQ(game_->saveLoad.slotRow, 0);
   EXPECT_EQ(game_->saveLoad.actionRow, 1);
   Press({kKeyZ});
-  EXPECT_EQ(game_->saveLoad.mode, 0);
+  EXPECT_EQ(game_->saveLoad.mode, SaveLoadMode::Choose);
   EXPECT_EQ(game_->saveLoad.message, u"セーブデータがありません。");
   EXPECT_EQ(DumpGame(*game_), before);
   EXPECT_FALSE(fs::exists("Data/save100.txt"));
@@ -74,7 +75,7 @@ TEST_F(SaveLoadTest, LoadingWithoutASaveChangesNothing) {
 
 TEST_F(SaveLoadTest, CancelGoesBackThenLeavesWithTheActionReset) {
   Press({kKeyDown, kKeyZ, kKeyX});
-  EXPECT_EQ(game_->saveLoad.mode, 0);
+  EXPECT_EQ(game_->saveLoad.mode, SaveLoadMode::Choose);
   EXPECT_EQ(game_->saveLoad.actionRow, 1);
   EXPECT_EQ(game_->scene, kSceneSaveLoad);
   Press({kKeyX});
@@ -153,7 +154,7 @@ TEST_F(SaveLoadTest, EachFileOfThePairIsWrittenWhenItCanBeAndTheMessageSaysWhich
     if (c.blockGame) block(kGameSave);
     SaveThroughTheScene();
     EXPECT_EQ(game_->saveLoad.message, c.message) << c.what;
-    EXPECT_EQ(game_->saveLoad.mode, 0) << c.what;
+    EXPECT_EQ(game_->saveLoad.mode, SaveLoadMode::Choose) << c.what;
     EXPECT_EQ(DumpGame(*game_), newState) << c.what;
     const std::vector<std::string> left = SaveFolderFiles();
     for (const std::string& name : left)
@@ -239,7 +240,7 @@ TEST(SaveLoadRenderTest, ShowsTheChoiceTheListEntryAndTheOutcome) {
 
   // The load list: the one entry lies under the highlight, its date and money ending at 350 and 500.
   state.message.clear();
-  state.mode = 2;
+  state.mode = SaveLoadMode::Load;
   state.slot = SaveSlotView::Saved;
   state.slotMonth = 12;
   state.slotDay = 30;
