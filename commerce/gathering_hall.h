@@ -23,9 +23,6 @@ std::u16string HallMessage(const GatheringHallState& state, const ItemTable& ite
                            const PlayerState& player);
 // Takes the good at goodsRow out of the month's goods, keeping the others in order at the front.
 void RemoveHallStockEntry(GatheringHallState& state, PlayerState& player);
-
-// The item row of a goods entry or of the auction, or an empty placeholder row outside the table.
-const ItemDef& HallItem(const ItemTable& items, int32_t row);
 // The item row of goods entry `entry`; 0 outside the 13 entries.
 int32_t HallStockRow(const PlayerState& player, int32_t entry);
 // What the hall asks for a good: 3 x basePrice.

@@ -143,7 +143,7 @@ SceneId TradingPostInput(int32_t key, PlayerState& player, TradingPostState& sta
       ItemListInput(key, state, items);
       break;
     case TradingPhase::BuyOrSell:
-      BuyOrSellInput(key, state, ListedItem(items, row));
+      BuyOrSellInput(key, state, ItemRowOrEmpty(items, row));
       break;
     case TradingPhase::BuyCount:
     case TradingPhase::SellCount:

@@ -32,6 +32,8 @@ using ItemTable = std::array<ItemDef, kItemRowCount>;
 
 // Index of the first row with this id; 0 when none has it.
 int32_t FindItemRow(const ItemTable& items, int32_t id);
+// Row `row` of the table, or an empty placeholder row (id 0) when it lies outside the table.
+const ItemDef& ItemRowOrEmpty(const ItemTable& items, int32_t row);
 // Every row whose standardStock is not 0 gets marketStock = standardStock.
 void RestockMarket(ItemTable& items);
 // The row's 14 file columns joined by TAB, ended by "\r\n"; numbers as unsigned 32-bit decimal.

@@ -117,7 +117,7 @@ std::vector<std::string> BrokenInvariants(const Game& game, TableValues tables) 
   CheckMenuSet(check, "guild", game.guild, {1, 2, 3, 4, 6, 9, 10, 11});
   CheckMenuSet(check, "tavern", game.tavern, {1, 2, 3, 4, 6, 7, 9, 10, 11, 12, 14});
 
-  check.InRange("saveLoad.mode", game.saveLoad.mode, 0, 2);
+  check.InRange("saveLoad.mode", static_cast<int32_t>(game.saveLoad.mode), 0, 2);
   check.InRange("saveLoad.actionRow", game.saveLoad.actionRow, 0, 1);
   return check.broken;
 }
