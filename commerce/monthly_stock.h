@@ -2,7 +2,17 @@
 // start.
 #pragma once
 
+#include <cstdint>
+
 #include "player/player_state.h"
 
-// Rolls the month's goods (0 to 12 rows from 52 to 68) and the auction item (a row from 61 to 69).
+// The item rows the month's goods and the auction item are drawn from, both ends included.
+constexpr int32_t kFirstHallGoodsRow = 52;
+constexpr int32_t kLastHallGoodsRow = 68;
+constexpr int32_t kFirstAuctionRow = 61;
+constexpr int32_t kLastAuctionRow = 69;
+constexpr int32_t kMostHallGoods = 12;
+
+// Rolls the month's goods (0 to kMostHallGoods rows from the goods rows) and the auction item (one of
+// the auction rows).
 void RollMonthlyStock(PlayerState& player);
