@@ -53,8 +53,8 @@ bool AppShell::StartUp() {
   windowClass.className = kWindowClassName;
   if (!platform.RegisterWindowClass(windowClass)) return false;
 
-  const GfxRect outer = WindowSystem::OuterRectForClient(
-      {0, 0, static_cast<int32_t>(kScreenWidth), static_cast<int32_t>(kScreenHeight)}, kStyleGameWindow);
+  const GfxRect outer =
+      WindowSystem::OuterRectForClient({0, 0, kScreenWidth, kScreenHeight}, kStyleGameWindow);
   window =
       platform.CreateWindow(kWindowClassName, kWindowTitle, kStyleGameWindow, kUseDefaultPosition,
                             kUseDefaultPosition, outer.right - outer.left, outer.bottom - outer.top, this);
@@ -180,12 +180,12 @@ void AppShell::ToggleDisplayMode() {
     platform.GetWindowFrame(window, &frame);
     savedWindowLeft = frame.left;
     savedWindowTop = frame.top;
-    presentParams.backBufferWidth = kScreenWidth;
-    presentParams.backBufferHeight = kScreenHeight;
+    presentParams.backBufferWidth = static_cast<uint32_t>(kScreenWidth);
+    presentParams.backBufferHeight = static_cast<uint32_t>(kScreenHeight);
     style = kStylePopup;
   } else {
-    const GfxRect outer = WindowSystem::OuterRectForClient(
-        {0, 0, static_cast<int32_t>(kScreenWidth), static_cast<int32_t>(kScreenHeight)}, kStyleGameWindow);
+    const GfxRect outer =
+        WindowSystem::OuterRectForClient({0, 0, kScreenWidth, kScreenHeight}, kStyleGameWindow);
     platform.SetWindowPos(window, savedWindowLeft, savedWindowTop, outer.right - outer.left,
                           outer.bottom - outer.top, kPosNoZOrder);
   }

@@ -4,15 +4,13 @@
 
 #include "commerce/game_random.h"
 #include "commerce/gathering_hall.h"
+#include "ui/screen_grid.h"
 #include "ui/text_builder.h"
 #include "workshop/item_count.h"
 
 namespace {
 
 constexpr uint32_t kBidStep = 100;
-constexpr int32_t kMessageX = 50;
-constexpr int32_t kAnswerY = 75;
-constexpr int32_t kRowHeight = 25;
 
 }  // namespace
 

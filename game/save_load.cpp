@@ -7,6 +7,7 @@
 #include "platform/system_services.h"
 #include "platform/utf.h"
 #include "ui/debug_print.h"
+#include "ui/screen_grid.h"
 #include "ui/text_builder.h"
 
 namespace {
@@ -101,22 +102,22 @@ void LookAtSave(SaveLoadState& state) {
 
 // The one entry of the file lists, on the row under the highlight.
 void DrawSlotEntry(Canvas& canvas, const SaveLoadState& state) {
-  const int32_t y = 200 + 25 * state.slotRow;
+  const int32_t y = kHeaderY + kRowHeight * state.slotRow;
   if (state.slot == SaveSlotView::None) {
-    DrawLabel(canvas, u"セーブデータはありません", 50, y);
+    DrawLabel(canvas, u"セーブデータはありません", kMessageX, y);
     return;
   }
   if (state.slot == SaveSlotView::Unreadable) {
-    DrawLabel(canvas, u"読み込めないセーブデータ", 50, y);
+    DrawLabel(canvas, u"読み込めないセーブデータ", kMessageX, y);
     return;
   }
   TextBuilder date;
   date << state.slotMonth << u"月" << state.slotDay << u"日";
   TextBuilder money;
   money << state.slotMoney << u"G";
-  DrawLabel(canvas, u"セーブデータ", 50, y);
-  DrawLabelRight(canvas, date.Str(), 350, y);
-  DrawLabelRight(canvas, money.Str(), 500, y);
+  DrawLabel(canvas, u"セーブデータ", kMessageX, y);
+  DrawLabelRight(canvas, date.Str(), kSecondColumnEndX, y);
+  DrawLabelRight(canvas, money.Str(), kPriceColumnEndX, y);
 }
 
 }  // namespace
@@ -190,13 +191,14 @@ void SaveLoadRender(Canvas& canvas, const SaveLoadState& state) {
   } else if (state.mode == kModeLoad) {
     message = u"どのファイルをロードしますか？";
   }
-  DrawLabel(canvas, state.message.empty() ? std::u16string_view(message) : state.message, 50, 25);
+  DrawLabel(canvas, state.message.empty() ? std::u16string_view(message) : state.message, kMessageX,
+            kTopMessageY);
   if (state.mode == kModeChoose) {
-    DrawMenuPanel(canvas, 25 * state.actionRow);
-    DrawLabel(canvas, u"セーブ", 50, 200);
-    DrawLabel(canvas, u"ロード", 50, 225);
+    DrawMenuPanel(canvas, kRowHeight * state.actionRow);
+    DrawLabel(canvas, u"セーブ", kMessageX, kHeaderY);
+    DrawLabel(canvas, u"ロード", kMessageX, kHeaderY + kRowHeight);
   } else {
-    DrawListPanel(canvas, 25 * state.slotRow);
+    DrawListPanel(canvas, kRowHeight * state.slotRow);
     DrawSlotEntry(canvas, state);
   }
 }
