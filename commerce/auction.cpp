@@ -4,6 +4,7 @@
 
 #include "commerce/game_random.h"
 #include "commerce/gathering_hall.h"
+#include "player/key_codes.h"
 #include "ui/screen_grid.h"
 #include "ui/text_builder.h"
 #include "workshop/item_count.h"
@@ -80,7 +81,7 @@ std::u16string AuctionMessage(const GatheringHallState& state, const ItemTable& 
   if (state.mode == HallMode::Bid) return u"いくら入札しますか？";
   if (player.auctionItem == 0) return u"今月のオークションは終了しました。";
   if (player.day == kAuctionDay) {
-    return u"オークションに参加なさいますか？\n今月は" + HallItem(items, player.auctionItem).name +
+    return u"オークションに参加なさいますか？\n今月は" + ItemRowOrEmpty(items, player.auctionItem).name +
            u"を用意しました。";
   }
   return u"今日はオークション開催日ではございません。\n";

@@ -1,6 +1,7 @@
 #include "commerce/gathering_hall.h"
 
 #include "commerce/auction.h"
+#include "player/key_codes.h"
 #include "workshop/item_count.h"
 
 namespace {
@@ -133,12 +134,6 @@ void OnUpDown(int32_t step, GatheringHallState& state, const PlayerState& player
 }
 
 }  // namespace
-
-const ItemDef& HallItem(const ItemTable& items, int32_t row) {
-  static const ItemDef kEmptyRow;
-  if (row < 0 || row >= kItemRowCount) return kEmptyRow;
-  return items[row];
-}
 
 int32_t HallStockRow(const PlayerState& player, int32_t entry) {
   if (entry < 0 || entry >= kHallStockSize) return 0;

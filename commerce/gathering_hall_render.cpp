@@ -22,7 +22,7 @@ void DrawGoods(Canvas& canvas, const GatheringHallState& state, const ItemTable&
   DrawLabel(canvas, u"アイテム", kMessageX, kHeaderY);
   DrawLabelRight(canvas, u"価格", kPriceColumnEndX, kHeaderY);
   for (int32_t i = 0; i < player.hallStockCount && i < kHallStockSize; ++i) {
-    const ItemDef& item = HallItem(items, player.hallStock[i]);
+    const ItemDef& item = ItemRowOrEmpty(items, player.hallStock[i]);
     const int32_t y = kFirstRowY + kRowHeight * i;
     TextBuilder price;
     price << HallPrice(item);
@@ -41,7 +41,7 @@ std::u16string HallMessage(const GatheringHallState& state, const ItemTable& ite
       return state.menuRow >= 0 && state.menuRow < kHallMenuRows ? kMenuLines[state.menuRow] : u"";
     case HallMode::Goods:
       if (player.hallStockCount == 0) return u"今月は売り切れです。";
-      return HallItem(items, HallStockRow(player, state.goodsRow)).name;
+      return ItemRowOrEmpty(items, HallStockRow(player, state.goodsRow)).name;
     case HallMode::AuctionQuestion:
     case HallMode::Bid:
       return AuctionMessage(state, items, player);

@@ -21,5 +21,3 @@ void TradingPostRender(Canvas& canvas, const ItemTable& items, const TradingPost
 // The text of the phase's message box (the top one, or the bottom one while talking).
 std::u16string TradingPostMessage(const ItemTable& items, const TradingPostState& state,
                                   const PlayerState& player);
-// The price of unit k of a deal alone: MarketCost(k + 1) - MarketCost(k).
-int32_t UnitPrice(const ItemDef& item, int32_t k, bool selling);

@@ -3,6 +3,7 @@
 #include "commerce/trading_post_list.h"
 #include "ui/screen_grid.h"
 #include "ui/text_builder.h"
+#include "workshop/unit_price.h"
 
 namespace {
 
@@ -33,7 +34,7 @@ void DrawItemList(Canvas& canvas, const ItemTable& items, const TradingPostState
   for (int32_t i = 0; i < kListPageRows; ++i) {
     const int32_t row = state.firstRow + i + 1;
     if (IsEmptyRow(items, row)) continue;
-    const ItemDef& item = ListedItem(items, row);
+    const ItemDef& item = ItemRowOrEmpty(items, row);
     const int32_t y = kFirstRowY + kRowHeight * i;
     // During a count entry the highlighted row shows what the next unit would cost or bring.
     const int32_t k = i == state.listRow && InCountEntry(state.phase) ? state.count : 0;
@@ -64,7 +65,7 @@ void DrawDeal(Canvas& canvas, const ItemDef& item, const TradingPostState& state
 
 std::u16string TradingPostMessage(const ItemTable& items, const TradingPostState& state,
                                   const PlayerState& player) {
-  const ItemDef& item = ListedItem(items, HighlightedRow(state));
+  const ItemDef& item = ItemRowOrEmpty(items, HighlightedRow(state));
   switch (state.phase) {
     case TradingPhase::Menu:
       return state.menuRow >= 0 && state.menuRow < kTradingMenuRows ? kMenuLines[state.menuRow] : u"";
@@ -112,7 +113,7 @@ void TradingPostRender(Canvas& canvas, const ItemTable& items, const TradingPost
       break;
     case TradingPhase::BuyCount:
     case TradingPhase::SellCount:
-      DrawDeal(canvas, ListedItem(items, HighlightedRow(state)), state);
+      DrawDeal(canvas, ItemRowOrEmpty(items, HighlightedRow(state)), state);
       DrawItemList(canvas, items, state);
       break;
     case TradingPhase::ItemList:

@@ -16,6 +16,7 @@
 #include "fuzz/fuzz_target.h"
 #include "fuzz/game_input.h"
 #include "fuzz/quiet_debug_output.h"
+#include "player/key_codes.h"
 #include "fuzz/scratch_folder.h"
 #include "game/complete_save.h"
 #include "platform/headless_window_system.h"
@@ -80,7 +81,7 @@ void RunSteps(HeadlessWindowSystem& windows, AppShell& shell, const std::vector<
       continue;
     }
     const CountSnapshot before = SnapshotCounts(shell.game);
-    windows.PostKeyPress(step.kind == StepKind::Enter ? kVkEnter : static_cast<uint32_t>(step.key),
+    windows.PostKeyPress(step.kind == StepKind::Enter ? kKeyEnter : static_cast<uint32_t>(step.key),
                          shell.window);
     pass();
     for (int32_t extra = 0; shell.deviceLost != 0 && shell.resetFailed == 0 && extra < kMaxRecoveryPasses;

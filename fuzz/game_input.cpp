@@ -2,7 +2,7 @@
 
 #include <array>
 
-#include "player/scene_id.h"
+#include "player/key_codes.h"
 
 namespace {
 

@@ -3,11 +3,14 @@
 #include <array>
 
 #include "commerce/gathering_hall.h"
+#include "commerce/monthly_stock.h"
 #include "game/scene_table.h"
 #include "parties/guild.h"
 #include "parties/tavern.h"
 #include "platform/system_services.h"
 #include "platform/text_raster.h"
+#include "player/key_codes.h"
+#include "workshop/load_item_table.h"
 #include "workshop/workshop_scene.h"
 
 namespace {

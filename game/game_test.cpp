@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "platform/system_services.h"
+#include "player/key_codes.h"
 #include "tests/support/scene_game.h"
 #include "tests/support/scene_screen.h"
 #include "workshop/workshop_scene.h"

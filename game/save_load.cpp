@@ -6,15 +6,13 @@
 #include "game/game.h"
 #include "platform/system_services.h"
 #include "platform/utf.h"
+#include "player/key_codes.h"
 #include "ui/debug_print.h"
 #include "ui/screen_grid.h"
 #include "ui/text_builder.h"
 
 namespace {
 
-constexpr int32_t kModeChoose = 0;
-constexpr int32_t kModeSave = 1;
-constexpr int32_t kModeLoad = 2;
 constexpr int32_t kActionSave = 0;
 constexpr int32_t kActionLoad = 1;
 constexpr int32_t kSlotFileCount = 10;
@@ -36,7 +34,7 @@ void WriteMarkerFile() {
 
 void BackToChoice(SaveLoadState& state) {
   state.slotRow = 0;
-  state.mode = kModeChoose;
+  state.mode = SaveLoadMode::Choose;
 }
 
 // Both files are written and flushed before either replaces its old version, so that a failure on the
@@ -144,10 +142,10 @@ SceneId SaveLoadInput(int32_t key, Game& game) {
   state.message.clear();
   switch (key) {
     case kKeyZ:
-      if (state.mode == kModeChoose) {
-        state.mode = state.actionRow == kActionSave ? kModeSave : kModeLoad;
+      if (state.mode == SaveLoadMode::Choose) {
+        state.mode = state.actionRow == kActionSave ? SaveLoadMode::Save : SaveLoadMode::Load;
         LookAtSave(state);
-      } else if (state.mode == kModeSave) {
+      } else if (state.mode == SaveLoadMode::Save) {
         state.message = SaveGame(game) ? u"セーブしました。" : u"セーブできませんでした。";
         BackToChoice(state);
       } else {
@@ -156,17 +154,19 @@ SceneId SaveLoadInput(int32_t key, Game& game) {
       }
       return kSceneSaveLoad;
     case kKeyX:
-      if (state.mode == kModeChoose) {
+      if (state.mode == SaveLoadMode::Choose) {
         state.actionRow = kActionSave;
         return kSceneTown;
       }
       BackToChoice(state);
       return kSceneSaveLoad;
     case kKeyUp:
-      if (state.mode == kModeChoose && --state.actionRow < kActionSave) state.actionRow = kActionLoad;
+      if (state.mode == SaveLoadMode::Choose && --state.actionRow < kActionSave)
+        state.actionRow = kActionLoad;
       return kSceneSaveLoad;
     case kKeyDown:
-      if (state.mode == kModeChoose && ++state.actionRow > kActionLoad) state.actionRow = kActionSave;
+      if (state.mode == SaveLoadMode::Choose && ++state.actionRow > kActionLoad)
+        state.actionRow = kActionSave;
       return kSceneSaveLoad;
     default:
       return kSceneSaveLoad;
@@ -184,16 +184,16 @@ void SaveLoadEnter() {
 void SaveLoadRender(Canvas& canvas, const SaveLoadState& state) {
   DrawTopBox(canvas);
   const char16_t* message = u"";
-  if (state.mode == kModeChoose) {
+  if (state.mode == SaveLoadMode::Choose) {
     message = state.actionRow == kActionSave ? u"ゲームをセーブします。" : u"ゲームをロードします。";
-  } else if (state.mode == kModeSave) {
+  } else if (state.mode == SaveLoadMode::Save) {
     message = u"どのファイルにセーブしますか？";
-  } else if (state.mode == kModeLoad) {
+  } else if (state.mode == SaveLoadMode::Load) {
     message = u"どのファイルをロードしますか？";
   }
   DrawLabel(canvas, state.message.empty() ? std::u16string_view(message) : state.message, kMessageX,
             kTopMessageY);
-  if (state.mode == kModeChoose) {
+  if (state.mode == SaveLoadMode::Choose) {
     DrawMenuPanel(canvas, kRowHeight * state.actionRow);
     DrawLabel(canvas, u"セーブ", kMessageX, kHeaderY);
     DrawLabel(canvas, u"ロード", kMessageX, kHeaderY + kRowHeight);

@@ -4,6 +4,7 @@
 
 #include "game/save_load_test_fixture.h"
 #include "platform/system_services.h"
+#include "player/key_codes.h"
 #include "tests/support/scene_screen.h"
 
 namespace {
@@ -17,7 +18,7 @@ std::string Utf16Le(std::u16string_view text) {
 TEST_F(SaveLoadTest, SaveFileHoldsTheVersionLineAndEveryRow) {
   FillFixtureRows();
   SaveThroughTheScene();
-  EXPECT_EQ(game_->saveLoad.mode, 0);
+  EXPECT_EQ(game_->saveLoad.mode, SaveLoadMode::Choose);
   EXPECT_EQ(game_->scene, kSceneSaveLoad);
 
   std::string want = "\xFF\xFE";
@@ -58,12 +59,12 @@ TEST_F(SaveLoadTest, LoadingWithoutASaveChangesNothing) {
   Press({kKeyDown});
   EXPECT_EQ(game_->saveLoad.actionRow, 1);
   Press({kKeyZ});
-  EXPECT_EQ(game_->saveLoad.mode, 2);
+  EXPECT_EQ(game_->saveLoad.mode, SaveLoadMode::Load);
   Press({kKeyUp, kKeyDown});  // no effect outside the action choice
   EXPECT_EQ(game_->saveLoad.slotRow, 0);
   EXPECT_EQ(game_->saveLoad.actionRow, 1);
   Press({kKeyZ});
-  EXPECT_EQ(game_->saveLoad.mode, 0);
+  EXPECT_EQ(game_->saveLoad.mode, SaveLoadMode::Choose);
   EXPECT_EQ(game_->saveLoad.message, u"セーブデータがありません。");
   EXPECT_EQ(DumpGame(*game_), before);
   EXPECT_FALSE(fs::exists("Data/save100.txt"));
@@ -71,7 +72,7 @@ TEST_F(SaveLoadTest, LoadingWithoutASaveChangesNothing) {
 
 TEST_F(SaveLoadTest, CancelGoesBackThenLeavesWithTheActionReset) {
   Press({kKeyDown, kKeyZ, kKeyX});
-  EXPECT_EQ(game_->saveLoad.mode, 0);
+  EXPECT_EQ(game_->saveLoad.mode, SaveLoadMode::Choose);
   EXPECT_EQ(game_->saveLoad.actionRow, 1);
   EXPECT_EQ(game_->scene, kSceneSaveLoad);
   Press({kKeyX});
@@ -129,7 +130,7 @@ TEST_F(SaveLoadTest, FailedSaveKeepsTheOldFiles) {
       }
       SaveThroughTheScene();
       const std::string what = std::string(temporary) + ": " + obstacle.what;
-      EXPECT_EQ(game_->saveLoad.mode, 0) << what;
+      EXPECT_EQ(game_->saveLoad.mode, SaveLoadMode::Choose) << what;
       EXPECT_EQ(game_->saveLoad.message, u"セーブできませんでした。") << what;
       EXPECT_EQ(ReadBytes("Data/save100.txt"), oldItems) << what;
       EXPECT_EQ(ReadBytes("Data/komorebiya_save.txt"), oldGame) << what;
@@ -175,7 +176,7 @@ TEST(SaveLoadRenderTest, ShowsTheChoiceTheListEntryAndTheOutcome) {
 
   // The load list: the one entry lies under the highlight, its date and money ending at 350 and 500.
   state.message.clear();
-  state.mode = 2;
+  state.mode = SaveLoadMode::Load;
   state.slot = SaveSlotView::Saved;
   state.slotMonth = 12;
   state.slotDay = 30;

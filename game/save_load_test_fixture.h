@@ -14,6 +14,7 @@
 #include "commerce/game_random.h"
 #include "game/game.h"
 #include "platform/utf.h"
+#include "player/key_codes.h"
 #include "tests/support/scene_game.h"
 #include "tests/support/temp_folder.h"
 #include "tools/replay/state_dump.h"

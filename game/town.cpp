@@ -1,7 +1,9 @@
 #include "game/town.h"
 
+#include "player/key_codes.h"
 #include "render/sprite_batch.h"
 #include "render/text_renderer.h"
+#include "render/texture.h"
 #include "ui/screen_grid.h"
 #include "ui/text_builder.h"
 

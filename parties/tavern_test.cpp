@@ -7,6 +7,7 @@
 
 #include "game/game.h"
 #include "platform/system_services.h"
+#include "player/key_codes.h"
 #include "tests/support/scene_game.h"
 
 namespace {

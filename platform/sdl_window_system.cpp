@@ -10,6 +10,7 @@
 
 #include "platform/sdl_presentation.h"
 #include "platform/utf.h"
+#include "player/key_codes.h"
 
 namespace {
 
@@ -25,23 +26,23 @@ bool IsSet(const char* variable) {
 uint32_t VirtualKeyOf(SDL_Keycode key) {
   if (key >= SDLK_a && key <= SDLK_z) return static_cast<uint32_t>('A' + (key - SDLK_a));
   if (key >= SDLK_0 && key <= SDLK_9) return static_cast<uint32_t>('0' + (key - SDLK_0));
-  if (key >= SDLK_F1 && key <= SDLK_F12) return kVkF1 + static_cast<uint32_t>(key - SDLK_F1);
+  if (key >= SDLK_F1 && key <= SDLK_F12) return kKeyF1 + static_cast<uint32_t>(key - SDLK_F1);
   switch (key) {
     case SDLK_RETURN:
     case SDLK_KP_ENTER:
-      return kVkEnter;
+      return kKeyEnter;
     case SDLK_ESCAPE:
-      return kVkEscape;
+      return kKeyEscape;
     case SDLK_SPACE:
-      return kVkSpace;
+      return kKeySpace;
     case SDLK_LEFT:
-      return kVkLeft;
+      return kKeyLeft;
     case SDLK_UP:
-      return kVkUp;
+      return kKeyUp;
     case SDLK_RIGHT:
-      return kVkRight;
+      return kKeyRight;
     case SDLK_DOWN:
-      return kVkDown;
+      return kKeyDown;
     case SDLK_BACKSPACE:
       return 8;
     case SDLK_TAB:

@@ -2,6 +2,7 @@
 
 #include "render/sprite_batch.h"
 #include "render/text_renderer.h"
+#include "render/texture.h"
 #include "ui/screen_grid.h"
 
 namespace {

@@ -1,5 +1,7 @@
 #include "ui/menu_scene.h"
 
+#include "player/key_codes.h"
+
 namespace {
 
 void FollowHighlightedRow(MenuSet& menu, int32_t MenuPage::*cursor) {

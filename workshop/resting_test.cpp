@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/system_services.h"
+#include "player/key_codes.h"
 #include "workshop/workshop_tables_fixture.h"
 
 namespace {

@@ -2,6 +2,7 @@
 // portrait beside its text; lists sit in the panel on the left.
 #include <array>
 
+#include "render/texture.h"
 #include "ui/screen_grid.h"
 #include "workshop/workshop_scene.h"
 

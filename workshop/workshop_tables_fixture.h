@@ -32,8 +32,10 @@ class WorkshopGameTest : public SceneTest {
     recipe.maxCount = maxCount;
     return recipe;
   }
-  // The worked example of the price rule as recipe 0: a chair from one wood (3 owned, not sold at the
-  // post) and one ore (none owned, 10 at the market at 100 G), at most 5 at once, 4 days.
+  // Recipe 0: a chair (id 30) from one wood (id 10, 3 owned, not sold at the post) and one ore (id 20,
+  // none owned, 10 of a standard 10 at the market at 100 G), at most 5 at once, 4 days. The wood allows 3
+  // chairs; the ore for them is bought at 100, 111 and 125 G (100 x 10 / 10, 9, 8, truncated), so 100,
+  // 211 and 336 G for 1, 2 and 3 chairs.
   void AddChairRecipe() {
     Item(1, 10, u"木材").owned = 3;
     ItemDef& ore = Item(2, 20, u"鉱石", 1);

@@ -5,6 +5,7 @@
 #include <limits>
 #include <sstream>
 
+#include "commerce/monthly_stock.h"
 #include "game/game.h"
 #include "game/scene_table.h"
 
@@ -68,12 +69,14 @@ std::vector<std::string> BrokenInvariants(const Game& game, TableValues tables) 
   for (int i = 0; i < kHallStockSize; ++i) {
     const int32_t row = player.hallStock[i];
     if (i < player.hallStockCount) {
-      check.InRange("player.hallStock[" + std::to_string(i) + "]", row, 52, 68);
+      check.InRange("player.hallStock[" + std::to_string(i) + "]", row, kFirstHallGoodsRow,
+                    kLastHallGoodsRow);
     } else {
       check.InRange("player.hallStock[" + std::to_string(i) + "]", row, 0, 0);
     }
   }
-  if (player.auctionItem != 0) check.InRange("player.auctionItem", player.auctionItem, 61, 69);
+  if (player.auctionItem != 0)
+    check.InRange("player.auctionItem", player.auctionItem, kFirstAuctionRow, kLastAuctionRow);
   check.InRange("player.contractedParty", player.contractedParty, 0, kPartyCount - 1);
   check.InRange("player.dispatchDestination", player.dispatchDestination, 0, kDestinationCount - 1);
 
@@ -117,7 +120,7 @@ std::vector<std::string> BrokenInvariants(const Game& game, TableValues tables) 
   CheckMenuSet(check, "guild", game.guild, {1, 2, 3, 4, 6, 9, 10, 11});
   CheckMenuSet(check, "tavern", game.tavern, {1, 2, 3, 4, 6, 7, 9, 10, 11, 12, 14});
 
-  check.InRange("saveLoad.mode", game.saveLoad.mode, 0, 2);
+  check.InRange("saveLoad.mode", static_cast<int32_t>(game.saveLoad.mode), 0, 2);
   check.InRange("saveLoad.actionRow", game.saveLoad.actionRow, 0, 1);
   return check.broken;
 }
