@@ -78,7 +78,10 @@ done
 export DISPLAY=":$(head -n1 "$work/display")"
 
 start_game() {  # folder; the game's standard error goes to folder/stderr
-  (cd "$1" && exec "$game") 2>"$1/stderr" >/dev/null &
+  # A copy of the game as a build in folder (folder/build), so that it reads and writes folder/Data.
+  mkdir -p "$1/build"
+  cp "$game" "$1/build/komorebiya"
+  (cd "$1" && exec "$1/build/komorebiya") 2>"$1/stderr" >/dev/null &
   game_pid=$!
   window=$(timeout 20 xdotool search --sync --onlyvisible --class '^BrindlewoodGame$' | head -n1) ||
     fail "no game window appeared: $(cat "$1/stderr")"
