@@ -11,16 +11,8 @@ game="$build_dir/komorebiya"
 replay="$build_dir/komorebiya-replay"
 source_dir=$(pwd)
 work=$(mktemp -d)
-xvfb_pid=""
-game_pid=""
-
-cleanup() {
-  [ -n "$game_pid" ] && kill "$game_pid" 2>/dev/null || true
-  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null || true
-  wait 2>/dev/null || true
-  rm -rf "$work"
-}
-trap cleanup EXIT
+source "$source_dir/tools/own_x_server.sh"
+trap 'end_own_processes "$work"' EXIT
 
 fail() {
   echo "FAIL: $*" >&2
@@ -67,15 +59,8 @@ FONTCONFIG_FILE="$work/fonts.conf" "$replay" --dir "$work/nofont" --keys "Enter 
   "komorebiya: no font found: the game's text cannot be drawn (install fonts-ipafont-gothic)" ] ||
   fail "without fonts it said: $(cat "$work/nofont.err")"
 
-# Our own X server, on a free display number chosen by the server itself.
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
-xvfb_pid=$!
-for _ in $(seq 100); do
-  [ -s "$work/display" ] && break
-  sleep 0.1
-done
-[ -s "$work/display" ] || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
-export DISPLAY=":$(head -n1 "$work/display")"
+# Our own X server for the game.
+start_own_x_server "$work" || fail "no X server"
 
 start_game() {  # folder; the game's standard error goes to folder/stderr
   # A copy of the game as a build in folder (folder/build), so that it reads and writes folder/Data.
