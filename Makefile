@@ -19,7 +19,9 @@ configure: deps
 build: configure
 	@cmake --build $(BUILD_DIR) -j $(JOBS)
 
-run: build
+# The game alone: the tests, benchmarks and tools wait for `make test`.
+run: configure
+	@cmake --build $(BUILD_DIR) -j $(JOBS) --target komorebiya
 	./$(BUILD_DIR)/komorebiya || [ $$? -eq 255 ]
 
 test: build
@@ -32,8 +34,10 @@ test-sanitize: deps
 	cd $(SANITIZE_DIR) && LSAN_OPTIONS=suppressions=$(CURDIR)/tools/leak_suppressions.txt \
 	  UBSAN_OPTIONS=print_stacktrace=1 ctest --output-on-failure -j $(JOBS)
 
+# The benchmarks, then the real game's processor use on a still screen under an X server of its own.
 bench: build
 	./$(BUILD_DIR)/komorebiya_bench
+	@bash tools/idle_cpu.sh $(BUILD_DIR)
 
 # Each harness runs for FUZZ_SECONDS on a copy of its seed corpus; findings land in fuzz/findings/.
 fuzz: deps

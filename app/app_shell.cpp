@@ -4,8 +4,9 @@
 #include <memory>
 #include <numbers>
 
-#include "game/scene_id.h"
+#include "platform/present_params.h"
 #include "platform/system_services.h"
+#include "player/key_codes.h"
 
 namespace {
 
@@ -16,11 +17,6 @@ constexpr float kEyeDistance = 3.0f;
 
 constexpr char16_t kNoSystemText[] = u"描画の仕組みを用意できませんでした。ゲームを終了します。";
 constexpr char16_t kNoDeviceText[] = u"描画デバイスを作成できませんでした。ゲームを終了します。";
-
-bool IsGameKey(uintptr_t key) {
-  return key == kKeySpace || key == kKeyLeft || key == kKeyUp || key == kKeyRight || key == kKeyDown ||
-         key == kKeyX || key == kKeyZ;
-}
 
 }  // namespace
 
@@ -52,8 +48,8 @@ bool AppShell::StartUp() {
   windowClass.className = kWindowClassName;
   if (!platform.RegisterWindowClass(windowClass)) return false;
 
-  const GfxRect outer = WindowSystem::OuterRectForClient(
-      {0, 0, static_cast<int32_t>(kScreenWidth), static_cast<int32_t>(kScreenHeight)}, kStyleGameWindow);
+  const GfxRect outer =
+      WindowSystem::OuterRectForClient({0, 0, kScreenWidth, kScreenHeight}, kStyleGameWindow);
   window =
       platform.CreateWindow(kWindowClassName, kWindowTitle, kStyleGameWindow, kUseDefaultPosition,
                             kUseDefaultPosition, outer.right - outer.left, outer.bottom - outer.top, this);
@@ -72,14 +68,7 @@ bool AppShell::CreateDevice() {
   }
   GfxDisplayMode mode{};
   direct3d->GetAdapterDisplayMode(kAdapterDefault, &mode);
-  presentParams = {};
-  presentParams.backBufferFormat = mode.format;
-  presentParams.swapEffect = kSwapEffectDiscard;
-  presentParams.deviceWindow = nullptr;
-  presentParams.windowed = 1;
-  presentParams.enableAutoDepthStencil = 1;
-  presentParams.autoDepthStencilFormat = kFormatD16;
-  presentParams.presentationInterval = kPresentIntervalImmediate;
+  presentParams = WindowedPresentParams(mode.format);
 
   device = nullptr;
   const GfxResult created = direct3d->CreateDevice(kAdapterDefault, kDeviceTypeHal, window,
@@ -112,13 +101,13 @@ intptr_t AppShell::WindowProcedure(WindowHandle window, uint32_t message, uintpt
       shell->quitRequested = 1;
       break;
     case kMsgKeyDown:
-      if (wParam == kVkEnter) {
+      if (wParam == kKeyEnter) {
         shell->ToggleDisplayMode();
-      } else if (wParam == kVkEscape) {
+      } else if (wParam == kKeyEscape) {
         shell->quitRequested = 1;
       } else if (IsGameKey(wParam)) {
         shell->game.RouteKey(static_cast<int32_t>(wParam));
-      } else if (wParam == kVkF1) {
+      } else if (wParam == kKeyF1) {
         WriteDebugOutput(u"x\n");
       }
       break;
@@ -186,12 +175,12 @@ void AppShell::ToggleDisplayMode() {
     platform.GetWindowFrame(window, &frame);
     savedWindowLeft = frame.left;
     savedWindowTop = frame.top;
-    presentParams.backBufferWidth = kScreenWidth;
-    presentParams.backBufferHeight = kScreenHeight;
+    presentParams.backBufferWidth = static_cast<uint32_t>(kScreenWidth);
+    presentParams.backBufferHeight = static_cast<uint32_t>(kScreenHeight);
     style = kStylePopup;
   } else {
-    const GfxRect outer = WindowSystem::OuterRectForClient(
-        {0, 0, static_cast<int32_t>(kScreenWidth), static_cast<int32_t>(kScreenHeight)}, kStyleGameWindow);
+    const GfxRect outer =
+        WindowSystem::OuterRectForClient({0, 0, kScreenWidth, kScreenHeight}, kStyleGameWindow);
     platform.SetWindowPos(window, savedWindowLeft, savedWindowTop, outer.right - outer.left,
                           outer.bottom - outer.top, kPosNoZOrder);
   }
@@ -226,9 +215,10 @@ int32_t AppShell::Exit() {
   return kExitStatus;
 }
 
-int32_t RunGame(WindowSystem& windowSystem) {
+int32_t RunGame(WindowSystem& windowSystem, const GameFolders& folders) {
   // The game record is large; it lives on the heap for the whole run.
   auto shell = std::make_unique<AppShell>(windowSystem);
+  shell->game.folders = folders;
   if (shell->StartUp()) shell->RunMainLoop();
   return shell->Exit();
 }

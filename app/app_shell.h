@@ -8,9 +8,8 @@
 #include "game/game.h"
 #include "platform/gfx_device.h"
 #include "platform/window_system.h"
+#include "render/screen_size.h"
 
-constexpr uint32_t kScreenWidth = 800;
-constexpr uint32_t kScreenHeight = 600;
 constexpr uint32_t kClearColour = 0xFF8080FF;
 constexpr uint32_t kLostDeviceSleepMs = 100;
 constexpr int32_t kExitStatus = -1;
@@ -61,8 +60,9 @@ struct AppShell {
   SystemServices* previousServices_ = nullptr;
 };
 
-// The whole life of the game on a window system: start-up, the loop when start-up succeeded, exit.
-int32_t RunGame(WindowSystem& windowSystem);
+// The whole life of the game on a window system: start-up, the loop when start-up succeeded, exit. The
+// game reads and writes its files in folders (the working directory unless given).
+int32_t RunGame(WindowSystem& windowSystem, const GameFolders& folders = {});
 
 // The transforms ApplyViewAndProjection sets.
 GfxMatrix ShellProjection(uint32_t backBufferWidth, uint32_t backBufferHeight);

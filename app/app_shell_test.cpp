@@ -9,6 +9,7 @@
 #include "commerce/game_random.h"
 #include "platform/headless_window_system.h"
 #include "platform/system_services.h"
+#include "player/key_codes.h"
 #include "tools/replay/state_dump.h"
 
 namespace {
@@ -149,10 +150,72 @@ TEST_F(AppShellTest, LostDeviceRecoversAfterSleepsWithTheGameUntouched) {
   EXPECT_EQ(Count(debug.Text(), u"Lost And Found\n"), 2u);
 }
 
+// Losses, Enters and failing Resets in every order: drawing always resumes, "FAIL" shows only for a
+// Reset that really failed, and "Lost And Found" once for each loss the tick itself recovered.
+TEST(AppShellLossTest, LossesAndEntersInAnyOrderEndWithTheGameDrawing) {
+  enum Step { kLose, kEnter, kFailReset, kPass };
+  struct Case {
+    const char* name;
+    std::vector<Step> steps;
+    size_t failBoxes;
+    size_t lostAndFound;
+    uint32_t windowed;
+  };
+  const std::vector<Case> cases = {
+      {"loss, then Enter before the next tick", {kLose, kPass, kEnter, kPass}, 0, 0, 0},
+      {"loss, one tick, then Enter", {kLose, kPass, kPass, kEnter, kPass}, 0, 0, 0},
+      {"Enter, then loss", {kEnter, kLose, kPass, kPass}, 0, 1, 0},
+      {"loss, then two Enters", {kLose, kPass, kEnter, kEnter, kPass}, 0, 0, 1},
+      {"loss, a failed Enter, a good Enter",
+       {kLose, kPass, kFailReset, kEnter, kPass, kPass, kEnter, kPass},
+       1,
+       0,
+       1},
+      {"loss, a failed recovery, then Enter",
+       {kLose, kPass, kPass, kFailReset, kPass, kEnter, kPass},
+       0,
+       0,
+       0},
+      {"a failed Enter, then loss", {kFailReset, kEnter, kPass, kLose, kEnter, kPass}, 1, 1, 1},
+      {"loss again right after Enter", {kLose, kPass, kEnter, kLose, kPass}, 0, 1, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    DebugCapture debug;
+    HeadlessWindowSystem windows;
+    AppShell shell(windows);
+    ASSERT_TRUE(shell.StartUp());
+    const auto pass = [&] {
+      shell.PumpMessages();
+      shell.FrameTick();
+    };
+    pass();
+    const std::vector<uint32_t> town = windows.LastFrame();
+    for (const Step step : c.steps) {
+      if (step == kLose) windows.LoseDeviceAtNextPresent();
+      if (step == kEnter) windows.PostKeyPress(kKeyEnter, shell.window);
+      if (step == kFailReset) windows.FailNextReset();
+      if (step == kPass) pass();
+    }
+    for (int32_t i = 0; i < 5; ++i) pass();  // a recovery takes at most three ticks
+    const uint32_t drawnBefore = windows.PresentedFrames();
+    for (int32_t i = 0; i < 3; ++i) pass();
+    EXPECT_EQ(windows.PresentedFrames(), drawnBefore + 3) << "not drawing at the end";
+    EXPECT_EQ(shell.deviceLost, 0);
+    EXPECT_EQ(shell.resetFailed, 0);
+    EXPECT_EQ(windows.LastFrame(), town);
+    EXPECT_EQ(windows.MessageBoxes().size(), c.failBoxes);
+    for (const ShownMessageBox& box : windows.MessageBoxes()) EXPECT_EQ(box.text, u"FAIL");
+    EXPECT_EQ(Count(debug.Text(), u"Lost And Found\n"), c.lostAndFound);
+    EXPECT_EQ(shell.presentParams.windowed, c.windowed);
+    shell.Exit();
+  }
+}
+
 TEST_F(AppShellTest, FailedResetAfterToggleStopsDrawingButNotTheGame) {
   Pass();
   windows.FailNextReset();
-  Press(kVkEnter);
+  Press(kKeyEnter);
   Pass();
   ASSERT_EQ(windows.MessageBoxes().size(), 1u);
   EXPECT_EQ(windows.MessageBoxes()[0].text, u"FAIL");
@@ -160,14 +223,14 @@ TEST_F(AppShellTest, FailedResetAfterToggleStopsDrawingButNotTheGame) {
   EXPECT_EQ(shell->resetFailed, 1);
   EXPECT_EQ(windows.PresentedFrames(), 1u);
 
-  Press(kVkDown);
+  Press(kKeyDown);
   Pass();
   Pass();
   EXPECT_EQ(shell->game.townCursor, 1);
   EXPECT_EQ(windows.PresentedFrames(), 1u);
   EXPECT_TRUE(windows.Sleeps().empty());
 
-  Press(kVkEnter);
+  Press(kKeyEnter);
   Pass();
   EXPECT_EQ(shell->resetFailed, 0);
   EXPECT_EQ(windows.PresentedFrames(), 2u);
@@ -181,7 +244,7 @@ TEST_F(AppShellTest, EnterTwiceComesBackToTheSameWindow) {
   windows.GetWindowFrame(shell->window, &frame);
   const std::vector<std::string> resources = shell->device->LiveObjects();
 
-  Press(kVkEnter);
+  Press(kKeyEnter);
   Pass();
   EXPECT_EQ(shell->presentParams.windowed, 0);
   EXPECT_EQ(windows.GetWindowStyle(shell->window), kStylePopup);
@@ -196,7 +259,7 @@ TEST_F(AppShellTest, EnterTwiceComesBackToTheSameWindow) {
   EXPECT_EQ(windows.LastFrameHeight(), 600);
   EXPECT_EQ(shell->device->LiveObjects(), resources);
 
-  Press(kVkEnter);
+  Press(kKeyEnter);
   Pass();
   GfxRect back{};
   windows.GetWindowFrame(shell->window, &back);
@@ -216,7 +279,7 @@ TEST_F(AppShellTest, EnterTwiceComesBackToTheSameWindow) {
 
 TEST_F(AppShellTest, EscapeAndCloseEndTheLoopAfterTheTick) {
   Pass();
-  Press(kVkEscape);
+  Press(kKeyEscape);
   EXPECT_TRUE(Pass());
   EXPECT_EQ(windows.PresentedFrames(), 2u);  // the tick still drew
 
@@ -231,8 +294,8 @@ TEST_F(AppShellTest, EscapeAndCloseEndTheLoopAfterTheTick) {
 }
 
 TEST_F(AppShellTest, TheLoopRunsUntilEscape) {
-  Press(kVkDown);
-  Press(kVkEscape);
+  Press(kKeyDown);
+  Press(kKeyEscape);
   shell->RunMainLoop();
   EXPECT_EQ(shell->game.townCursor, 1);
   EXPECT_EQ(windows.PresentedFrames(), 1u);
@@ -277,15 +340,15 @@ TEST_F(AppShellTest, GameKeysReachTheGameAsTheyWouldDirectly) {
 TEST_F(AppShellTest, F1WritesItsDebugLine) {
   Pass();
   debug.Clear();
-  Press(kVkF1);
+  Press(kKeyF1);
   Pass();
   EXPECT_EQ(Count(debug.Text(), u"x\n"), 1u);
 }
 
 TEST_F(AppShellTest, ExitReleasesEverythingAndReturnsMinusOne) {
-  Press(kVkEnter);
+  Press(kKeyEnter);
   Pass();
-  Press(kVkEnter);
+  Press(kKeyEnter);
   Pass();
   GfxDevice* device = shell->device;
   device->AddRef();

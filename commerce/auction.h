@@ -6,7 +6,7 @@
 #include <string>
 
 #include "commerce/gathering_hall_state.h"
-#include "game/player_state.h"
+#include "player/player_state.h"
 #include "ui/kit.h"
 #include "workshop/item_table.h"
 

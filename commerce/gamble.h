@@ -5,7 +5,7 @@
 #include <cstdint>
 
 #include "commerce/trading_post_state.h"
-#include "game/player_state.h"
+#include "player/player_state.h"
 #include "workshop/item_table.h"
 
 constexpr uint32_t kGambleFee = 500;

@@ -3,7 +3,7 @@
 #pragma once
 
 #include "commerce/trading_post_state.h"
-#include "game/player_state.h"
+#include "player/player_state.h"
 #include "workshop/item_table.h"
 
 // The most the player may hold of one item bought here.

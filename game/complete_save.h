@@ -19,7 +19,7 @@
 #include <string>
 #include <string_view>
 
-#include "game/player_state.h"
+#include "player/player_state.h"
 #include "workshop/item_table.h"
 
 struct Game;

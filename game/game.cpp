@@ -3,10 +3,14 @@
 #include <array>
 
 #include "commerce/gathering_hall.h"
+#include "commerce/monthly_stock.h"
 #include "game/scene_table.h"
 #include "parties/guild.h"
 #include "parties/tavern.h"
+#include "platform/system_services.h"
 #include "platform/text_raster.h"
+#include "player/key_codes.h"
+#include "workshop/load_item_table.h"
 #include "workshop/workshop_scene.h"
 
 namespace {
@@ -27,6 +31,14 @@ constexpr std::array<StartupImage, 7> kStartupImages = {{
     {u"Data/TOVA_Face.png", 128, 128},
 }};
 
+// A player whose Data/ is incomplete hears which file is missing, even with the debugger output quiet:
+// the game would otherwise start with empty tables or without its pictures and say nothing.
+void TellPlayerOfUnreadableDataFiles(const GameFolders& folders) {
+  TellPlayerIfUnreadable(folders.Shipped(kItemTablePath));
+  TellPlayerIfUnreadable(folders.Shipped(kRecipeTablePath));
+  for (const StartupImage& image : kStartupImages) TellPlayerIfUnreadable(folders.Shipped(image.path));
+}
+
 }  // namespace
 
 int32_t GameFontHeight() {
@@ -34,8 +46,9 @@ int32_t GameFontHeight() {
 }
 
 void Game::LoadData() {
-  LoadItemTable(items);
-  LoadRecipeTable(recipes);
+  TellPlayerOfUnreadableDataFiles(folders);
+  LoadItemTable(items, folders.Shipped(kItemTablePath));
+  LoadRecipeTable(recipes, folders.Shipped(kRecipeTablePath));
   RestockMarket(items);
   player.Initialize();
   RollMonthlyStock(player);
@@ -49,9 +62,10 @@ void Game::LoadData() {
 void Game::LoadDeviceResources(GfxDevice* device) {
   SpriteBatch::Create(device, spriteBatch);
   TextRenderer::Create(device, GameFontHeight(), textRenderer);
+  textRenderer->sheetPath = folders.Written(kGlyphSheetPath);
   for (size_t slot = 0; slot < kStartupImages.size(); ++slot) {
     const StartupImage& image = kStartupImages[slot];
-    GfxTexture* texture = LoadTexture(device, image.path);
+    GfxTexture* texture = LoadTexture(device, folders.Shipped(image.path));
     textures[slot].Assign(texture, image.cellWidth, image.cellHeight);
     if (texture != nullptr) texture->Release();
   }

@@ -8,13 +8,15 @@
 
 #include "commerce/gathering_hall_state.h"
 #include "commerce/trading_post_state.h"
-#include "game/player_state.h"
 #include "game/save_load_state.h"
-#include "game/scene_id.h"
 #include "parties/party_tables.h"
+#include "platform/game_folders.h"
 #include "platform/gfx_device.h"
+#include "player/player_state.h"
+#include "player/scene_id.h"
 #include "render/sprite_batch.h"
 #include "render/text_renderer.h"
+#include "render/texture.h"
 #include "ui/kit.h"
 #include "ui/menu_page.h"
 #include "workshop/item_table.h"
@@ -22,6 +24,7 @@
 #include "workshop/workshop_state.h"
 
 struct Game {
+  GameFolders folders;  // where the files are read and written; the working directory unless set
   std::unique_ptr<TextRenderer> textRenderer;  // null between ReleaseDeviceResources and LoadDeviceResources
   std::unique_ptr<SpriteBatch> spriteBatch;
   TextureSlots textures;  // slots 0 to 6 hold the start-up images

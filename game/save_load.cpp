@@ -6,14 +6,13 @@
 #include "game/game.h"
 #include "platform/system_services.h"
 #include "platform/utf.h"
+#include "player/key_codes.h"
 #include "ui/debug_print.h"
+#include "ui/screen_grid.h"
 #include "ui/text_builder.h"
 
 namespace {
 
-constexpr int32_t kModeChoose = 0;
-constexpr int32_t kModeSave = 1;
-constexpr int32_t kModeLoad = 2;
 constexpr int32_t kActionSave = 0;
 constexpr int32_t kActionLoad = 1;
 constexpr int32_t kSlotFileCount = 10;
@@ -25,8 +24,8 @@ std::u16string SlotFilePath(int32_t slot) {
   return path.Str();
 }
 
-void WriteMarkerFile() {
-  std::FILE* file = std::fopen(Utf16ToUtf8(kSaveMarkerPath).c_str(), "wb");
+void WriteMarkerFile(const GameFolders& folders) {
+  std::FILE* file = std::fopen(Utf16ToUtf8(folders.Written(kSaveMarkerPath)).c_str(), "wb");
   if (file == nullptr) return;
   const std::string marker = Utf16LeBytes(kSaveVersionLine);
   std::fwrite(marker.data(), 1, marker.size(), file);
@@ -35,7 +34,7 @@ void WriteMarkerFile() {
 
 void BackToChoice(SaveLoadState& state) {
   state.slotRow = 0;
-  state.mode = kModeChoose;
+  state.mode = SaveLoadMode::Choose;
 }
 
 // Both files are written and flushed before either replaces its old version, so that a failure on the
@@ -43,11 +42,12 @@ void BackToChoice(SaveLoadState& state) {
 bool SaveGame(const Game& game) {
   PendingFile itemSave;
   PendingFile completeSave;
-  if (!itemSave.Open(kSaveFilePath) || !WriteSaveFile(itemSave, game.items) || !itemSave.Flush()) {
+  if (!itemSave.Open(game.folders.Written(kSaveFilePath)) || !WriteSaveFile(itemSave, game.items) ||
+      !itemSave.Flush()) {
     return false;
   }
-  if (!completeSave.Open(kCompleteSavePath) || !completeSave.Write(FormatCompleteSave(game)) ||
-      !completeSave.Flush()) {
+  if (!completeSave.Open(game.folders.Written(kCompleteSavePath)) ||
+      !completeSave.Write(FormatCompleteSave(game)) || !completeSave.Flush()) {
     return false;
   }
   // The complete save goes last: it is the one loading reads, so a failure before it leaves the game
@@ -78,7 +78,7 @@ const char16_t* LoadRefusal(SaveReadResult result) {
 
 void LoadGame(Game& game) {
   SavedGame saved;
-  const SaveReadResult result = ReadCompleteSave(kCompleteSavePath, saved);
+  const SaveReadResult result = ReadCompleteSave(game.folders.Written(kCompleteSavePath), saved);
   if (result != SaveReadResult::Ok) {
     game.saveLoad.message = LoadRefusal(result);
     return;
@@ -88,9 +88,9 @@ void LoadGame(Game& game) {
 }
 
 // What a file list shows: read once as the list opens.
-void LookAtSave(SaveLoadState& state) {
+void LookAtSave(SaveLoadState& state, const GameFolders& folders) {
   SavedGame saved;
-  const SaveReadResult result = ReadCompleteSave(kCompleteSavePath, saved);
+  const SaveReadResult result = ReadCompleteSave(folders.Written(kCompleteSavePath), saved);
   state.slot = result == SaveReadResult::Ok        ? SaveSlotView::Saved
                : result == SaveReadResult::Missing ? SaveSlotView::None
                                                    : SaveSlotView::Unreadable;
@@ -101,22 +101,22 @@ void LookAtSave(SaveLoadState& state) {
 
 // The one entry of the file lists, on the row under the highlight.
 void DrawSlotEntry(Canvas& canvas, const SaveLoadState& state) {
-  const int32_t y = 200 + 25 * state.slotRow;
+  const int32_t y = kHeaderY + kRowHeight * state.slotRow;
   if (state.slot == SaveSlotView::None) {
-    DrawLabel(canvas, u"セーブデータはありません", 50, y);
+    DrawLabel(canvas, u"セーブデータはありません", kMessageX, y);
     return;
   }
   if (state.slot == SaveSlotView::Unreadable) {
-    DrawLabel(canvas, u"読み込めないセーブデータ", 50, y);
+    DrawLabel(canvas, u"読み込めないセーブデータ", kMessageX, y);
     return;
   }
   TextBuilder date;
   date << state.slotMonth << u"月" << state.slotDay << u"日";
   TextBuilder money;
   money << state.slotMoney << u"G";
-  DrawLabel(canvas, u"セーブデータ", 50, y);
-  DrawLabelRight(canvas, date.Str(), 350, y);
-  DrawLabelRight(canvas, money.Str(), 500, y);
+  DrawLabel(canvas, u"セーブデータ", kMessageX, y);
+  DrawLabelRight(canvas, date.Str(), kSecondColumnEndX, y);
+  DrawLabelRight(canvas, money.Str(), kPriceColumnEndX, y);
 }
 
 }  // namespace
@@ -143,10 +143,10 @@ SceneId SaveLoadInput(int32_t key, Game& game) {
   state.message.clear();
   switch (key) {
     case kKeyZ:
-      if (state.mode == kModeChoose) {
-        state.mode = state.actionRow == kActionSave ? kModeSave : kModeLoad;
-        LookAtSave(state);
-      } else if (state.mode == kModeSave) {
+      if (state.mode == SaveLoadMode::Choose) {
+        state.mode = state.actionRow == kActionSave ? SaveLoadMode::Save : SaveLoadMode::Load;
+        LookAtSave(state, game.folders);
+      } else if (state.mode == SaveLoadMode::Save) {
         state.message = SaveGame(game) ? u"セーブしました。" : u"セーブできませんでした。";
         BackToChoice(state);
       } else {
@@ -155,48 +155,51 @@ SceneId SaveLoadInput(int32_t key, Game& game) {
       }
       return kSceneSaveLoad;
     case kKeyX:
-      if (state.mode == kModeChoose) {
+      if (state.mode == SaveLoadMode::Choose) {
         state.actionRow = kActionSave;
         return kSceneTown;
       }
       BackToChoice(state);
       return kSceneSaveLoad;
     case kKeyUp:
-      if (state.mode == kModeChoose && --state.actionRow < kActionSave) state.actionRow = kActionLoad;
+      if (state.mode == SaveLoadMode::Choose && --state.actionRow < kActionSave)
+        state.actionRow = kActionLoad;
       return kSceneSaveLoad;
     case kKeyDown:
-      if (state.mode == kModeChoose && ++state.actionRow > kActionLoad) state.actionRow = kActionSave;
+      if (state.mode == SaveLoadMode::Choose && ++state.actionRow > kActionLoad)
+        state.actionRow = kActionSave;
       return kSceneSaveLoad;
     default:
       return kSceneSaveLoad;
   }
 }
 
-void SaveLoadEnter() {
+void SaveLoadEnter(const GameFolders& folders) {
   for (int32_t slot = 1; slot <= kSlotFileCount; ++slot) {
     const std::u16string path = SlotFilePath(slot);
-    DebugPrint(path + (FileExists(path) ? u" : Exists\n" : u" : Not So\n"));
+    DebugPrint(path + (FileExists(folders.Written(path)) ? u" : Exists\n" : u" : Not So\n"));
   }
-  WriteMarkerFile();
+  WriteMarkerFile(folders);
 }
 
 void SaveLoadRender(Canvas& canvas, const SaveLoadState& state) {
   DrawTopBox(canvas);
   const char16_t* message = u"";
-  if (state.mode == kModeChoose) {
+  if (state.mode == SaveLoadMode::Choose) {
     message = state.actionRow == kActionSave ? u"ゲームをセーブします。" : u"ゲームをロードします。";
-  } else if (state.mode == kModeSave) {
+  } else if (state.mode == SaveLoadMode::Save) {
     message = u"どのファイルにセーブしますか？";
-  } else if (state.mode == kModeLoad) {
+  } else if (state.mode == SaveLoadMode::Load) {
     message = u"どのファイルをロードしますか？";
   }
-  DrawLabel(canvas, state.message.empty() ? std::u16string_view(message) : state.message, 50, 25);
-  if (state.mode == kModeChoose) {
-    DrawMenuPanel(canvas, 25 * state.actionRow);
-    DrawLabel(canvas, u"セーブ", 50, 200);
-    DrawLabel(canvas, u"ロード", 50, 225);
+  DrawLabel(canvas, state.message.empty() ? std::u16string_view(message) : state.message, kMessageX,
+            kTopMessageY);
+  if (state.mode == SaveLoadMode::Choose) {
+    DrawMenuPanel(canvas, kRowHeight * state.actionRow);
+    DrawLabel(canvas, u"セーブ", kMessageX, kHeaderY);
+    DrawLabel(canvas, u"ロード", kMessageX, kHeaderY + kRowHeight);
   } else {
-    DrawListPanel(canvas, 25 * state.slotRow);
+    DrawListPanel(canvas, kRowHeight * state.slotRow);
     DrawSlotEntry(canvas, state);
   }
 }

@@ -1,4 +1,4 @@
-// The save-and-load scene (scene 8): saving writes the item save (the item table in the game's own
+// The save-and-load scene (kSceneSaveLoad): saving writes the item save (the item table in the game's own
 // save format) and beside it the complete save (game/complete_save.h); loading reads the complete save.
 #pragma once
 
@@ -7,7 +7,8 @@
 
 #include "game/save_load_file.h"
 #include "game/save_load_state.h"
-#include "game/scene_id.h"
+#include "platform/game_folders.h"
+#include "player/scene_id.h"
 #include "ui/kit.h"
 #include "workshop/item_table.h"
 
@@ -18,11 +19,12 @@ inline constexpr char16_t kSaveMarkerPath[] = u"Data/save00.txt";
 // The first line of the item save and the whole content of the marker file.
 inline constexpr char16_t kSaveVersionLine[] = u"TOVA_SAVE_VER_100";
 
-// Returns 0 when the player leaves, else 8.
+// Returns kSceneTown when the player leaves, else kSceneSaveLoad.
 SceneId SaveLoadInput(int32_t key, Game& game);
 void SaveLoadRender(Canvas& canvas, const SaveLoadState& state);
-// The enter hook: reports which of the ten slot files exist and writes the marker file.
-void SaveLoadEnter();
+// The enter hook: reports which of the ten slot files exist and writes the marker file, both in the
+// folder the game writes to.
+void SaveLoadEnter(const GameFolders& folders = {});
 // Writes the item save into the open file: byte-order mark, the version line, then one line per item
 // row, UTF-16LE with CR LF. False when a write failed; the caller commits the file.
 bool WriteSaveFile(PendingFile& file, const ItemTable& items);

@@ -3,7 +3,7 @@
 
 #include <cstdint>
 
-#include "game/scene_id.h"
+#include "player/scene_id.h"
 #include "ui/kit.h"
 
 struct Game;

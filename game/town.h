@@ -1,10 +1,10 @@
-// The town (scene 0): the main menu from which every place is reached, with the date and the money.
+// The town (kSceneTown): the main menu from which every place is reached, with the date and the money.
 #pragma once
 
 #include <cstdint>
 
-#include "game/player_state.h"
-#include "game/scene_id.h"
+#include "player/player_state.h"
+#include "player/scene_id.h"
 #include "ui/kit.h"
 
 constexpr int32_t kTownRows = 6;

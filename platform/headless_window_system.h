@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/memory_presenter.h"
 #include "platform/window_system.h"
 
 struct ShownMessageBox {
@@ -27,27 +28,29 @@ class HeadlessWindowSystem : public WindowSystem {
   void PostKeyHeld(uint32_t virtualKey, int32_t repeats, WindowHandle window = nullptr);
   void PostCloseRequest(WindowHandle window = nullptr);
   // The next PresentFrame reports the device lost.
-  void LoseDeviceAtNextPresent() { loseAtNextPresent_ = true; }
+  void LoseDeviceAtNextPresent() { frames_.loseAtNextPresent = true; }
   // The next Reset that could succeed fails instead.
-  void FailNextReset() { failNextReset_ = true; }
+  void FailNextReset() { frames_.failNextReset = true; }
   // The display's pixel format, which a device may be unable to draw for.
-  void SetDisplayFormat(GfxFormat format) { displayFormat_ = format; }
+  void SetDisplayFormat(GfxFormat format) { frames_.displayMode.format = format; }
   // Makes the next window creation fail, as a display that refuses it would.
   void FailNextWindowCreation() { failNextWindow_ = true; }
 
   // What happened.
-  const std::vector<uint32_t>& LastFrame() const { return lastFrame_; }  // 0xAARRGGBB, top row first
-  int32_t LastFrameWidth() const { return lastFrameWidth_; }
-  int32_t LastFrameHeight() const { return lastFrameHeight_; }
-  uint32_t PresentedFrames() const { return presentedFrames_; }
+  const std::vector<uint32_t>& LastFrame() const { return frames_.lastFrame; }  // 0xAARRGGBB, top row first
+  int32_t LastFrameWidth() const { return frames_.lastWidth; }
+  int32_t LastFrameHeight() const { return frames_.lastHeight; }
+  uint32_t PresentedFrames() const { return static_cast<uint32_t>(frames_.presentCount); }
   const std::vector<ShownMessageBox>& MessageBoxes() const { return messageBoxes_; }
   const std::vector<uint32_t>& Sleeps() const { return sleeps_; }
 
   // GfxPresenter
   bool PresentFrame(WindowHandle window, const uint32_t* pixels, int32_t width, int32_t height,
-                    int32_t pitch) override;
-  GfxDisplayMode CurrentDisplayMode() override;
-  bool ConsumeResetFailure() override;
+                    int32_t pitch) override {
+    return frames_.PresentFrame(window, pixels, width, height, pitch);
+  }
+  GfxDisplayMode CurrentDisplayMode() override { return frames_.CurrentDisplayMode(); }
+  bool ConsumeResetFailure() override { return frames_.ConsumeResetFailure(); }
 
   // SystemServices
   void ShowMessageBox(std::u16string_view text, std::u16string_view caption) override;
@@ -65,14 +68,9 @@ class HeadlessWindowSystem : public WindowSystem {
  private:
   WindowHandle Target(WindowHandle window) const;
 
-  GfxFormat displayFormat_ = kFormatX8R8G8B8;
-  bool loseAtNextPresent_ = false;
-  bool failNextReset_ = false;
+  // The pretend display's mode; client sizes come from the window records, not from here.
+  MemoryPresenter frames_{{kDisplayWidth, kDisplayHeight, 60, kFormatX8R8G8B8}};
   bool failNextWindow_ = false;
-  std::vector<uint32_t> lastFrame_;
-  int32_t lastFrameWidth_ = 0;
-  int32_t lastFrameHeight_ = 0;
-  uint32_t presentedFrames_ = 0;
   std::vector<ShownMessageBox> messageBoxes_;
   std::vector<uint32_t> sleeps_;
 };

@@ -6,32 +6,43 @@
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <thread>
 
+#include "platform/sdl_presentation.h"
 #include "platform/utf.h"
+#include "player/key_codes.h"
 
 namespace {
+
+constexpr char kNoDisplayLine[] =
+    "cannot start the display: no X11 or Wayland display found (is DISPLAY set?)";
+
+bool IsSet(const char* variable) {
+  const char* value = std::getenv(variable);
+  return value != nullptr && *value != '\0';
+}
 
 // The virtual-key code of an SDL key, or 0 for a key the game has no code for.
 uint32_t VirtualKeyOf(SDL_Keycode key) {
   if (key >= SDLK_a && key <= SDLK_z) return static_cast<uint32_t>('A' + (key - SDLK_a));
   if (key >= SDLK_0 && key <= SDLK_9) return static_cast<uint32_t>('0' + (key - SDLK_0));
-  if (key >= SDLK_F1 && key <= SDLK_F12) return kVkF1 + static_cast<uint32_t>(key - SDLK_F1);
+  if (key >= SDLK_F1 && key <= SDLK_F12) return kKeyF1 + static_cast<uint32_t>(key - SDLK_F1);
   switch (key) {
     case SDLK_RETURN:
     case SDLK_KP_ENTER:
-      return kVkEnter;
+      return kKeyEnter;
     case SDLK_ESCAPE:
-      return kVkEscape;
+      return kKeyEscape;
     case SDLK_SPACE:
-      return kVkSpace;
+      return kKeySpace;
     case SDLK_LEFT:
-      return kVkLeft;
+      return kKeyLeft;
     case SDLK_UP:
-      return kVkUp;
+      return kKeyUp;
     case SDLK_RIGHT:
-      return kVkRight;
+      return kKeyRight;
     case SDLK_DOWN:
-      return kVkDown;
+      return kKeyDown;
     case SDLK_BACKSPACE:
       return 8;
     case SDLK_TAB:
@@ -77,15 +88,20 @@ bool SdlWindowSystem::StartBackend(const WindowClass& windowClass) {
   SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
   // Full screen scales the frame by a fraction; smooth it rather than repeat pixels unevenly.
   SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
+  // Without a display, one clear line, before the drivers SDL would try add lines of their own.
+  if (std::getenv("SDL_VIDEODRIVER") == nullptr && !IsSet("DISPLAY") && !IsSet("WAYLAND_DISPLAY")) {
+    TellPlayer(kNoDisplayLine);
+    return false;
+  }
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
-    std::fprintf(stderr, "cannot start the display: %s\n", SDL_GetError());
+    TellPlayer(std::string("cannot start the display: ") + SDL_GetError());
     return false;
   }
   // Without a display SDL falls back to drivers that show nothing; a player would face a game running
   // out of sight. They are taken only when asked for by name.
   const std::string driver = SDL_GetCurrentVideoDriver() != nullptr ? SDL_GetCurrentVideoDriver() : "";
   if ((driver == "offscreen" || driver == "dummy") && std::getenv("SDL_VIDEODRIVER") == nullptr) {
-    std::fprintf(stderr, "cannot start the display: no X11 or Wayland display found (is DISPLAY set?)\n");
+    TellPlayer(kNoDisplayLine);
     SDL_Quit();
     return false;
   }
@@ -103,7 +119,7 @@ bool SdlWindowSystem::ShowNewWindow(PlatformWindow& window) {
   SDL_Window* sdlWindow = SDL_CreateWindow(Utf16ToUtf8(window.title).c_str(), client.left, client.top,
                                            client.right - client.left, client.bottom - client.top, flags);
   if (sdlWindow == nullptr) {
-    std::fprintf(stderr, "cannot create a window: %s\n", SDL_GetError());
+    TellPlayer(std::string("cannot create a window: ") + SDL_GetError());
     return false;
   }
   Native native;
@@ -135,6 +151,7 @@ void SdlWindowSystem::WindowChanged(PlatformWindow& window) {
   SDL_SetWindowBordered(native->sdlWindow, bordered ? SDL_TRUE : SDL_FALSE);
   SDL_SetWindowSize(native->sdlWindow, client.right - client.left, client.bottom - client.top);
   SDL_SetWindowPosition(native->sdlWindow, client.left, client.top);
+  native->pacing.repaintDue = true;
 }
 
 void SdlWindowSystem::CollectInput() {
@@ -148,6 +165,11 @@ void SdlWindowSystem::CollectInput() {
         if (event.window.event == SDL_WINDOWEVENT_CLOSE) {
           if (Native* native = FindNativeById(event.window.windowID)) {
             PostMessage(native->window, kMsgClose, 0, 0);
+          }
+        } else if (WindowEventNeedsRepaint(event.window.event)) {
+          if (Native* native = FindNativeById(event.window.windowID)) {
+            native->pacing.repaintDue = true;
+            native->pacing.interval = WindowRefreshInterval(native->sdlWindow);
           }
         }
         break;
@@ -179,6 +201,7 @@ bool SdlWindowSystem::PresentFrame(WindowHandle window, const uint32_t* pixels, 
   if (native->rendererLost) {
     // Frames drawn for the old renderer are gone with it; the device is to be reset and draw anew.
     native->rendererLost = false;
+    native->pacing.repaintDue = true;
     if (native->rendererGone) {
       native->rendererGone = false;
       DropRenderer(*native);
@@ -190,6 +213,18 @@ bool SdlWindowSystem::PresentFrame(WindowHandle window, const uint32_t* pixels, 
   }
   if (native->renderer == nullptr && !MakeRenderer(*native)) return false;
   if (pixels == nullptr || width <= 0 || height <= 0) return true;
+
+  // A frame like the one on screen is not shown again (a present costs far more than the comparison);
+  // the pass waits out the refresh instead, unless a key comes first.
+  PresentPacing& pacing = native->pacing;
+  const bool changed = !SameFrame(pacing.shown, pixels, width, height, pitch);
+  const PresentStep step = PlanPresent(pacing, changed, PaceClock::now());
+  if (!step.present) {
+    WaitUnlessInput(step.wait);
+    NotePassWithoutPresent(pacing, PaceClock::now());
+    return true;
+  }
+  std::this_thread::sleep_for(step.wait);
   if (native->frameTexture == nullptr || native->textureWidth != width || native->textureHeight != height) {
     if (native->frameTexture != nullptr) SDL_DestroyTexture(native->frameTexture);
     native->frameTexture = SDL_CreateTexture(native->renderer, SDL_PIXELFORMAT_ARGB8888,
@@ -208,6 +243,8 @@ bool SdlWindowSystem::PresentFrame(WindowHandle window, const uint32_t* pixels, 
   SDL_RenderClear(native->renderer);
   SDL_RenderCopy(native->renderer, native->frameTexture, nullptr, &target);
   SDL_RenderPresent(native->renderer);
+  if (changed) KeepFrame(pacing.shown, pixels, width, height, pitch);
+  NotePresented(pacing, PaceClock::now());
   return true;
 }
 
@@ -244,6 +281,11 @@ SDL_Window* SdlWindowSystem::NativeWindow(WindowHandle window) {
   return native != nullptr ? native->sdlWindow : nullptr;
 }
 
+const PresentPacing* SdlWindowSystem::Pacing(WindowHandle window) {
+  Native* native = FindNative(window);
+  return native != nullptr ? &native->pacing : nullptr;
+}
+
 SdlWindowSystem::Native* SdlWindowSystem::FindNative(WindowHandle window) {
   for (Native& native : natives_) {
     if (native.window == window) return &native;
@@ -259,9 +301,9 @@ SdlWindowSystem::Native* SdlWindowSystem::FindNativeById(uint32_t windowId) {
 }
 
 bool SdlWindowSystem::MakeRenderer(Native& native) {
-  native.renderer = SDL_CreateRenderer(native.sdlWindow, -1, 0);
+  native.renderer = MakePacedRenderer(native.sdlWindow, native.pacing);
   if (native.renderer == nullptr) {
-    std::fprintf(stderr, "cannot present to the window: %s\n", SDL_GetError());
+    TellPlayer(std::string("cannot present to the window: ") + SDL_GetError());
     return false;
   }
   return true;

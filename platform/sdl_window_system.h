@@ -5,11 +5,17 @@
 // style alone) is a borderless window over its whole display, showing the back buffer scaled with its
 // aspect kept; the display mode never changes. A renderer whose device or targets were reset reports
 // the device lost at the next presentation and is made again.
+//
+// Presentation keeps step with the display although the shell asks for immediate presentation: a
+// software device that presents faster than the display refreshes only burns power. A frame is shown
+// when it differs from the one on screen or the window was exposed, resized, restored or moved to
+// another display (present_pacing.h); the loop never waits longer than one refresh.
 #pragma once
 
 #include <cstdint>
 #include <vector>
 
+#include "platform/present_pacing.h"
 #include "platform/window_system.h"
 
 struct SDL_Window;
@@ -40,6 +46,8 @@ class SdlWindowSystem : public WindowSystem {
 
   // The SDL window showing a window, for tests; null for none.
   SDL_Window* NativeWindow(WindowHandle window);
+  // How a window's frames are paced, for tests; null for none.
+  const PresentPacing* Pacing(WindowHandle window);
 
  protected:
   bool StartBackend(const WindowClass& windowClass) override;
@@ -58,12 +66,15 @@ class SdlWindowSystem : public WindowSystem {
     int32_t textureHeight = 0;
     bool rendererLost = false;  // device or targets reset: report a lost device once
     bool rendererGone = false;  // device reset: the renderer must be made again
+    PresentPacing pacing;
   };
 
   Native* FindNative(WindowHandle window);
   Native* FindNativeById(uint32_t windowId);
   bool MakeRenderer(Native& native);
   void DropRenderer(Native& native);
+  // Sleeps for wait, or less when input brings a message or asks for a window to be drawn again.
+  void WaitUnlessInput(PaceClock::duration wait);
 
   bool videoStarted_ = false;
   std::vector<Native> natives_;

@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "player/key_codes.h"
+
 namespace {
 
 intptr_t PlainProc(WindowHandle window, uint32_t message, uintptr_t wParam, intptr_t lParam) {
@@ -81,16 +83,16 @@ TEST_F(SdlWindowSystemTest, KeysBecomeVirtualKeysWithRepeats) {
   PushKey(SDL_KEYUP, SDLK_z, false);
   PushKey(SDL_KEYDOWN, SDLK_LSHIFT, false);  // no code of ours: dropped
   const std::vector<std::pair<SDL_Keycode, uint32_t>> named = {
-      {SDLK_RETURN, kVkEnter}, {SDLK_ESCAPE, kVkEscape}, {SDLK_SPACE, kVkSpace},
-      {SDLK_LEFT, kVkLeft},    {SDLK_UP, kVkUp},         {SDLK_RIGHT, kVkRight},
-      {SDLK_DOWN, kVkDown},    {SDLK_x, kVkX},           {SDLK_F1, kVkF1},
+      {SDLK_RETURN, kKeyEnter}, {SDLK_ESCAPE, kKeyEscape}, {SDLK_SPACE, kKeySpace},
+      {SDLK_LEFT, kKeyLeft},    {SDLK_UP, kKeyUp},         {SDLK_RIGHT, kKeyRight},
+      {SDLK_DOWN, kKeyDown},    {SDLK_x, kKeyX},           {SDLK_F1, kKeyF1},
   };
   for (const auto& [key, code] : named) PushKey(SDL_KEYDOWN, key, false);
 
   const std::vector<WindowMessage> taken = Drain();
   ASSERT_EQ(taken.size(), 3 + named.size());
   EXPECT_EQ(taken[0].message, kMsgKeyDown);
-  EXPECT_EQ(taken[0].wParam, kVkZ);
+  EXPECT_EQ(taken[0].wParam, kKeyZ);
   EXPECT_EQ(taken[0].lParam & kKeyRepeatBit, 0);
   EXPECT_EQ(taken[1].message, kMsgKeyDown);
   EXPECT_NE(taken[1].lParam & kKeyRepeatBit, 0);
@@ -124,6 +126,56 @@ TEST_F(SdlWindowSystemTest, ALostRendererLosesTheDeviceOnceAndIsMadeAgain) {
     EXPECT_FALSE(windows->PresentFrame(window, frame.data(), 800, 600, 800)) << reset;
     EXPECT_TRUE(windows->PresentFrame(window, frame.data(), 800, 600, 800)) << reset;
   }
+}
+
+TEST_F(SdlWindowSystemTest, PresentsAFrameOnlyWhenItChangedOrTheWindowAsksForIt) {
+  std::vector<uint32_t> frame(800 * 600, 0xFF8080FF);
+  const auto present = [&] {
+    const PaceClock::time_point before = windows->Pacing(window)->lastPresent;
+    EXPECT_TRUE(windows->PresentFrame(window, frame.data(), 800, 600, 800));
+    return windows->Pacing(window)->lastPresent != before;
+  };
+  const auto windowEvent = [&](uint8_t event) {
+    SDL_Event sdlEvent{};
+    sdlEvent.type = SDL_WINDOWEVENT;
+    sdlEvent.window.event = event;
+    sdlEvent.window.windowID = SDL_GetWindowID(native);
+    SDL_PushEvent(&sdlEvent);
+    Drain();
+  };
+  EXPECT_TRUE(present()) << "the first frame";
+  EXPECT_FALSE(present()) << "the same frame again";
+  frame[800 * 600 - 1] = 0xFF000000;
+  EXPECT_TRUE(present()) << "one pixel changed";
+  EXPECT_FALSE(present());
+  for (const uint8_t event : {SDL_WINDOWEVENT_EXPOSED, SDL_WINDOWEVENT_RESTORED, SDL_WINDOWEVENT_SIZE_CHANGED,
+                              SDL_WINDOWEVENT_DISPLAY_CHANGED}) {
+    windowEvent(event);
+    EXPECT_TRUE(present()) << "after window event " << int{event};
+    EXPECT_FALSE(present()) << "after window event " << int{event};
+  }
+  windowEvent(SDL_WINDOWEVENT_FOCUS_LOST);
+  EXPECT_FALSE(present()) << "focus changes nothing on screen";
+
+  windows->SetWindowStyle(window, kStylePopup);
+  windows->SetWindowPos(window, 0, 0, 0, 0, kPosFrameChanged | kPosNoZOrder | kPosNoMove | kPosNoSize);
+  EXPECT_TRUE(present()) << "after the switch to full screen";
+  Push(SDL_RENDER_TARGETS_RESET);
+  Drain();
+  EXPECT_FALSE(windows->PresentFrame(window, frame.data(), 800, 600, 800));
+  EXPECT_TRUE(present()) << "on the renderer's new targets";
+}
+
+TEST_F(SdlWindowSystemTest, KeysPressedWhileAStillFrameWaitsAreQueued) {
+  const std::vector<uint32_t> frame(800 * 600, 0xFF8080FF);
+  EXPECT_TRUE(windows->PresentFrame(window, frame.data(), 800, 600, 800));
+  PushKey(SDL_KEYDOWN, SDLK_DOWN, false);
+  EXPECT_TRUE(windows->PresentFrame(window, frame.data(), 800, 600, 800));
+  SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);  // the key must have been taken during the wait
+  const std::vector<WindowMessage> taken = Drain();
+  ASSERT_EQ(taken.size(), 1u);
+  EXPECT_EQ(taken[0].message, kMsgKeyDown);
+  EXPECT_EQ(taken[0].wParam, kKeyDown);
 }
 
 TEST_F(SdlWindowSystemTest, FullScreenCoversTheDisplayAndComesBack) {

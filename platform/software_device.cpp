@@ -252,7 +252,7 @@ GfxResult SoftwareDevice::TestCooperativeLevel() {
     case Cooperation::kOk:
       return kGfxOk;
     case Cooperation::kLost:
-      // The display is back as soon as someone asks: the next answer is "reset me".
+      // The display is back as soon as someone asks, this or Reset: the next answer is "reset me".
       cooperation_ = Cooperation::kNotReset;
       return kGfxDeviceLost;
     case Cooperation::kNotReset:
@@ -263,7 +263,7 @@ GfxResult SoftwareDevice::TestCooperativeLevel() {
 
 GfxResult SoftwareDevice::Reset(GfxPresentParams* params) {
   if (params == nullptr) return kGfxInvalidCall;
-  if (cooperation_ == Cooperation::kLost) return kGfxDeviceLost;
+  // A lost device whose display is back can be reset at once, whether or not anyone asked first.
   const bool defaultPoolAlive =
       std::any_of(resources_.begin(), resources_.end(),
                   [](const SoftwareResource* r) { return r->Pool() == kPoolDefault; });

@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "platform/drawing_context.h"
+#include "platform/present_params.h"
 #include "tests/support/test_device.h"
 
 namespace {
@@ -30,7 +31,7 @@ TEST(GfxSystem, ReportsThePresentersModeAndFillsInTheWindowSize) {
   EXPECT_EQ(mode.format, kFormatX8R8G8B8);
   EXPECT_EQ(system->GetAdapterDisplayMode(1, &mode), kGfxInvalidCall);
 
-  GfxPresentParams params = ShellPresentParams(mode.format);
+  GfxPresentParams params = WindowedPresentParams(mode.format);
   GfxDevice* device = nullptr;
   ASSERT_EQ(system->CreateDevice(kAdapterDefault, kDeviceTypeHal, nullptr, kCreateSoftwareVertexProcessing,
                                  &params, &device),
@@ -47,11 +48,11 @@ TEST(GfxSystem, RefusesParametersItCannotMeet) {
   MemoryPresenter presenter;
   GfxSystem* system = CreateGfxSystem(kGfxSdkVersion, &presenter);
   GfxDevice* device = nullptr;
-  GfxPresentParams fullScreenWithoutSize = ShellPresentParams(kFormatX8R8G8B8);
+  GfxPresentParams fullScreenWithoutSize = WindowedPresentParams(kFormatX8R8G8B8);
   fullScreenWithoutSize.windowed = 0;
   EXPECT_EQ(system->CreateDevice(0, kDeviceTypeHal, nullptr, 0, &fullScreenWithoutSize, &device),
             kGfxInvalidCall);
-  GfxPresentParams badDepth = ShellPresentParams(kFormatX8R8G8B8);
+  GfxPresentParams badDepth = WindowedPresentParams(kFormatX8R8G8B8);
   badDepth.autoDepthStencilFormat = kFormatA8R8G8B8;
   EXPECT_EQ(system->CreateDevice(0, kDeviceTypeHal, nullptr, 0, &badDepth, &device), kGfxInvalidCall);
   EXPECT_EQ(device, nullptr);
@@ -135,6 +136,22 @@ TEST(SoftwareDevice, LostAtPresentUntilAResetSucceeds) {
   EXPECT_EQ(t.presenter.presentCount, 1);
 }
 
+TEST(SoftwareDevice, ALostDeviceCanBeResetBeforeAnyoneTestsIt) {
+  TestDevice t;
+  t.LoseAtNextPresent();
+  EXPECT_EQ(t.device->Present(), kGfxDeviceLost);
+  t.FailNextReset();  // a Reset that really fails leaves it waiting for the next one
+  EXPECT_FALSE(t.ResetDevice());
+  EXPECT_EQ(t.device->TestCooperativeLevel(), kGfxDeviceNotReset);
+  t.LoseAtNextPresent();
+  ASSERT_TRUE(t.ResetDevice());
+  EXPECT_EQ(t.device->Present(), kGfxDeviceLost);
+  ASSERT_TRUE(t.ResetDevice());
+  EXPECT_EQ(t.device->TestCooperativeLevel(), kGfxOk);
+  EXPECT_EQ(t.device->Present(), kGfxOk);
+  EXPECT_EQ(t.presenter.presentCount, 1);
+}
+
 TEST(SoftwareDevice, ResetRefusedWhileADefaultPoolObjectLives) {
   TestDevice t;
   GfxTexture* texture = t.MakeSolidTexture(4, 4, 0xFFFFFFFF);
@@ -202,7 +219,7 @@ TEST(SoftwareDevice, CountsReferencesAndReportsLiveObjects) {
 TEST(SoftwareDevice, ObjectsKeepTheirDeviceAlive) {
   MemoryPresenter presenter;
   GfxSystem* system = CreateGfxSystem(kGfxSdkVersion, &presenter);
-  GfxPresentParams params = ShellPresentParams(kFormatX8R8G8B8);
+  GfxPresentParams params = WindowedPresentParams(kFormatX8R8G8B8);
   GfxDevice* device = nullptr;
   system->CreateDevice(0, kDeviceTypeHal, nullptr, 0, &params, &device);
   GfxVertexBuffer* buffer = nullptr;

@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "platform/system_services.h"
+#include "platform/utf.h"
 #include "render/sprite_batch.h"
 
 namespace {
@@ -177,7 +178,7 @@ void PutLittleEndian(std::FILE* file, uint32_t value, int bytes) {
 
 // The sheet as a 32-bit bottom-up BMP, its rows as they are held in memory.
 void WriteSheetFile(const TextRenderer& r) {
-  std::FILE* file = std::fopen("text.bmp", "wb");
+  std::FILE* file = std::fopen(Utf16ToUtf8(r.sheetPath).c_str(), "wb");
   if (file == nullptr) return;
   PutLittleEndian(file, 0x4D42, 2);  // "BM"
   PutLittleEndian(file, 0, 4);       // file size, left 0

@@ -35,12 +35,14 @@ done
 [ -s "$work/display" ] || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
 export DISPLAY=":$(head -n1 "$work/display")"
 
-# The game runs in an empty folder: with no pictures to draw, the screen is the clear colour but for
-# the status lines.
+# A copy of the game runs as a build in an empty tree (it finds its Data/ beside its executable): with
+# no pictures to draw, the screen is the clear colour but for the status lines.
 # In a sanitizer build the leak check stays off for this run: the desktop libraries under SDL keep their
 # session data for the life of the process, and the game's own objects are checked by the shell tests.
 export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
-(cd "$work" && exec "$game") >"$work/game.log" 2>&1 &
+mkdir "$work/build"
+cp "$game" "$work/build/komorebiya"
+(cd "$work" && exec "$work/build/komorebiya") >"$work/game.log" 2>&1 &
 game_pid=$!
 
 window=$(timeout 20 xdotool search --sync --onlyvisible --class '^BrindlewoodGame$' | head -n1) ||

@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <string>
 
-#include "game/player_state.h"
+#include "player/player_state.h"
 #include "workshop/item_table.h"
 #include "workshop/recipe_table.h"
 #include "workshop/workshop_state.h"

@@ -1,7 +1,7 @@
 // Resting in the workshop: the day entry (page 3) with its preview of the end date, and the rest.
 #pragma once
 
-#include "game/player_state.h"
+#include "player/player_state.h"
 #include "workshop/workshop_state.h"
 
 // Makes page 3 a number entry of 0 to 30 days with the preview for 0 days.

@@ -3,51 +3,14 @@
 #include <cstring>
 #include <stdexcept>
 
-bool MemoryPresenter::PresentFrame(WindowHandle, const uint32_t* pixels, int32_t width, int32_t height,
-                                   int32_t pitch) {
-  if (loseAtNextPresent) {
-    loseAtNextPresent = false;
-    return false;
-  }
-  lastFrame.resize(static_cast<size_t>(width) * height);
-  for (int32_t y = 0; y < height; ++y) {
-    std::memcpy(lastFrame.data() + static_cast<size_t>(y) * width, pixels + static_cast<size_t>(y) * pitch,
-                static_cast<size_t>(width) * 4);
-  }
-  lastWidth = width;
-  lastHeight = height;
-  ++presentCount;
-  return true;
-}
-
-void MemoryPresenter::ClientSize(WindowHandle, uint32_t* width, uint32_t* height) {
-  *width = clientWidth;
-  *height = clientHeight;
-}
-
-bool MemoryPresenter::ConsumeResetFailure() {
-  const bool fail = failNextReset;
-  failNextReset = false;
-  return fail;
-}
-
-GfxPresentParams ShellPresentParams(GfxFormat backBufferFormat) {
-  GfxPresentParams p{};
-  p.backBufferFormat = backBufferFormat;
-  p.swapEffect = kSwapEffectDiscard;
-  p.windowed = 1;
-  p.enableAutoDepthStencil = 1;
-  p.autoDepthStencilFormat = kFormatD16;
-  p.presentationInterval = kPresentIntervalImmediate;
-  return p;
-}
+#include "platform/present_params.h"
 
 TestDevice::TestDevice() {
   system = CreateGfxSystem(kGfxSdkVersion, &presenter);
   if (system == nullptr) throw std::runtime_error("no graphics system");
   GfxDisplayMode mode{};
   system->GetAdapterDisplayMode(kAdapterDefault, &mode);
-  params = ShellPresentParams(mode.format);
+  params = WindowedPresentParams(mode.format);
   if (system->CreateDevice(kAdapterDefault, kDeviceTypeHal, nullptr, kCreateSoftwareVertexProcessing, &params,
                            &device) != kGfxOk) {
     system->Release();

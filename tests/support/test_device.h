@@ -3,33 +3,10 @@
 #pragma once
 
 #include <cstdint>
-#include <string>
 #include <vector>
 
 #include "platform/gfx_device.h"
-
-// Keeps the last presented frame; loses the device and fails Resets on request.
-class MemoryPresenter : public GfxPresenter {
- public:
-  bool PresentFrame(WindowHandle window, const uint32_t* pixels, int32_t width, int32_t height,
-                    int32_t pitch) override;
-  GfxDisplayMode CurrentDisplayMode() override { return displayMode; }
-  void ClientSize(WindowHandle window, uint32_t* width, uint32_t* height) override;
-  bool ConsumeResetFailure() override;
-
-  GfxDisplayMode displayMode{800, 600, 60, kFormatX8R8G8B8};
-  uint32_t clientWidth = 800;
-  uint32_t clientHeight = 600;
-  bool loseAtNextPresent = false;   // one shot: the next PresentFrame reports the device lost
-  bool failNextReset = false;       // one shot: the next Reset that asks fails
-  int32_t presentCount = 0;         // frames shown (a lost Present shows none)
-  std::vector<uint32_t> lastFrame;  // 0xAARRGGBB, top row first, width x height
-  int32_t lastWidth = 0;
-  int32_t lastHeight = 0;
-};
-
-// The present parameters as the shell fills them for window mode (size 0: the window's client size).
-GfxPresentParams ShellPresentParams(GfxFormat backBufferFormat);
+#include "platform/memory_presenter.h"
 
 // A system and a device on a MemoryPresenter. Releases both at destruction; a test that checks for
 // leaks looks at device->LiveObjects() before.

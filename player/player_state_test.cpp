@@ -1,4 +1,4 @@
-#include "game/player_state.h"
+#include "player/player_state.h"
 
 #include <gtest/gtest.h>
 
