@@ -17,9 +17,12 @@ trap 'end_own_processes "$work"' EXIT
 
 start_own_x_server "$work" || exit 1
 
-# The shipped pictures and tables, in a folder of its own so that nothing is written into the tree.
+# A copy of the game as a build in a folder of its own (work/build), with the shipped tables and
+# pictures beside it, so that what it writes stays out of the tree.
+mkdir "$work/build"
+cp "$game" "$work/build/komorebiya"
 cp -r Data "$work/Data"
-(cd "$work" && exec "$game") >"$work/game.log" 2>&1 &
+(cd "$work" && exec "$work/build/komorebiya") >"$work/game.log" 2>&1 &
 game_pid=$!
 timeout 20 xdotool search --sync --onlyvisible --class '^BrindlewoodGame$' >/dev/null ||
   { echo "idle_cpu: no game window appeared: $(cat "$work/game.log")" >&2; exit 1; }
