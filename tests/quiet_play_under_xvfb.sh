@@ -99,13 +99,21 @@ press() {
 
 shot() { import -window "$window" "$1" 2>/dev/null; }
 
-# Waits until the window shows something other than the picture in $1.
-wait_for_change() {
+differing_pixels() { compare -metric AE "$1" "$2" null: 2>&1 || true; }
+
+# Waits until the window shows something other than the picture in $1 (a key's frame was presented),
+# or, with "same", the picture in $1 again.
+wait_for_screen() {
+  local picture=$1 after=$2 want=${3:-other} differing="no shot"
   for _ in $(seq 100); do
-    shot "$work/now.png" && [ "$(compare -metric AE "$1" "$work/now.png" null: 2>&1 || true)" != 0 ] && return 0
+    if shot "$work/now.png"; then
+      differing=$(differing_pixels "$picture" "$work/now.png")
+      [ "$want" = other ] && [ "$differing" != 0 ] && return 0
+      [ "$want" = same ] && [ "$differing" = 0 ] && return 0
+    fi
     sleep 0.05
   done
-  fail "the screen did not change after $2"
+  fail "the screen is not as expected after $after ($want; differing pixels: $differing)"
 }
 
 start_game "$work/game"
@@ -117,12 +125,9 @@ done
 sleep 0.5
 shot "$work/town.png"
 press Down
-wait_for_change "$work/town.png" "Down in the town"
+wait_for_screen "$work/town.png" "Down in the town"
 press Up
-sleep 0.3
-shot "$work/back.png"
-[ "$(compare -metric AE "$work/town.png" "$work/back.png" null: 2>&1 || true)" = 0 ] ||
-  fail "the town is not as it was after Down and Up"
+wait_for_screen "$work/town.png" "Down and Up in the town" same
 
 # Every scene from the town, each row in turn, back to the town with X: the workshop (making, resting,
 # talking), the trading post (buying, selling, the gamble), the tavern, the guild, the gathering hall
