@@ -31,9 +31,12 @@ done
 [ -s "$work/display" ] || { echo "idle_cpu: Xvfb did not start: $(cat "$work/xvfb.log")" >&2; exit 1; }
 export DISPLAY=":$(head -n1 "$work/display")"
 
-# The shipped pictures and tables, in a folder of its own so that nothing is written into the tree.
+# The shipped pictures and tables, in a folder of its own so that nothing is written into the tree: a
+# copy of the game in $work/build reads and writes $work/Data.
 cp -r Data "$work/Data"
-(cd "$work" && exec "$game") >"$work/game.log" 2>&1 &
+mkdir "$work/build"
+cp "$game" "$work/build/komorebiya"
+(cd "$work" && exec "$work/build/komorebiya") >"$work/game.log" 2>&1 &
 game_pid=$!
 timeout 20 xdotool search --sync --onlyvisible --class '^BrindlewoodGame$' >/dev/null ||
   { echo "idle_cpu: no game window appeared: $(cat "$work/game.log")" >&2; exit 1; }
