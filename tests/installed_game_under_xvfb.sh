@@ -8,8 +8,9 @@ set -euo pipefail
 
 build_dir=$(cd "${1:?usage: installed_game_under_xvfb.sh BUILD_DIR}" && pwd)
 work=$(mktemp -d)
+source "$(dirname "$0")/../tools/own_x_server.sh"
 source "$(dirname "$0")/support/installed_game.sh"
-trap 'stop_processes; rm -rf "$work"' EXIT
+trap 'end_own_processes "$work"' EXIT
 
 fail() {
   echo "FAIL: $*" >&2
@@ -37,6 +38,6 @@ grep -q "<launchable type=\"desktop-id\">$(basename "${desktop[0]}")</launchable
 grep -qx 'Icon=komorebiya' "${desktop[0]}" || fail "the desktop entry names another icon"
 
 expected_town "$build_dir/komorebiya-replay"
-start_xvfb
+start_own_x_server "$work" || fail "no X server"
 play_copy "$prefix/bin/komorebiya" "$work/expected_town.png"
 echo "ok: installed, validated, the town drawn from the installed data, the save in XDG_DATA_HOME"

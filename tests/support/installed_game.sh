@@ -1,31 +1,11 @@
-# What the install and package tests share, sourced by them: an X server of their own, and one play of
-# a copy of the game that is not in its build tree, from an unrelated folder with the user's data
-# folder in a temporary one. Needs $work (a temporary folder) and fail().
-
-xvfb_pid=""
-game_pid=""
-
-stop_processes() {
-  [ -n "$game_pid" ] && kill "$game_pid" 2>/dev/null || true
-  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null || true
-  wait 2>/dev/null || true
-}
-
-# Our own server, on a free display number chosen by the server itself.
-start_xvfb() {
-  Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
-  xvfb_pid=$!
-  for _ in $(seq 100); do
-    [ -s "$work/display" ] && break
-    sleep 0.1
-  done
-  [ -s "$work/display" ] || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
-  export DISPLAY=":$(head -n1 "$work/display")"
-}
+# What the install and package tests share, sourced by them after tools/own_x_server.sh: one play of a
+# copy of the game that is not in its build tree, from an unrelated folder with the user's data folder
+# in a temporary one, on the X server of tools/own_x_server.sh. Needs $work (a temporary folder) and
+# fail().
 
 # play_copy GAME EXPECTED_TOWN: starts GAME from an empty folder with XDG_DATA_HOME in $work/xdg, waits
 # for the town as the replay tool draws it (EXPECTED_TOWN), saves through the records row, ends it with
-# Escape, and checks where the files went: all into $work/xdg/komorebiya, none beside the program or in
+# a day passed and Escape, and checks where the files went: all into $work/xdg/komorebiya, none beside the program or in
 # the working directory; and that nothing reached standard error.
 play_copy() {
   local game=$1 expected=$2 installation
@@ -64,7 +44,8 @@ play_copy() {
   [ "$(stat -c %a "$work/xdg/komorebiya")" = 700 ] ||
     fail "the game's folder is open to others: $(stat -c %a "$work/xdg/komorebiya")"
 
-  xdotool key Escape
+  # Back to the town and a day on, so that Escape leaves an autosave.
+  xdotool key --delay 40 x Left Escape
   timeout 20 tail --pid="$game_pid" -f /dev/null || fail "the game did not end after Escape"
   local status=0
   wait "$game_pid" || status=$?
@@ -72,6 +53,7 @@ play_copy() {
   [ "$status" -eq 255 ] || fail "exit status $status after Escape; it said: $(cat "$work/stderr")"
 
   [ -s "$work/xdg/komorebiya/text.bmp" ] || fail "no text.bmp in the user's folder"
+  [ -s "$saves/komorebiya_autosave.txt" ] || fail "Escape left no autosave in $saves"
   [ -z "$(ls -A "$work/elsewhere")" ] || fail "the game wrote into the working directory: $(ls -A "$work/elsewhere")"
   find "$installation" | sort | diff "$work/installed_before" - >"$work/installed_change" ||
     fail "the game wrote into its installation: $(cat "$work/installed_change")"
