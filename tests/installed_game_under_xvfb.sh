@@ -1,0 +1,43 @@
+#!/usr/bin/env bash
+# The game installed into a prefix of its own: the layout, the desktop entry and the AppStream metadata
+# pass their validators, and the installed game, started from an unrelated folder on its own X server,
+# draws the town from its installed data and saves into the user's data folder (XDG_DATA_HOME), never
+# into its installation.
+# Argument 1: the build directory.
+set -euo pipefail
+
+build_dir=$(cd "${1:?usage: installed_game_under_xvfb.sh BUILD_DIR}" && pwd)
+work=$(mktemp -d)
+source "$(dirname "$0")/../tools/own_x_server.sh"
+source "$(dirname "$0")/support/installed_game.sh"
+trap 'end_own_processes "$work"' EXIT
+
+fail() {
+  echo "FAIL: $*" >&2
+  exit 1
+}
+
+prefix="$work/prefix"
+cmake --install "$build_dir" --prefix "$prefix" >"$work/install.log" || fail "install: $(cat "$work/install.log")"
+for file in bin/komorebiya share/komorebiya/Data/tova_item.txt share/komorebiya/Data/tova_mix.txt \
+  share/komorebiya/Data/TOVA_MainMenu.png share/komorebiya/Data/TOVA_Face.png \
+  share/icons/hicolor/scalable/apps/komorebiya.svg share/icons/hicolor/48x48/apps/komorebiya.png \
+  share/man/man6/komorebiya.6.gz share/doc/komorebiya/copyright; do
+  [ -s "$prefix/$file" ] || fail "not installed: $file"
+done
+[ -z "$(find "$prefix/share/komorebiya" -name 'save*' -o -name 'komorebiya_*save*')" ] ||
+  fail "saves were installed: $(find "$prefix/share/komorebiya" -name '*save*')"
+desktop=("$prefix"/share/applications/*.desktop)
+metainfo=("$prefix"/share/metainfo/*.metainfo.xml)
+[ -s "${desktop[0]}" ] && [ -s "${metainfo[0]}" ] || fail "no desktop entry or no AppStream metadata"
+desktop-file-validate "${desktop[0]}" || fail "desktop-file-validate"
+appstreamcli validate --no-net "${metainfo[0]}" >"$work/appstream.log" || fail "appstreamcli: $(cat "$work/appstream.log")"
+# The metadata names the desktop entry by its file name, and the entry names the installed icon.
+grep -q "<launchable type=\"desktop-id\">$(basename "${desktop[0]}")</launchable>" "${metainfo[0]}" ||
+  fail "the metadata does not launch $(basename "${desktop[0]}")"
+grep -qx 'Icon=komorebiya' "${desktop[0]}" || fail "the desktop entry names another icon"
+
+expected_town "$build_dir/komorebiya-replay"
+start_own_x_server "$work" || fail "no X server"
+play_copy "$prefix/bin/komorebiya" "$work/expected_town.png"
+echo "ok: installed, validated, the town drawn from the installed data, the save in XDG_DATA_HOME"
