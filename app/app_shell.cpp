@@ -1,7 +1,6 @@
 #include "app/app_shell.h"
 
 #include <cmath>
-#include <cstdio>
 #include <memory>
 #include <numbers>
 
@@ -126,10 +125,9 @@ void AppShell::RequestQuit() {
   if (quitRequested == 0 && !startedGame_.empty() && FormatCompleteSave(game) != startedGame_ &&
       !WriteAutosave(game)) {
     // The quit goes on: the player asked to leave, and the debug output and the terminal say what failed.
-    const std::u16string line =
-        u"Autosave: " + game.folders.Written(kAutosavePath) + u" could not be written\n";
-    WriteDebugOutput(line);
-    std::fputs(Utf16ToUtf8(line).c_str(), stderr);
+    const std::string path = Utf16ToUtf8(game.folders.Written(kAutosavePath));
+    WriteDebugOutput(Utf8ToUtf16("Autosave: " + path + " could not be written\n"));
+    TellPlayer("the autosave could not be written to " + path);
   }
   quitRequested = 1;
 }

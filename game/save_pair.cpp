@@ -1,12 +1,10 @@
 #include "game/save_pair.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 
-#include "platform/utf.h"
+#include "platform/readable_file.h"
 
 namespace {
 
@@ -31,11 +29,9 @@ ItemSaveStamp StampOf(std::string_view itemSaveBytes) {
 
 ItemSaveStamp StampOfFile(std::u16string_view path) {
   // Read in pieces: the item save holds whole descriptions and may be large.
-  const int fd = ::open(Utf16ToUtf8(path).c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-  if (fd < 0) return {};
-  struct stat status {};
+  int fd = -1;
+  if (OpenReadableFile(path, fd) != FileOpening::Opened) return {};
   ItemSaveStamp stamp = StampOf({});
-  if (::fstat(fd, &status) != 0 || !S_ISREG(status.st_mode)) stamp = {};
   char buffer[65536];
   while (stamp.present) {
     const ssize_t got = ::read(fd, buffer, sizeof buffer);

@@ -210,6 +210,7 @@ SoftwareDevice::SoftwareDevice(SoftwareSystem* system, GfxPresenter* presenter, 
 }
 
 SoftwareDevice::~SoftwareDevice() {
+  Reclaim(presented_);
   system_->Release();
 }
 
@@ -219,7 +220,9 @@ void SoftwareDevice::CreateBuffers(const GfxPresentParams& params) {
   height_ = params.backBufferHeight;
   backBufferAlpha_ = params.backBufferFormat == kFormatA8R8G8B8;
   const size_t count = static_cast<size_t>(width_) * height_;
+  Reclaim(presented_);
   colour_.assign(count, 0xFF000000u);
+  spare_.clear();
   depth_.assign(params.enableAutoDepthStencil ? count : 0, 0xFFFF);
   deferredDepth_ = DeferredDepth{};
   state_ = DefaultDeviceState(params.enableAutoDepthStencil != 0);
@@ -312,11 +315,27 @@ GfxResult SoftwareDevice::Clear(uint32_t rectCount, const GfxRect* rects, uint32
     const int32_t left = std::max(r.left, 0), top = std::max(r.top, 0);
     const int32_t right = std::min(r.right, whole.right), bottom = std::min(r.bottom, whole.bottom);
     if (left >= right || top >= bottom) continue;
-    if ((flags & kClearTarget) != 0) FillRectangle(colour_.data(), width_, left, top, right, bottom, colour);
+    if ((flags & kClearTarget) != 0) {
+      // A clear of everything keeps nothing of the old pixels: draw on in the other buffer rather
+      // than take the presented frame away from the presenter.
+      const bool everything = left == 0 && top == 0 && right == whole.right && bottom == whole.bottom;
+      if (everything && presented_ == colour_.data()) {
+        spare_.resize(colour_.size());
+        colour_.swap(spare_);
+      }
+      Reclaim(colour_.data());
+      FillRectangle(colour_.data(), width_, left, top, right, bottom, colour);
+    }
     if (clearsDepth && !deferredDepth_.active)
       FillRectangle(depth_.data(), width_, left, top, right, bottom, depth);
   }
   return kGfxOk;
+}
+
+void SoftwareDevice::Reclaim(const uint32_t* pixels) {
+  if (pixels == nullptr || pixels != presented_) return;
+  presenter_->FrameWillChange(pixels);
+  presented_ = nullptr;
 }
 
 RasterTarget SoftwareDevice::Target() {
@@ -342,11 +361,13 @@ GfxResult SoftwareDevice::EndScene() {
 
 GfxResult SoftwareDevice::Present() {
   if (!Drawing()) return kGfxDeviceLost;
+  // A presenter that refuses the frame keeps the one it had.
   if (!presenter_->PresentFrame(window_, colour_.data(), static_cast<int32_t>(width_),
                                 static_cast<int32_t>(height_), static_cast<int32_t>(width_))) {
     cooperation_ = Cooperation::kLost;
     return kGfxDeviceLost;
   }
+  presented_ = colour_.data();
   return kGfxOk;
 }
 
@@ -452,6 +473,7 @@ GfxResult SoftwareDevice::DrawPrimitive(GfxPrimitive type, uint32_t startVertex,
     texture = RasterTexture{texture_->Texels(), static_cast<int32_t>(desc.width),
                             static_cast<int32_t>(desc.height), desc.format == kFormatA8R8G8B8};
   }
+  Reclaim(colour_.data());
   if (DrawTriangleFan(state_, vertices, static_cast<uint32_t>(vertexCount), texture, Target(), raster)) {
     ++shortcutDraws;
   }

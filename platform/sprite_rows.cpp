@@ -234,7 +234,7 @@ __attribute__((target("avx2"))) void DrawRowEight(const SpriteRow& r, const uint
     SpriteRow rest = r;
     rest.coveredBit += i;
     DrawRowFour<kAlphaTest, kDepth, kTargetAlpha, kTinted, true>(
-        rest, texels + (contiguous ? i : 0), columns + i, contiguous, colour + i,
+        rest, texels + (contiguous ? i : 0), contiguous ? columns : columns + i, contiguous, colour + i,
         kDepth == RowDepth::kWrite ? depth + i : nullptr, count - i);
   }
 }
