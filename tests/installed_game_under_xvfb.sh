@@ -47,6 +47,9 @@ env -u DISPLAY -u WAYLAND_DISPLAY -u KOMOREBIYA_DEBUG XDG_DATA_HOME="$work/not-a
   fail "with no folder for saves it said: $(cat "$work/no_folder.err")"
 
 expected_town "$build_dir/komorebiya-replay"
+# The metadata's screenshot of the town is the town as the game draws it now.
+[ "$(compare -metric AE assets/screenshots/town.png "$work/expected_town.png" null: 2>&1)" = 0 ] ||
+  fail "assets/screenshots/town.png is out of date: assets/take_screenshots.sh takes it again"
 start_own_x_server "$work" || fail "no X server"
 play_copy "$prefix/bin/komorebiya" "$work/expected_town.png"
 echo "ok: installed, validated, the town drawn from the installed data, the save in XDG_DATA_HOME"
