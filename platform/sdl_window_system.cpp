@@ -8,10 +8,14 @@
 #include <string>
 #include <thread>
 
+#include "platform/sdl_full_screen.h"
 #include "platform/sdl_presentation.h"
 #include "platform/utf.h"
 
 namespace {
+
+// The Wayland app id: the name of the game's desktop entry.
+constexpr char kWaylandAppId[] = "komorebiya";
 
 // The virtual-key code of an SDL key, or 0 for a key the game has no code for.
 uint32_t VirtualKeyOf(SDL_Keycode key) {
@@ -72,9 +76,12 @@ SdlWindowSystem::~SdlWindowSystem() {
 }
 
 bool SdlWindowSystem::StartBackend(const WindowClass& windowClass) {
-  // The X11 window class is read when the video subsystem starts.
+  // The X11 window class and the Wayland app id are read when the video subsystem starts.
   const std::string className = Utf16ToUtf8(windowClass.className);
   setenv("SDL_VIDEO_X11_WMCLASS", className.c_str(), 1);
+  setenv("SDL_VIDEO_WAYLAND_WMCLASS", kWaylandAppId, 1);
+  // SDL turns SIGTERM and SIGINT into its quit event unless told not to; the game relies on that.
+  SDL_SetHintWithPriority(SDL_HINT_NO_SIGNAL_HANDLERS, "0", SDL_HINT_OVERRIDE);
   SDL_SetHint(SDL_HINT_APP_NAME, className.c_str());
   SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
   // Full screen scales the frame by a fraction; smooth it rather than repeat pixels unevenly.
@@ -128,16 +135,28 @@ void SdlWindowSystem::RemoveWindow(PlatformWindow& window) {
 }
 
 void SdlWindowSystem::WindowChanged(PlatformWindow& window) {
-  // Full screen needs nothing special: its frame already covers the display and has no border.
   Native* native = FindNative(&window);
   if (native == nullptr) return;
+  native->pacing.repaintDue = true;
+  if (IsFullScreenStyle(window.appliedStyle)) {
+    // Nothing moves a full-screen window; the window manager's full screen is taken where there is one,
+    // and a borderless window over the display where the request has no effect.
+    if (native->fullScreen != FullScreenWay::kNone) return;
+    if (EnterManagedFullScreen(native->sdlWindow)) {
+      native->fullScreen = FullScreenWay::kManaged;
+      return;
+    }
+    native->fullScreen = FullScreenWay::kCovering;
+  } else if (native->fullScreen != FullScreenWay::kNone) {
+    if (native->fullScreen == FullScreenWay::kManaged) SDL_SetWindowFullscreen(native->sdlWindow, 0);
+    native->fullScreen = FullScreenWay::kNone;
+  }
   GfxRect client{};
   GetClientRectOnScreen(&window, &client);
   const bool bordered = (window.appliedStyle & kStyleCaption) == kStyleCaption;
   SDL_SetWindowBordered(native->sdlWindow, bordered ? SDL_TRUE : SDL_FALSE);
   SDL_SetWindowSize(native->sdlWindow, client.right - client.left, client.bottom - client.top);
   SDL_SetWindowPosition(native->sdlWindow, client.left, client.top);
-  native->pacing.repaintDue = true;
 }
 
 void SdlWindowSystem::CollectInput() {
@@ -151,6 +170,10 @@ void SdlWindowSystem::CollectInput() {
         if (event.window.event == SDL_WINDOWEVENT_CLOSE) {
           if (Native* native = FindNativeById(event.window.windowID)) {
             PostMessage(native->window, kMsgClose, 0, 0);
+          }
+        } else if (event.window.event == SDL_WINDOWEVENT_MOVED) {
+          if (Native* native = FindNativeById(event.window.windowID)) {
+            NoteMoved(*native, event.window.data1, event.window.data2);
           }
         } else if (WindowEventNeedsRepaint(event.window.event)) {
           if (Native* native = FindNativeById(event.window.windowID)) {
@@ -260,6 +283,16 @@ void SdlWindowSystem::DisplaySize(int32_t* width, int32_t* height) {
   if (videoStarted_) SDL_GetDisplayBounds(0, &bounds);
   *width = bounds.w;
   *height = bounds.h;
+}
+
+void SdlWindowSystem::NoteMoved(Native& native, int32_t clientLeft, int32_t clientTop) {
+  // A full-screen window's frame is the display's; the window-mode frame it comes back to is the shell's.
+  PlatformWindow& window = *native.window;
+  if (native.fullScreen != FullScreenWay::kNone || IsFullScreenStyle(window.appliedStyle)) return;
+  GfxRect client{};
+  GetClientRect(&window, &client);
+  window.frame = OuterRectForClient(
+      {clientLeft, clientTop, clientLeft + client.right, clientTop + client.bottom}, window.appliedStyle);
 }
 
 SDL_Window* SdlWindowSystem::NativeWindow(WindowHandle window) {
