@@ -6,7 +6,7 @@
 
 #include "platform/present_params.h"
 #include "platform/system_services.h"
-#include "player/scene_id.h"
+#include "player/key_codes.h"
 
 namespace {
 
@@ -17,11 +17,6 @@ constexpr float kEyeDistance = 3.0f;
 
 constexpr char16_t kNoSystemText[] = u"描画の仕組みを用意できませんでした。ゲームを終了します。";
 constexpr char16_t kNoDeviceText[] = u"描画デバイスを作成できませんでした。ゲームを終了します。";
-
-bool IsGameKey(uintptr_t key) {
-  return key == kKeySpace || key == kKeyLeft || key == kKeyUp || key == kKeyRight || key == kKeyDown ||
-         key == kKeyX || key == kKeyZ;
-}
 
 }  // namespace
 
@@ -53,8 +48,8 @@ bool AppShell::StartUp() {
   windowClass.className = kWindowClassName;
   if (!platform.RegisterWindowClass(windowClass)) return false;
 
-  const GfxRect outer = WindowSystem::OuterRectForClient(
-      {0, 0, static_cast<int32_t>(kScreenWidth), static_cast<int32_t>(kScreenHeight)}, kStyleGameWindow);
+  const GfxRect outer =
+      WindowSystem::OuterRectForClient({0, 0, kScreenWidth, kScreenHeight}, kStyleGameWindow);
   window =
       platform.CreateWindow(kWindowClassName, kWindowTitle, kStyleGameWindow, kUseDefaultPosition,
                             kUseDefaultPosition, outer.right - outer.left, outer.bottom - outer.top, this);
@@ -106,13 +101,13 @@ intptr_t AppShell::WindowProcedure(WindowHandle window, uint32_t message, uintpt
       shell->quitRequested = 1;
       break;
     case kMsgKeyDown:
-      if (wParam == kVkEnter) {
+      if (wParam == kKeyEnter) {
         shell->ToggleDisplayMode();
-      } else if (wParam == kVkEscape) {
+      } else if (wParam == kKeyEscape) {
         shell->quitRequested = 1;
       } else if (IsGameKey(wParam)) {
         shell->game.RouteKey(static_cast<int32_t>(wParam));
-      } else if (wParam == kVkF1) {
+      } else if (wParam == kKeyF1) {
         WriteDebugOutput(u"x\n");
       }
       break;
@@ -180,12 +175,12 @@ void AppShell::ToggleDisplayMode() {
     platform.GetWindowFrame(window, &frame);
     savedWindowLeft = frame.left;
     savedWindowTop = frame.top;
-    presentParams.backBufferWidth = kScreenWidth;
-    presentParams.backBufferHeight = kScreenHeight;
+    presentParams.backBufferWidth = static_cast<uint32_t>(kScreenWidth);
+    presentParams.backBufferHeight = static_cast<uint32_t>(kScreenHeight);
     style = kStylePopup;
   } else {
-    const GfxRect outer = WindowSystem::OuterRectForClient(
-        {0, 0, static_cast<int32_t>(kScreenWidth), static_cast<int32_t>(kScreenHeight)}, kStyleGameWindow);
+    const GfxRect outer =
+        WindowSystem::OuterRectForClient({0, 0, kScreenWidth, kScreenHeight}, kStyleGameWindow);
     platform.SetWindowPos(window, savedWindowLeft, savedWindowTop, outer.right - outer.left,
                           outer.bottom - outer.top, kPosNoZOrder);
   }

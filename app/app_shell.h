@@ -8,9 +8,8 @@
 #include "game/game.h"
 #include "platform/gfx_device.h"
 #include "platform/window_system.h"
+#include "render/screen_size.h"
 
-constexpr uint32_t kScreenWidth = 800;
-constexpr uint32_t kScreenHeight = 600;
 constexpr uint32_t kClearColour = 0xFF8080FF;
 constexpr uint32_t kLostDeviceSleepMs = 100;
 constexpr int32_t kExitStatus = -1;

@@ -9,6 +9,7 @@
 #include "commerce/game_random.h"
 #include "platform/headless_window_system.h"
 #include "platform/system_services.h"
+#include "player/key_codes.h"
 #include "tools/replay/state_dump.h"
 
 namespace {
@@ -192,7 +193,7 @@ TEST(AppShellLossTest, LossesAndEntersInAnyOrderEndWithTheGameDrawing) {
     const std::vector<uint32_t> town = windows.LastFrame();
     for (const Step step : c.steps) {
       if (step == kLose) windows.LoseDeviceAtNextPresent();
-      if (step == kEnter) windows.PostKeyPress(kVkEnter, shell.window);
+      if (step == kEnter) windows.PostKeyPress(kKeyEnter, shell.window);
       if (step == kFailReset) windows.FailNextReset();
       if (step == kPass) pass();
     }
@@ -214,7 +215,7 @@ TEST(AppShellLossTest, LossesAndEntersInAnyOrderEndWithTheGameDrawing) {
 TEST_F(AppShellTest, FailedResetAfterToggleStopsDrawingButNotTheGame) {
   Pass();
   windows.FailNextReset();
-  Press(kVkEnter);
+  Press(kKeyEnter);
   Pass();
   ASSERT_EQ(windows.MessageBoxes().size(), 1u);
   EXPECT_EQ(windows.MessageBoxes()[0].text, u"FAIL");
@@ -222,14 +223,14 @@ TEST_F(AppShellTest, FailedResetAfterToggleStopsDrawingButNotTheGame) {
   EXPECT_EQ(shell->resetFailed, 1);
   EXPECT_EQ(windows.PresentedFrames(), 1u);
 
-  Press(kVkDown);
+  Press(kKeyDown);
   Pass();
   Pass();
   EXPECT_EQ(shell->game.townCursor, 1);
   EXPECT_EQ(windows.PresentedFrames(), 1u);
   EXPECT_TRUE(windows.Sleeps().empty());
 
-  Press(kVkEnter);
+  Press(kKeyEnter);
   Pass();
   EXPECT_EQ(shell->resetFailed, 0);
   EXPECT_EQ(windows.PresentedFrames(), 2u);
@@ -243,7 +244,7 @@ TEST_F(AppShellTest, EnterTwiceComesBackToTheSameWindow) {
   windows.GetWindowFrame(shell->window, &frame);
   const std::vector<std::string> resources = shell->device->LiveObjects();
 
-  Press(kVkEnter);
+  Press(kKeyEnter);
   Pass();
   EXPECT_EQ(shell->presentParams.windowed, 0);
   EXPECT_EQ(windows.GetWindowStyle(shell->window), kStylePopup);
@@ -258,7 +259,7 @@ TEST_F(AppShellTest, EnterTwiceComesBackToTheSameWindow) {
   EXPECT_EQ(windows.LastFrameHeight(), 600);
   EXPECT_EQ(shell->device->LiveObjects(), resources);
 
-  Press(kVkEnter);
+  Press(kKeyEnter);
   Pass();
   GfxRect back{};
   windows.GetWindowFrame(shell->window, &back);
@@ -278,7 +279,7 @@ TEST_F(AppShellTest, EnterTwiceComesBackToTheSameWindow) {
 
 TEST_F(AppShellTest, EscapeAndCloseEndTheLoopAfterTheTick) {
   Pass();
-  Press(kVkEscape);
+  Press(kKeyEscape);
   EXPECT_TRUE(Pass());
   EXPECT_EQ(windows.PresentedFrames(), 2u);  // the tick still drew
 
@@ -293,8 +294,8 @@ TEST_F(AppShellTest, EscapeAndCloseEndTheLoopAfterTheTick) {
 }
 
 TEST_F(AppShellTest, TheLoopRunsUntilEscape) {
-  Press(kVkDown);
-  Press(kVkEscape);
+  Press(kKeyDown);
+  Press(kKeyEscape);
   shell->RunMainLoop();
   EXPECT_EQ(shell->game.townCursor, 1);
   EXPECT_EQ(windows.PresentedFrames(), 1u);
@@ -339,15 +340,15 @@ TEST_F(AppShellTest, GameKeysReachTheGameAsTheyWouldDirectly) {
 TEST_F(AppShellTest, F1WritesItsDebugLine) {
   Pass();
   debug.Clear();
-  Press(kVkF1);
+  Press(kKeyF1);
   Pass();
   EXPECT_EQ(Count(debug.Text(), u"x\n"), 1u);
 }
 
 TEST_F(AppShellTest, ExitReleasesEverythingAndReturnsMinusOne) {
-  Press(kVkEnter);
+  Press(kKeyEnter);
   Pass();
-  Press(kVkEnter);
+  Press(kKeyEnter);
   Pass();
   GfxDevice* device = shell->device;
   device->AddRef();

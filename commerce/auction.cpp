@@ -4,14 +4,14 @@
 
 #include "commerce/game_random.h"
 #include "commerce/gathering_hall.h"
+#include "player/key_codes.h"
+#include "ui/screen_grid.h"
 #include "ui/text_builder.h"
+#include "workshop/item_count.h"
 
 namespace {
 
 constexpr uint32_t kBidStep = 100;
-constexpr int32_t kMessageX = 50;
-constexpr int32_t kAnswerY = 75;
-constexpr int32_t kRowHeight = 25;
 
 }  // namespace
 
@@ -68,7 +68,7 @@ void ResolveAuction(PlayerState& player, GatheringHallState& state, ItemTable& i
     const uint32_t reserve = static_cast<uint32_t>(item.basePrice) * 2u;
     // The bid is paid; it never exceeds the money while it is entered, and one that did could not win.
     if (draw % 2 == 1 && state.bid > reserve && state.bid <= player.money) {
-      item.owned += 1;
+      item.owned = AddToCount(item.owned, 1);
       player.money -= state.bid;
       state.auctionOutcome = AuctionOutcome::Won;
     }
@@ -81,7 +81,7 @@ std::u16string AuctionMessage(const GatheringHallState& state, const ItemTable& 
   if (state.mode == HallMode::Bid) return u"いくら入札しますか？";
   if (player.auctionItem == 0) return u"今月のオークションは終了しました。";
   if (player.day == kAuctionDay) {
-    return u"オークションに参加なさいますか？\n今月は" + HallItem(items, player.auctionItem).name +
+    return u"オークションに参加なさいますか？\n今月は" + ItemRowOrEmpty(items, player.auctionItem).name +
            u"を用意しました。";
   }
   return u"今日はオークション開催日ではございません。\n";

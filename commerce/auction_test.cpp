@@ -2,8 +2,9 @@
 
 #include <gtest/gtest.h>
 
-#include "commerce/commerce_fixture.h"
 #include "commerce/gathering_hall.h"
+#include "player/key_codes.h"
+#include "tests/support/scene_game.h"
 
 namespace {
 
@@ -12,8 +13,8 @@ constexpr int32_t Z = kKeyZ, X = kKeyX, Up = kKeyUp, Down = kKeyDown;
 constexpr int32_t kAuctionRow = 65;
 
 // A gathering hall on day 15 with its menu on the auction row; the item's base price is 50 G.
-struct AuctionGame : CommerceGame {
-  AuctionGame() : CommerceGame(kSceneGatheringHall) {
+struct AuctionGame : SceneGame {
+  AuctionGame() : SceneGame(kSceneGatheringHall) {
     Row(kAuctionRow) = FixtureItem(165, u"星の砂", 0, 50, 0, 0, 0);
     Player().auctionItem = kAuctionRow;
     game.gatheringHall.menuRow = 1;

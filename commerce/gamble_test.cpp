@@ -2,16 +2,17 @@
 
 #include <gtest/gtest.h>
 
-#include "commerce/commerce_fixture.h"
 #include "commerce/trading_post.h"
+#include "player/key_codes.h"
+#include "tests/support/scene_game.h"
 
 namespace {
 
 constexpr int32_t Z = kKeyZ, X = kKeyX, Down = kKeyDown, Left = kKeyLeft;
 
 // A trading post on its gamble row, with the next draw giving prize `draw` (0 to 3) of a tier.
-struct GambleGame : CommerceGame {
-  explicit GambleGame(int32_t draw = 0) : CommerceGame(kSceneTradingPost) {
+struct GambleGame : SceneGame {
+  explicit GambleGame(int32_t draw = 0) : SceneGame(kSceneTradingPost) {
     SetGameRandomState(StateBeforeDraw([draw](int32_t value) { return value % 4 == draw; }));
     game.tradingPost.menuRow = 1;
   }

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "commerce/gathering_hall.h"
+#include "commerce/monthly_stock.h"
 
 namespace {
 

@@ -1,6 +1,8 @@
 #include "commerce/gathering_hall.h"
 
 #include "commerce/auction.h"
+#include "player/key_codes.h"
+#include "workshop/item_count.h"
 
 namespace {
 
@@ -39,7 +41,7 @@ void BuyGood(GatheringHallState& state, ItemTable& items, PlayerState& player) {
   ItemDef& item = items[row];
   const uint32_t price = HallPrice(item);
   if (player.money < price) return;
-  item.owned += 1;
+  item.owned = AddToCount(item.owned, 1);
   player.money -= price;
   RemoveHallStockEntry(state, player);
   state.goodsRow = 0;
@@ -132,12 +134,6 @@ void OnUpDown(int32_t step, GatheringHallState& state, const PlayerState& player
 }
 
 }  // namespace
-
-const ItemDef& HallItem(const ItemTable& items, int32_t row) {
-  static const ItemDef kEmptyRow;
-  if (row < 0 || row >= kItemRowCount) return kEmptyRow;
-  return items[row];
-}
 
 int32_t HallStockRow(const PlayerState& player, int32_t entry) {
   if (entry < 0 || entry >= kHallStockSize) return 0;

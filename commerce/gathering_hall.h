@@ -1,5 +1,5 @@
-// The gathering hall (scene 7): the month's random goods at three times their base price, a line of
-// talk, and the auction on the 15th.
+// The gathering hall (kSceneGatheringHall): the month's random goods at three times their base price, a line
+// of talk, and the auction on the 15th.
 #pragma once
 
 #include <cstdint>
@@ -14,9 +14,7 @@
 // Rows of the hall menu: buy, auction, talk, leave.
 constexpr int32_t kHallMenuRows = 4;
 
-// Rolls the month's goods (0 to 12 rows from 52 to 68) and the auction item (a row from 61 to 69).
-void RollMonthlyStock(PlayerState& player);
-// Returns 0 when the player leaves, else 7.
+// Returns kSceneTown when the player leaves, else kSceneGatheringHall.
 SceneId HallInput(int32_t key, GatheringHallState& state, ItemTable& items, PlayerState& player);
 void HallRender(Canvas& canvas, const GatheringHallState& state, const ItemTable& items,
                 const PlayerState& player);
@@ -25,9 +23,6 @@ std::u16string HallMessage(const GatheringHallState& state, const ItemTable& ite
                            const PlayerState& player);
 // Takes the good at goodsRow out of the month's goods, keeping the others in order at the front.
 void RemoveHallStockEntry(GatheringHallState& state, PlayerState& player);
-
-// The item row of a goods entry or of the auction, or an empty placeholder row outside the table.
-const ItemDef& HallItem(const ItemTable& items, int32_t row);
 // The item row of goods entry `entry`; 0 outside the 13 entries.
 int32_t HallStockRow(const PlayerState& player, int32_t entry);
 // What the hall asks for a good: 3 x basePrice.

@@ -1,17 +1,9 @@
 #include "commerce/auction.h"
 #include "commerce/gathering_hall.h"
+#include "ui/screen_grid.h"
 #include "ui/text_builder.h"
 
 namespace {
-
-constexpr int32_t kMessageX = 50;
-constexpr int32_t kTopMessageY = 25;
-constexpr int32_t kBottomMessageY = 450;
-constexpr int32_t kRowHeight = 25;
-constexpr int32_t kAnswerY = 75;
-constexpr int32_t kHeaderY = 200;
-constexpr int32_t kFirstGoodsY = 225;
-constexpr int32_t kPriceX = 500;
 
 constexpr const char16_t* kMenuLabels[kHallMenuRows] = {u"買う", u"オークション", u"話す", u"出る"};
 constexpr const char16_t* kMenuLines[kHallMenuRows] = {u"商品を買う。",
@@ -28,14 +20,14 @@ void DrawGoods(Canvas& canvas, const GatheringHallState& state, const ItemTable&
     DrawLabel(canvas, u"いいえ", kMessageX, kAnswerY + kRowHeight);
   }
   DrawLabel(canvas, u"アイテム", kMessageX, kHeaderY);
-  DrawLabelRight(canvas, u"価格", kPriceX, kHeaderY);
+  DrawLabelRight(canvas, u"価格", kPriceColumnEndX, kHeaderY);
   for (int32_t i = 0; i < player.hallStockCount && i < kHallStockSize; ++i) {
-    const ItemDef& item = HallItem(items, player.hallStock[i]);
-    const int32_t y = kFirstGoodsY + kRowHeight * i;
+    const ItemDef& item = ItemRowOrEmpty(items, player.hallStock[i]);
+    const int32_t y = kFirstRowY + kRowHeight * i;
     TextBuilder price;
     price << HallPrice(item);
     DrawLabel(canvas, item.name, kMessageX, y);
-    DrawLabelRight(canvas, price.Str(), kPriceX, y);
+    DrawLabelRight(canvas, price.Str(), kPriceColumnEndX, y);
   }
 }
 
@@ -49,7 +41,7 @@ std::u16string HallMessage(const GatheringHallState& state, const ItemTable& ite
       return state.menuRow >= 0 && state.menuRow < kHallMenuRows ? kMenuLines[state.menuRow] : u"";
     case HallMode::Goods:
       if (player.hallStockCount == 0) return u"今月は売り切れです。";
-      return HallItem(items, HallStockRow(player, state.goodsRow)).name;
+      return ItemRowOrEmpty(items, HallStockRow(player, state.goodsRow)).name;
     case HallMode::AuctionQuestion:
     case HallMode::Bid:
       return AuctionMessage(state, items, player);

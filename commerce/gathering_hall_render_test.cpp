@@ -1,12 +1,13 @@
 #include <gtest/gtest.h>
 
-#include "commerce/commerce_fixture.h"
 #include "commerce/gathering_hall.h"
-#include "commerce/screen_fixture.h"
+#include "player/key_codes.h"
+#include "tests/support/scene_game.h"
+#include "tests/support/scene_screen.h"
 
 namespace {
 
-class HallScreenTest : public ScreenFixture {
+class HallScreenTest : public testing::Test {
  protected:
   HallScreenTest() {
     t.Row(52) = FixtureItem(152, u"銀の鈴", 0, 100, 0, 0, 0);
@@ -15,10 +16,12 @@ class HallScreenTest : public ScreenFixture {
     t.Player().hallStock = {52, 53, 54, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0};
     t.Player().hallStockCount = 3;
   }
-  std::vector<uint32_t> Screen() {
-    return Frame([this](Canvas& c) { HallRender(c, t.game.gatheringHall, t.game.items, t.game.player); });
+  ScreenPixels Screen() {
+    return screen.Draw(
+        [this](Canvas& c) { HallRender(c, t.game.gatheringHall, t.game.items, t.game.player); });
   }
-  CommerceGame t{kSceneGatheringHall};
+  SceneGame t{kSceneGatheringHall};
+  SceneScreen screen{t.game};
 };
 
 void DrawGoodsList(Canvas& c) {
@@ -34,18 +37,18 @@ void DrawGoodsList(Canvas& c) {
 
 TEST_F(HallScreenTest, TheGoodsListShowsNamesAndThreeTimesTheBasePrice) {
   t.Press({kKeyZ, kKeyDown});
-  const std::vector<uint32_t> frame = Screen();
-  EXPECT_EQ(At(frame, 30, 20), kBoxLeftColour);
-  EXPECT_EQ(At(frame, 30, 248), kListPanelColour);
-  EXPECT_EQ(At(frame, 30, 253), kListBarColour);  // under the second good
-  ExpectSameInk(
+  const ScreenPixels frame = Screen();
+  EXPECT_EQ(frame.At(30, 20), kMessageBoxLeftColour);
+  EXPECT_EQ(frame.At(30, 248), kListPanelColour);
+  EXPECT_EQ(frame.At(30, 253), kListBarColour);  // under the second good
+  screen.ExpectSameInk(
       frame, {50, 25, 750, 50}, [](Canvas& c) { DrawLabel(c, u"古い地図", 50, 25); }, "message");
-  ExpectSameInk(frame, {50, 200, 520, 325}, DrawGoodsList, "goods");
+  screen.ExpectSameInk(frame, {50, 200, 520, 325}, DrawGoodsList, "goods");
 
   t.Press({kKeyZ, kKeyDown});
-  const std::vector<uint32_t> question = Screen();
-  EXPECT_EQ(At(question, 30, 105), kMenuBarColour);  // the pointer on "いいえ"
-  ExpectSameInk(
+  const ScreenPixels question = Screen();
+  EXPECT_EQ(question.At(30, 105), kMenuBarColour);  // the pointer on "いいえ"
+  screen.ExpectSameInk(
       question, {50, 25, 750, 125},
       [](Canvas& c) {
         DrawLabel(c, u"買いますか？", 50, 25);
@@ -53,38 +56,38 @@ TEST_F(HallScreenTest, TheGoodsListShowsNamesAndThreeTimesTheBasePrice) {
         DrawLabel(c, u"いいえ", 50, 100);
       },
       "purchase question");
-  ExpectSameInk(question, {50, 200, 520, 325}, DrawGoodsList, "goods behind the question");
+  screen.ExpectSameInk(question, {50, 200, 520, 325}, DrawGoodsList, "goods behind the question");
 }
 
 TEST_F(HallScreenTest, SoldOutTalkAndBid) {
   t.Player().hallStockCount = 0;
   t.Player().hallStock.fill(0);
   t.Press({kKeyZ});
-  std::vector<uint32_t> frame = Screen();
-  EXPECT_EQ(At(frame, 30, 300), kScreenBackground);  // no list
-  ExpectSameInk(
+  ScreenPixels frame = Screen();
+  EXPECT_EQ(frame.At(30, 300), kClearColour);  // no list
+  screen.ExpectSameInk(
       frame, {50, 25, 750, 50}, [](Canvas& c) { DrawLabel(c, u"今月は売り切れです。", 50, 25); }, "sold out");
 
   t.Press({kKeyX, kKeyDown, kKeyDown, kKeyZ});
   frame = Screen();
-  EXPECT_EQ(At(frame, 30, 445), kBoxLeftColour);
-  ExpectSameInk(
+  EXPECT_EQ(frame.At(30, 445), kMessageBoxLeftColour);
+  screen.ExpectSameInk(
       frame, {50, 440, 750, 600}, [](Canvas& c) { DrawLabel(c, u"何かご入用ですか？", 50, 450); }, "talk");
 
   t.Row(65) = FixtureItem(165, u"星の砂", 0, 50, 0, 0, 0);
   t.Player().auctionItem = 65;
   t.Press({kKeyZ, kKeyUp, kKeyZ});
   frame = Screen();
-  ExpectSameInk(
+  screen.ExpectSameInk(
       frame, {50, 25, 750, 50},
       [](Canvas& c) {
         DrawLabel(c, u"オークションに参加なさいますか？\n今月は星の砂を用意しました。", 50, 25);
       },
       "auction question");
-  EXPECT_EQ(At(frame, 30, 80), kMenuBarColour);  // the pointer on "はい"
+  EXPECT_EQ(frame.At(30, 80), kMenuBarColour);  // the pointer on "はい"
   t.Press({kKeyZ, kKeyUp, kKeyUp, kKeyUp});
   frame = Screen();
-  ExpectSameInk(
+  screen.ExpectSameInk(
       frame, {50, 25, 750, 100},
       [](Canvas& c) {
         DrawLabel(c, u"いくら入札しますか？", 50, 25);

@@ -2,15 +2,16 @@
 
 #include <gtest/gtest.h>
 
-#include "commerce/commerce_fixture.h"
+#include "player/key_codes.h"
+#include "tests/support/scene_game.h"
 
 namespace {
 
 constexpr int32_t Z = kKeyZ, X = kKeyX, Up = kKeyUp, Down = kKeyDown;
 
 // A gathering hall offering the goods in rows `goods` (rows 52 to 54 hold priced items).
-struct HallGame : CommerceGame {
-  explicit HallGame(std::initializer_list<int32_t> goods) : CommerceGame(kSceneGatheringHall) {
+struct HallGame : SceneGame {
+  explicit HallGame(std::initializer_list<int32_t> goods) : SceneGame(kSceneGatheringHall) {
     Row(52) = FixtureItem(152, u"銀の鈴", 0, 100, 0, 0, 0);
     Row(53) = FixtureItem(153, u"古い地図", 0, 250, 0, 0, 0);
     Row(54) = FixtureItem(154, u"竜の鱗", 0, 900, 0, 0, 0);

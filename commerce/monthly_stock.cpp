@@ -1,20 +1,19 @@
+#include "commerce/monthly_stock.h"
+
 #include "commerce/game_random.h"
-#include "commerce/gathering_hall.h"
 
 namespace {
 
-constexpr int32_t kMaxGoods = 13;  // a roll gives 0 to 12 goods
-constexpr int32_t kGoodsRows = 17;
-constexpr int32_t kFirstGoodsRow = 52;
-constexpr int32_t kAuctionRows = 9;
-constexpr int32_t kFirstAuctionRow = 61;
+constexpr int32_t kGoodsCounts = kMostHallGoods + 1;
+constexpr int32_t kGoodsRows = kLastHallGoodsRow - kFirstHallGoodsRow + 1;
+constexpr int32_t kAuctionRows = kLastAuctionRow - kFirstAuctionRow + 1;
 
 }  // namespace
 
 void RollMonthlyStock(PlayerState& player) {
-  player.hallStockCount = GameRandom() % kMaxGoods;
+  player.hallStockCount = GameRandom() % kGoodsCounts;
   for (int32_t i = 0; i < player.hallStockCount; ++i) {
-    player.hallStock[i] = GameRandom() % kGoodsRows + kFirstGoodsRow;
+    player.hallStock[i] = GameRandom() % kGoodsRows + kFirstHallGoodsRow;
   }
   player.auctionItem = GameRandom() % kAuctionRows + kFirstAuctionRow;
 }

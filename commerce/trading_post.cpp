@@ -3,6 +3,7 @@
 #include "commerce/gamble.h"
 #include "commerce/trading_post_deal.h"
 #include "commerce/trading_post_list.h"
+#include "player/key_codes.h"
 
 namespace {
 
@@ -142,7 +143,7 @@ SceneId TradingPostInput(int32_t key, PlayerState& player, TradingPostState& sta
       ItemListInput(key, state, items);
       break;
     case TradingPhase::BuyOrSell:
-      BuyOrSellInput(key, state, ListedItem(items, row));
+      BuyOrSellInput(key, state, ItemRowOrEmpty(items, row));
       break;
     case TradingPhase::BuyCount:
     case TradingPhase::SellCount:

@@ -1,5 +1,5 @@
-// The trading post (scene 3): buying and selling at prices that follow the post's stock, the monthly
-// gamble and a line of talk.
+// The trading post (kSceneTradingPost): buying and selling at prices that follow the post's stock, the
+// monthly gamble and a line of talk.
 #pragma once
 
 #include <cstdint>
@@ -14,12 +14,10 @@
 // Rows of the main menu: trade, gamble, talk, leave.
 constexpr int32_t kTradingMenuRows = 4;
 
-// Returns 0 when the player leaves, else 3.
+// Returns kSceneTown when the player leaves, else kSceneTradingPost.
 SceneId TradingPostInput(int32_t key, PlayerState& player, TradingPostState& state, ItemTable& items);
 void TradingPostRender(Canvas& canvas, const ItemTable& items, const TradingPostState& state,
                        const PlayerState& player);
 // The text of the phase's message box (the top one, or the bottom one while talking).
 std::u16string TradingPostMessage(const ItemTable& items, const TradingPostState& state,
                                   const PlayerState& player);
-// The price of unit k of a deal alone: MarketCost(k + 1) - MarketCost(k).
-int32_t UnitPrice(const ItemDef& item, int32_t k, bool selling);

@@ -1,11 +1,21 @@
 #include "commerce/trading_post_deal.h"
 
+#include <limits>
+
+#include "workshop/item_count.h"
+
 namespace {
 
 constexpr int32_t kCategorySold = 1;
 
 uint32_t Unsigned(int32_t value) {
   return static_cast<uint32_t>(value);
+}
+
+// Sales of absurd table prices could pass the 32-bit counter: the sum stays at its largest value.
+uint32_t AddToMoney(uint32_t money, uint32_t earned) {
+  return earned > std::numeric_limits<uint32_t>::max() - money ? std::numeric_limits<uint32_t>::max()
+                                                               : money + earned;
 }
 
 void EndDeal(TradingPostState& state) {
@@ -49,16 +59,16 @@ void LowerCount(TradingPostState& state, const ItemDef& item, bool selling) {
 }
 
 void CompletePurchase(TradingPostState& state, ItemDef& item, PlayerState& player) {
-  item.owned += state.count;
-  item.marketStock -= state.count;
+  item.owned = AddToCount(item.owned, state.count);
+  item.marketStock = AddToCount(item.marketStock, -int64_t{state.count});
   player.money -= Unsigned(state.price);
   EndDeal(state);
 }
 
 void CompleteSale(TradingPostState& state, ItemDef& item, PlayerState& player) {
-  item.owned -= state.count;
-  item.marketStock += state.count;
-  player.money += Unsigned(state.price);
-  player.salesThisMonth += Unsigned(state.price);
+  item.owned = AddToCount(item.owned, -int64_t{state.count});
+  item.marketStock = AddToCount(item.marketStock, state.count);
+  player.money = AddToMoney(player.money, Unsigned(state.price));
+  player.salesThisMonth = AddToMoney(player.salesThisMonth, Unsigned(state.price));
   EndDeal(state);
 }

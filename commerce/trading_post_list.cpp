@@ -6,14 +6,8 @@ constexpr int32_t kCategoryEndOfList = 2;
 
 }  // namespace
 
-const ItemDef& ListedItem(const ItemTable& items, int32_t row) {
-  static const ItemDef kEmptyRow;
-  if (row < 0 || row >= kItemRowCount) return kEmptyRow;
-  return items[row];
-}
-
 bool IsEmptyRow(const ItemTable& items, int32_t row) {
-  return ListedItem(items, row).id == 0;
+  return ItemRowOrEmpty(items, row).id == 0;
 }
 
 int32_t HighlightedRow(const TradingPostState& state) {
@@ -29,7 +23,7 @@ void PageRight(TradingPostState& state, const ItemTable& items) {
   state.firstRow += kListPageRows;
   // Row firstRow is now the last row of the page just left.
   if (IsEmptyRow(items, state.firstRow) ||
-      ListedItem(items, state.firstRow + 1).category == kCategoryEndOfList) {
+      ItemRowOrEmpty(items, state.firstRow + 1).category == kCategoryEndOfList) {
     state.firstRow -= kListPageRows;
   }
   if (IsEmptyRow(items, HighlightedRow(state))) state.listRow = 0;

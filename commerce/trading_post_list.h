@@ -9,8 +9,6 @@
 
 constexpr int32_t kListPageRows = 13;
 
-// Row `row` of the table, or an empty placeholder row when it lies outside the table.
-const ItemDef& ListedItem(const ItemTable& items, int32_t row);
 // An empty row (id 0) draws nothing.
 bool IsEmptyRow(const ItemTable& items, int32_t row);
 // The table row under the highlight: firstRow + listRow + 1.

@@ -1,22 +1,14 @@
 #include "commerce/gamble.h"
 #include "commerce/trading_post.h"
 #include "commerce/trading_post_list.h"
+#include "ui/screen_grid.h"
 #include "ui/text_builder.h"
+#include "workshop/unit_price.h"
 
 namespace {
 
-constexpr int32_t kMessageX = 50;
-constexpr int32_t kTopMessageY = 25;
-constexpr int32_t kBottomMessageY = 450;
-constexpr int32_t kRowHeight = 25;
-constexpr int32_t kNameX = 50;
-constexpr int32_t kStockX = 270;
-constexpr int32_t kOwnedX = 350;
-constexpr int32_t kPriceX = 500;
-constexpr int32_t kHeaderY = 200;
-constexpr int32_t kFirstListY = 225;
-constexpr int32_t kAnswerY = 75;
-constexpr int32_t kDealY = 100;
+// The deal under a count entry: its header on the answer row, its figures on the row below.
+constexpr int32_t kDealY = kAnswerY + kRowHeight;
 
 constexpr const char16_t* kMenuLabels[kTradingMenuRows] = {u"売買", u"賭博", u"話す", u"出る"};
 constexpr const char16_t* kMenuLines[kTradingMenuRows] = {u"商売を開始する。", u"ギャンブルをする。",
@@ -34,22 +26,22 @@ bool InCountEntry(TradingPhase phase) {
 
 void DrawItemList(Canvas& canvas, const ItemTable& items, const TradingPostState& state) {
   DrawListPanel(canvas, kRowHeight * (state.listRow + 1));
-  DrawLabel(canvas, u"名前", kNameX, kHeaderY);
-  DrawLabelRight(canvas, u"店舗", kStockX, kHeaderY);
-  DrawLabelRight(canvas, u"保有", kOwnedX, kHeaderY);
-  DrawLabelRight(canvas, u"値段", kPriceX, kHeaderY);
+  DrawLabel(canvas, u"名前", kMessageX, kHeaderY);
+  DrawLabelRight(canvas, u"店舗", kFirstColumnEndX, kHeaderY);
+  DrawLabelRight(canvas, u"保有", kSecondColumnEndX, kHeaderY);
+  DrawLabelRight(canvas, u"値段", kPriceColumnEndX, kHeaderY);
   const bool selling = state.phase == TradingPhase::SellCount;
   for (int32_t i = 0; i < kListPageRows; ++i) {
     const int32_t row = state.firstRow + i + 1;
     if (IsEmptyRow(items, row)) continue;
-    const ItemDef& item = ListedItem(items, row);
-    const int32_t y = kFirstListY + kRowHeight * i;
+    const ItemDef& item = ItemRowOrEmpty(items, row);
+    const int32_t y = kFirstRowY + kRowHeight * i;
     // During a count entry the highlighted row shows what the next unit would cost or bring.
     const int32_t k = i == state.listRow && InCountEntry(state.phase) ? state.count : 0;
-    DrawLabel(canvas, item.name, kNameX, y);
-    DrawLabelRight(canvas, Number(item.category == 0 ? 0 : item.marketStock), kStockX, y);
-    DrawLabelRight(canvas, Number(item.owned), kOwnedX, y);
-    DrawLabelRight(canvas, Number(UnitPrice(item, k, selling)), kPriceX, y);
+    DrawLabel(canvas, item.name, kMessageX, y);
+    DrawLabelRight(canvas, Number(item.category == 0 ? 0 : item.marketStock), kFirstColumnEndX, y);
+    DrawLabelRight(canvas, Number(item.owned), kSecondColumnEndX, y);
+    DrawLabelRight(canvas, Number(UnitPrice(item, k, selling)), kPriceColumnEndX, y);
   }
 }
 
@@ -61,19 +53,19 @@ void DrawYesNo(Canvas& canvas, int32_t choice, const char16_t* yes, const char16
 
 void DrawDeal(Canvas& canvas, const ItemDef& item, const TradingPostState& state) {
   const bool selling = state.phase == TradingPhase::SellCount;
-  DrawLabelRight(canvas, selling ? u"売却" : u"購入", kStockX, kAnswerY);
-  DrawLabelRight(canvas, u"保有", kOwnedX, kAnswerY);
-  DrawLabelRight(canvas, u"値段", kPriceX, kAnswerY);
-  DrawLabelRight(canvas, Number(state.count), kStockX, kDealY);
-  DrawLabelRight(canvas, Number(item.owned), kOwnedX, kDealY);
-  DrawLabelRight(canvas, Number(state.price), kPriceX, kDealY);
+  DrawLabelRight(canvas, selling ? u"売却" : u"購入", kFirstColumnEndX, kAnswerY);
+  DrawLabelRight(canvas, u"保有", kSecondColumnEndX, kAnswerY);
+  DrawLabelRight(canvas, u"値段", kPriceColumnEndX, kAnswerY);
+  DrawLabelRight(canvas, Number(state.count), kFirstColumnEndX, kDealY);
+  DrawLabelRight(canvas, Number(item.owned), kSecondColumnEndX, kDealY);
+  DrawLabelRight(canvas, Number(state.price), kPriceColumnEndX, kDealY);
 }
 
 }  // namespace
 
 std::u16string TradingPostMessage(const ItemTable& items, const TradingPostState& state,
                                   const PlayerState& player) {
-  const ItemDef& item = ListedItem(items, HighlightedRow(state));
+  const ItemDef& item = ItemRowOrEmpty(items, HighlightedRow(state));
   switch (state.phase) {
     case TradingPhase::Menu:
       return state.menuRow >= 0 && state.menuRow < kTradingMenuRows ? kMenuLines[state.menuRow] : u"";
@@ -121,7 +113,7 @@ void TradingPostRender(Canvas& canvas, const ItemTable& items, const TradingPost
       break;
     case TradingPhase::BuyCount:
     case TradingPhase::SellCount:
-      DrawDeal(canvas, ListedItem(items, HighlightedRow(state)), state);
+      DrawDeal(canvas, ItemRowOrEmpty(items, HighlightedRow(state)), state);
       DrawItemList(canvas, items, state);
       break;
     case TradingPhase::ItemList:

@@ -1,40 +1,42 @@
 #include <gtest/gtest.h>
 
-#include "commerce/commerce_fixture.h"
-#include "commerce/screen_fixture.h"
 #include "commerce/trading_post.h"
+#include "player/key_codes.h"
+#include "tests/support/scene_game.h"
+#include "tests/support/scene_screen.h"
 
 namespace {
 
-class TradingPostScreenTest : public ScreenFixture {
+class TradingPostScreenTest : public testing::Test {
  protected:
   TradingPostScreenTest() {
     t.Row(1) = FixtureItem(1, u"薬草", 1, 10, 10, 10, 5);
     t.Row(2) = FixtureItem(2, u"鉄鉱石", 0, 20, 0, 4, 3);  // not sold here: its stock shows as 0
     t.Row(4) = FixtureItem(4, u"水", 1, 5, 20, 20, 0);
   }
-  std::vector<uint32_t> Screen() {
-    return Frame(
+  ScreenPixels Screen() {
+    return screen.Draw(
         [this](Canvas& c) { TradingPostRender(c, t.game.items, t.game.tradingPost, t.game.player); });
   }
-  CommerceGame t{kSceneTradingPost};
+  SceneGame t{kSceneTradingPost};
+  SceneScreen screen{t.game};
 };
 
 TEST_F(TradingPostScreenTest, TheListDuringAPurchaseShowsTheNextUnitsPrice) {
   t.Press({kKeyZ, kKeyZ, kKeyZ, kKeyUp, kKeyUp});  // buying two of the first row
   ASSERT_EQ(t.game.tradingPost.count, 2);
-  const std::vector<uint32_t> frame = Screen();
+  const ScreenPixels frame = Screen();
 
-  EXPECT_EQ(At(frame, 30, 20), kBoxLeftColour);
-  EXPECT_EQ(At(frame, 405, 20), kBoxRightColour);
-  EXPECT_EQ(At(frame, 30, 222), kListPanelColour);
-  EXPECT_EQ(At(frame, 30, 228), kListBarColour);  // the bar under the highlighted first row
-  EXPECT_EQ(At(frame, 30, 262), kListPanelColour);
+  EXPECT_EQ(frame.At(30, 20), kMessageBoxLeftColour);
+  EXPECT_EQ(frame.At(405, 20), kMessageBoxRightColour);
+  EXPECT_EQ(frame.At(30, 222), kListPanelColour);
+  EXPECT_EQ(frame.At(30, 228), kListBarColour);  // the bar under the highlighted first row
+  EXPECT_EQ(frame.At(30, 262), kListPanelColour);
 
-  ExpectSameInk(
+  screen.ExpectSameInk(
       frame, {50, 25, 750, 50}, [](Canvas& c) { DrawLabel(c, u"薬草を何個買いますか？", 50, 25); },
       "question");
-  ExpectSameInk(
+  screen.ExpectSameInk(
       frame, {50, 75, 520, 125},
       [](Canvas& c) {
         DrawLabelRight(c, u"購入", 270, 75);
@@ -45,7 +47,7 @@ TEST_F(TradingPostScreenTest, TheListDuringAPurchaseShowsTheNextUnitsPrice) {
         DrawLabelRight(c, u"21", 500, 100);  // 10 + 11
       },
       "deal");
-  ExpectSameInk(
+  screen.ExpectSameInk(
       frame, {50, 200, 520, 225},
       [](Canvas& c) {
         DrawLabel(c, u"名前", 50, 200);
@@ -54,7 +56,7 @@ TEST_F(TradingPostScreenTest, TheListDuringAPurchaseShowsTheNextUnitsPrice) {
         DrawLabelRight(c, u"値段", 500, 200);
       },
       "list header");
-  ExpectSameInk(
+  screen.ExpectSameInk(
       frame, {50, 225, 520, 250},
       [](Canvas& c) {
         DrawLabel(c, u"薬草", 50, 225);
@@ -63,7 +65,7 @@ TEST_F(TradingPostScreenTest, TheListDuringAPurchaseShowsTheNextUnitsPrice) {
         DrawLabelRight(c, u"12", 500, 225);  // the third unit, at stock 8
       },
       "highlighted row");
-  ExpectSameInk(
+  screen.ExpectSameInk(
       frame, {50, 250, 520, 275},
       [](Canvas& c) {
         DrawLabel(c, u"鉄鉱石", 50, 250);
@@ -72,8 +74,8 @@ TEST_F(TradingPostScreenTest, TheListDuringAPurchaseShowsTheNextUnitsPrice) {
         DrawLabelRight(c, u"1", 500, 250);
       },
       "row not sold here");
-  EXPECT_EQ(InkCount(frame, {50, 275, 520, 300}), 0) << "an empty row draws nothing";
-  ExpectSameInk(
+  EXPECT_EQ(frame.Ink({50, 275, 520, 300}), 0) << "an empty row draws nothing";
+  screen.ExpectSameInk(
       frame, {50, 300, 520, 325},
       [](Canvas& c) {
         DrawLabel(c, u"水", 50, 300);
@@ -86,10 +88,10 @@ TEST_F(TradingPostScreenTest, TheListDuringAPurchaseShowsTheNextUnitsPrice) {
 
 TEST_F(TradingPostScreenTest, MenuTalkAndGambleScreens) {
   t.game.tradingPost.menuRow = 2;
-  std::vector<uint32_t> frame = Screen();
-  EXPECT_EQ(At(frame, 30, 180), kMenuPanelColour);
-  EXPECT_EQ(At(frame, 30, 255), kMenuBarColour);
-  ExpectSameInk(
+  ScreenPixels frame = Screen();
+  EXPECT_EQ(frame.At(30, 180), kMenuPanelColour);
+  EXPECT_EQ(frame.At(30, 255), kMenuBarColour);
+  screen.ExpectSameInk(
       frame, {50, 25, 750, 300},
       [](Canvas& c) {
         DrawLabel(c, u"マルゴットと話す。", 50, 25);
@@ -102,9 +104,9 @@ TEST_F(TradingPostScreenTest, MenuTalkAndGambleScreens) {
 
   t.Press({kKeyZ});
   frame = Screen();
-  EXPECT_EQ(At(frame, 30, 20), kScreenBackground);
-  EXPECT_EQ(At(frame, 30, 445), kBoxLeftColour);
-  ExpectSameInk(
+  EXPECT_EQ(frame.At(30, 20), kClearColour);
+  EXPECT_EQ(frame.At(30, 445), kMessageBoxLeftColour);
+  screen.ExpectSameInk(
       frame, {50, 440, 750, 600},
       [](Canvas& c) {
         DrawLabel(c, u"商売人は運が強くなくては。\nどうです、ギャンブルで運試しなどは？", 50, 450);
@@ -113,8 +115,8 @@ TEST_F(TradingPostScreenTest, MenuTalkAndGambleScreens) {
 
   t.Press({kKeyX, kKeyUp, kKeyZ, kKeyDown});
   frame = Screen();
-  EXPECT_EQ(At(frame, 30, 105), kMenuBarColour);  // the pointer on "いいえ"
-  ExpectSameInk(
+  EXPECT_EQ(frame.At(30, 105), kMenuBarColour);  // the pointer on "いいえ"
+  screen.ExpectSameInk(
       frame, {50, 25, 750, 130},
       [](Canvas& c) {
         DrawLabel(c, u"毎月１回限りのギャンブルをしますか？\n料金は５００Ｇです。", 50, 25);
@@ -125,8 +127,8 @@ TEST_F(TradingPostScreenTest, MenuTalkAndGambleScreens) {
 
   t.Player().gambledThisMonth = 1;
   frame = Screen();
-  EXPECT_EQ(At(frame, 30, 105), kBoxLeftColour);  // no pointer
-  ExpectSameInk(
+  EXPECT_EQ(frame.At(30, 105), kMessageBoxLeftColour);  // no pointer
+  screen.ExpectSameInk(
       frame, {50, 25, 750, 130},
       [](Canvas& c) { DrawLabel(c, u"今月のギャンブルはもう終わりだよ。", 50, 25); }, "gamble over");
 }

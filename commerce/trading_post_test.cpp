@@ -2,15 +2,19 @@
 
 #include <gtest/gtest.h>
 
-#include "commerce/commerce_fixture.h"
+#include "player/key_codes.h"
+#include "tests/support/scene_game.h"
+#include "workshop/unit_price.h"
 
 namespace {
 
 constexpr int32_t Z = kKeyZ, X = kKeyX, Up = kKeyUp, Down = kKeyDown, Left = kKeyLeft, Right = kKeyRight;
 
-// A trading post whose first listed row (table row 1) is the worked example: 10 G at stock 10 of 10.
-struct TradingPostGame : CommerceGame {
-  TradingPostGame() : CommerceGame(kSceneTradingPost) { Row(1) = FixtureItem(1, u"薬草", 1, 10, 10, 10, 0); }
+// A trading post whose first listed row (table row 1) costs 10 G a unit at its standard stock of 10, with
+// 10 in stock: bought, the units cost 10, 11 and 12 G (10 x 10 / 10, 9, 8, truncated); sold, 10, 9 and
+// 8 G (10 x 10 / 10, 11, 12).
+struct TradingPostGame : SceneGame {
+  TradingPostGame() : SceneGame(kSceneTradingPost) { Row(1) = FixtureItem(1, u"薬草", 1, 10, 10, 10, 0); }
   TradingPostState& Post() { return game.tradingPost; }
   std::u16string Message() { return TradingPostMessage(game.items, game.tradingPost, game.player); }
 };

@@ -9,6 +9,7 @@
 #include "fuzz/quiet_debug_output.h"
 #include "fuzz/scratch_folder.h"
 #include "workshop/item_table.h"
+#include "workshop/load_item_table.h"
 #include "workshop/recipe_table.h"
 
 namespace {

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "commerce/game_random.h"
+#include "commerce/monthly_stock.h"
 #include "game/game.h"
 #include "parties/guild.h"
 #include "parties/tavern.h"
@@ -65,10 +66,6 @@ constexpr FieldSpec List(std::string_view name, int64_t min, int64_t max) {
 }
 
 constexpr int64_t kLastParty = kPartyCount - 1;
-constexpr int32_t kFirstHallGood = 52;
-constexpr int32_t kLastHallGood = 68;
-constexpr int32_t kFirstAuctionItem = 61;
-constexpr int32_t kLastAuctionItem = 69;
 constexpr int64_t kLastDestination = kDestinationCount - 1;
 
 const FieldSpec kPlayerFields[] = {
@@ -243,17 +240,18 @@ std::string FormatCompleteSave(const Game& game) {
   return out;
 }
 
-// The gathering hall's month as play leaves it: its goods are rows 52 to 68, valid entries first and 0
-// after them, and the auction item is a row from 61 to 69 or 0. Anything else would let the hall sell
+// The gathering hall's month as play leaves it: its goods are goods rows, valid entries first and 0
+// after them, and the auction item is an auction row or 0. Anything else would let the hall sell
 // rows that are not its goods once an entry is bought and the list closes up.
 bool HallMonthIsPlayable(const PlayerState& player) {
   for (int32_t i = 0; i < kHallStockSize; ++i) {
     const int32_t row = player.hallStock[static_cast<size_t>(i)];
-    const bool valid = i < player.hallStockCount ? row >= kFirstHallGood && row <= kLastHallGood : row == 0;
+    const bool valid =
+        i < player.hallStockCount ? row >= kFirstHallGoodsRow && row <= kLastHallGoodsRow : row == 0;
     if (!valid) return false;
   }
   return player.auctionItem == 0 ||
-         (player.auctionItem >= kFirstAuctionItem && player.auctionItem <= kLastAuctionItem);
+         (player.auctionItem >= kFirstAuctionRow && player.auctionItem <= kLastAuctionRow);
 }
 
 SaveReadResult ParseCompleteSave(std::string_view text, SavedGame& out) {

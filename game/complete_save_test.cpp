@@ -8,6 +8,7 @@
 #include "parties/guild.h"
 #include "parties/tavern.h"
 #include "platform/system_services.h"
+#include "player/key_codes.h"
 
 namespace {
 
@@ -141,7 +142,7 @@ TEST_F(CompleteSaveTest, LoadPutsTheGameWhereItWasSaved) {
   EnterSaveScene();
   Press({kKeyDown, kKeyZ, kKeyZ});
   EXPECT_EQ(game_->saveLoad.message, u"ロードしました。");
-  EXPECT_EQ(game_->saveLoad.mode, 0);
+  EXPECT_EQ(game_->saveLoad.mode, SaveLoadMode::Choose);
   EXPECT_EQ(game_->scene, kSceneSaveLoad);
   EXPECT_EQ(DumpGame(*game_), saved);
   EXPECT_EQ(StateWithout(*game_, kept), savedDump);
@@ -241,7 +242,7 @@ TEST_F(CompleteSaveTest, DamagedSavesAreRefusedAndChangeNothing) {
     WriteBytes(kCompleteSave, c.damage(good));
     LoadThroughTheScene();
     EXPECT_EQ(game_->saveLoad.message, c.message) << c.what;
-    EXPECT_EQ(game_->saveLoad.mode, 0) << c.what;
+    EXPECT_EQ(game_->saveLoad.mode, SaveLoadMode::Choose) << c.what;
     EXPECT_EQ(DumpGame(*game_), state) << c.what;
     EXPECT_EQ(DumpScenes(*game_), scenes) << c.what;
     EXPECT_EQ(StateWithout(*game_, {"saveLoad"}), whole) << c.what;
@@ -278,7 +279,7 @@ TEST_F(CompleteSaveTest, FileListsShowWhatIsThere) {
   SaveThroughTheScene();
   game_->saveLoad.actionRow = 1;
   Press({kKeyZ});
-  EXPECT_EQ(game_->saveLoad.mode, 2);
+  EXPECT_EQ(game_->saveLoad.mode, SaveLoadMode::Load);
   EXPECT_EQ(game_->saveLoad.slot, SaveSlotView::Saved);
   EXPECT_EQ(game_->saveLoad.slotMonth, 1u);
   EXPECT_EQ(game_->saveLoad.slotDay, 28u);

@@ -3,10 +3,14 @@
 #include <array>
 
 #include "commerce/gathering_hall.h"
+#include "commerce/monthly_stock.h"
 #include "game/scene_table.h"
 #include "parties/guild.h"
 #include "parties/tavern.h"
+#include "platform/system_services.h"
 #include "platform/text_raster.h"
+#include "player/key_codes.h"
+#include "workshop/load_item_table.h"
 #include "workshop/workshop_scene.h"
 
 namespace {
@@ -27,6 +31,14 @@ constexpr std::array<StartupImage, 7> kStartupImages = {{
     {u"Data/TOVA_Face.png", 128, 128},
 }};
 
+// A player whose Data/ is incomplete hears which file is missing, even with the debugger output quiet:
+// the game would otherwise start with empty tables or without its pictures and say nothing.
+void TellPlayerOfUnreadableDataFiles() {
+  TellPlayerIfUnreadable(kItemTablePath);
+  TellPlayerIfUnreadable(kRecipeTablePath);
+  for (const StartupImage& image : kStartupImages) TellPlayerIfUnreadable(image.path);
+}
+
 }  // namespace
 
 int32_t GameFontHeight() {
@@ -34,6 +46,7 @@ int32_t GameFontHeight() {
 }
 
 void Game::LoadData() {
+  TellPlayerOfUnreadableDataFiles();
   LoadItemTable(items);
   LoadRecipeTable(recipes);
   RestockMarket(items);

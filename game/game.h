@@ -15,6 +15,7 @@
 #include "player/scene_id.h"
 #include "render/sprite_batch.h"
 #include "render/text_renderer.h"
+#include "render/texture.h"
 #include "ui/kit.h"
 #include "ui/menu_page.h"
 #include "workshop/item_table.h"

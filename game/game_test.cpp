@@ -5,13 +5,15 @@
 #include <memory>
 
 #include "platform/system_services.h"
+#include "player/key_codes.h"
+#include "tests/support/scene_game.h"
+#include "tests/support/scene_screen.h"
 #include "workshop/workshop_scene.h"
-#include "workshop/workshop_test_fixture.h"
 
 namespace {
 
 // A started game in its town, with one market good and one recipe the workshop lists.
-class GameRouteTest : public testing::Test {
+class GameRouteTest : public SceneTest {
  protected:
   void SetUp() override {
     game_->player.Initialize();
@@ -26,15 +28,7 @@ class GameRouteTest : public testing::Test {
     game_->recipes[0].maxCount = 9;
     Workshop::SetUp(game_->workshop, game_->items, game_->recipes);
   }
-  void Press(std::initializer_list<int32_t> keys) {
-    for (int32_t key : keys) game_->RouteKey(key);
-  }
-  void Press(int32_t key, int times = 1) {
-    for (int i = 0; i < times; ++i) game_->RouteKey(key);
-  }
-
   DebugCapture debug_;
-  std::unique_ptr<Game> game_ = std::make_unique<Game>();
 };
 
 TEST_F(GameRouteTest, TownCursorWrapsAndZLeadsToEachPlace) {
@@ -124,24 +118,24 @@ bool Red(uint32_t p) {
 }
 
 TEST_F(GameRouteTest, TownDrawsTheBarAtTheCursorAndTheStatusLinesAtTheTopRight) {
-  GameScreen screen(*game_);
+  SceneScreen screen(*game_);
   Press({kKeyDown, kKeyDown});
   screen.Draw();
   // Row 2's bar: its top-left corner at (40, 2 x 62 + 55), under the clear label cell.
-  EXPECT_EQ(screen.Pixel(40, 179), GameScreen::kTownBar);
-  EXPECT_EQ(screen.Pixel(255, 434), GameScreen::kTownBar);
-  EXPECT_EQ(screen.Pixel(39, 179), GameScreen::kTownBoard);
-  EXPECT_EQ(screen.Pixel(40, 178), GameScreen::kTownBoard);
-  EXPECT_EQ(screen.Pixel(40, 435), GameScreen::kTownBoard);
-  EXPECT_EQ(screen.Pixel(295, 179), GameScreen::kTownBar);
-  EXPECT_EQ(screen.Pixel(296, 179), GameScreen::kBackground);
+  EXPECT_EQ(screen.Pixel(40, 179), kTownHighlightColour);
+  EXPECT_EQ(screen.Pixel(255, 434), kTownHighlightColour);
+  EXPECT_EQ(screen.Pixel(39, 179), kTownBoardColour);
+  EXPECT_EQ(screen.Pixel(40, 178), kTownBoardColour);
+  EXPECT_EQ(screen.Pixel(40, 435), kTownBoardColour);
+  EXPECT_EQ(screen.Pixel(295, 179), kTownHighlightColour);
+  EXPECT_EQ(screen.Pixel(296, 179), kClearColour);
 
   // "1/15(1099) " at y 0 and "20000G " at y 20, both ending at the right edge.
-  EXPECT_GT(screen.Count(600, 0, 800, 20, Red), 0);
-  EXPECT_GT(screen.Count(600, 20, 800, 40, Red), 0);
-  EXPECT_EQ(screen.Count(0, 0, 600, 600, Red), 0);
-  EXPECT_EQ(screen.Count(600, 45, 800, 600, Red), 0);
-  EXPECT_EQ(screen.Count(796, 0, 800, 40, Red), 0) << "the trailing blank ends each line";
+  EXPECT_GT(screen.Count({600, 0, 800, 20}, Red), 0);
+  EXPECT_GT(screen.Count({600, 20, 800, 40}, Red), 0);
+  EXPECT_EQ(screen.Count({0, 0, 600, 600}, Red), 0);
+  EXPECT_EQ(screen.Count({600, 45, 800, 600}, Red), 0);
+  EXPECT_EQ(screen.Count({796, 0, 800, 40}, Red), 0) << "the trailing blank ends each line";
 
   // The date's cells reach into the money line's first rows (y 20 to 23); compare the rows apart.
   std::vector<uint32_t> dateLine, moneyLine;
@@ -158,7 +152,7 @@ TEST_F(GameRouteTest, TownDrawsTheBarAtTheCursorAndTheStatusLinesAtTheTopRight) 
   }
   EXPECT_NE(dateAfter, dateLine) << "the next frame shows 1/16(1098)";
   EXPECT_EQ(moneyAfter, moneyLine);
-  EXPECT_EQ(screen.Pixel(40, 179), GameScreen::kTownBar);
+  EXPECT_EQ(screen.Pixel(40, 179), kTownHighlightColour);
 }
 
 }  // namespace

@@ -6,14 +6,13 @@
 #include "game/game.h"
 #include "platform/system_services.h"
 #include "platform/utf.h"
+#include "player/key_codes.h"
 #include "ui/debug_print.h"
+#include "ui/screen_grid.h"
 #include "ui/text_builder.h"
 
 namespace {
 
-constexpr int32_t kModeChoose = 0;
-constexpr int32_t kModeSave = 1;
-constexpr int32_t kModeLoad = 2;
 constexpr int32_t kActionSave = 0;
 constexpr int32_t kActionLoad = 1;
 constexpr int32_t kSlotFileCount = 10;
@@ -35,7 +34,7 @@ void WriteMarkerFile() {
 
 void BackToChoice(SaveLoadState& state) {
   state.slotRow = 0;
-  state.mode = kModeChoose;
+  state.mode = SaveLoadMode::Choose;
 }
 
 // Both files are written and flushed before either replaces its old version, so that a failure on the
@@ -101,22 +100,22 @@ void LookAtSave(SaveLoadState& state) {
 
 // The one entry of the file lists, on the row under the highlight.
 void DrawSlotEntry(Canvas& canvas, const SaveLoadState& state) {
-  const int32_t y = 200 + 25 * state.slotRow;
+  const int32_t y = kHeaderY + kRowHeight * state.slotRow;
   if (state.slot == SaveSlotView::None) {
-    DrawLabel(canvas, u"セーブデータはありません", 50, y);
+    DrawLabel(canvas, u"セーブデータはありません", kMessageX, y);
     return;
   }
   if (state.slot == SaveSlotView::Unreadable) {
-    DrawLabel(canvas, u"読み込めないセーブデータ", 50, y);
+    DrawLabel(canvas, u"読み込めないセーブデータ", kMessageX, y);
     return;
   }
   TextBuilder date;
   date << state.slotMonth << u"月" << state.slotDay << u"日";
   TextBuilder money;
   money << state.slotMoney << u"G";
-  DrawLabel(canvas, u"セーブデータ", 50, y);
-  DrawLabelRight(canvas, date.Str(), 350, y);
-  DrawLabelRight(canvas, money.Str(), 500, y);
+  DrawLabel(canvas, u"セーブデータ", kMessageX, y);
+  DrawLabelRight(canvas, date.Str(), kSecondColumnEndX, y);
+  DrawLabelRight(canvas, money.Str(), kPriceColumnEndX, y);
 }
 
 }  // namespace
@@ -143,10 +142,10 @@ SceneId SaveLoadInput(int32_t key, Game& game) {
   state.message.clear();
   switch (key) {
     case kKeyZ:
-      if (state.mode == kModeChoose) {
-        state.mode = state.actionRow == kActionSave ? kModeSave : kModeLoad;
+      if (state.mode == SaveLoadMode::Choose) {
+        state.mode = state.actionRow == kActionSave ? SaveLoadMode::Save : SaveLoadMode::Load;
         LookAtSave(state);
-      } else if (state.mode == kModeSave) {
+      } else if (state.mode == SaveLoadMode::Save) {
         state.message = SaveGame(game) ? u"セーブしました。" : u"セーブできませんでした。";
         BackToChoice(state);
       } else {
@@ -155,17 +154,19 @@ SceneId SaveLoadInput(int32_t key, Game& game) {
       }
       return kSceneSaveLoad;
     case kKeyX:
-      if (state.mode == kModeChoose) {
+      if (state.mode == SaveLoadMode::Choose) {
         state.actionRow = kActionSave;
         return kSceneTown;
       }
       BackToChoice(state);
       return kSceneSaveLoad;
     case kKeyUp:
-      if (state.mode == kModeChoose && --state.actionRow < kActionSave) state.actionRow = kActionLoad;
+      if (state.mode == SaveLoadMode::Choose && --state.actionRow < kActionSave)
+        state.actionRow = kActionLoad;
       return kSceneSaveLoad;
     case kKeyDown:
-      if (state.mode == kModeChoose && ++state.actionRow > kActionLoad) state.actionRow = kActionSave;
+      if (state.mode == SaveLoadMode::Choose && ++state.actionRow > kActionLoad)
+        state.actionRow = kActionSave;
       return kSceneSaveLoad;
     default:
       return kSceneSaveLoad;
@@ -183,20 +184,21 @@ void SaveLoadEnter() {
 void SaveLoadRender(Canvas& canvas, const SaveLoadState& state) {
   DrawTopBox(canvas);
   const char16_t* message = u"";
-  if (state.mode == kModeChoose) {
+  if (state.mode == SaveLoadMode::Choose) {
     message = state.actionRow == kActionSave ? u"ゲームをセーブします。" : u"ゲームをロードします。";
-  } else if (state.mode == kModeSave) {
+  } else if (state.mode == SaveLoadMode::Save) {
     message = u"どのファイルにセーブしますか？";
-  } else if (state.mode == kModeLoad) {
+  } else if (state.mode == SaveLoadMode::Load) {
     message = u"どのファイルをロードしますか？";
   }
-  DrawLabel(canvas, state.message.empty() ? std::u16string_view(message) : state.message, 50, 25);
-  if (state.mode == kModeChoose) {
-    DrawMenuPanel(canvas, 25 * state.actionRow);
-    DrawLabel(canvas, u"セーブ", 50, 200);
-    DrawLabel(canvas, u"ロード", 50, 225);
+  DrawLabel(canvas, state.message.empty() ? std::u16string_view(message) : state.message, kMessageX,
+            kTopMessageY);
+  if (state.mode == SaveLoadMode::Choose) {
+    DrawMenuPanel(canvas, kRowHeight * state.actionRow);
+    DrawLabel(canvas, u"セーブ", kMessageX, kHeaderY);
+    DrawLabel(canvas, u"ロード", kMessageX, kHeaderY + kRowHeight);
   } else {
-    DrawListPanel(canvas, 25 * state.slotRow);
+    DrawListPanel(canvas, kRowHeight * state.slotRow);
     DrawSlotEntry(canvas, state);
   }
 }

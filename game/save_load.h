@@ -1,4 +1,4 @@
-// The save-and-load scene (scene 8): saving writes the item save (the item table in the game's own
+// The save-and-load scene (kSceneSaveLoad): saving writes the item save (the item table in the game's own
 // save format) and beside it the complete save (game/complete_save.h); loading reads the complete save.
 #pragma once
 
@@ -18,7 +18,7 @@ inline constexpr char16_t kSaveMarkerPath[] = u"Data/save00.txt";
 // The first line of the item save and the whole content of the marker file.
 inline constexpr char16_t kSaveVersionLine[] = u"TOVA_SAVE_VER_100";
 
-// Returns 0 when the player leaves, else 8.
+// Returns kSceneTown when the player leaves, else kSceneSaveLoad.
 SceneId SaveLoadInput(int32_t key, Game& game);
 void SaveLoadRender(Canvas& canvas, const SaveLoadState& state);
 // The enter hook: reports which of the ten slot files exist and writes the marker file.

@@ -7,8 +7,15 @@
 // What the complete save on disk holds, as shown in the file lists.
 enum class SaveSlotView : int32_t { None = 0, Saved = 1, Unreadable = 2 };
 
+// What the scene is asking for.
+enum class SaveLoadMode : int32_t {
+  Choose = 0,  // the action: save or load
+  Save = 1,    // the file to save to
+  Load = 2,    // the file to load from
+};
+
 struct SaveLoadState {
-  int32_t mode = 0;       // 0 choose the action, 1 choose a file to save to, 2 one to load from
+  SaveLoadMode mode = SaveLoadMode::Choose;
   int32_t actionRow = 0;  // 0 save, 1 load
   int32_t slotRow = 0;
   // Read when a file list opens, so that drawing never touches the disk.

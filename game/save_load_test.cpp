@@ -4,7 +4,8 @@
 
 #include "game/save_load_test_fixture.h"
 #include "platform/system_services.h"
-#include "tests/support/scene_frame.h"
+#include "player/key_codes.h"
+#include "tests/support/scene_screen.h"
 
 namespace {
 
@@ -17,7 +18,7 @@ std::string Utf16Le(std::u16string_view text) {
 TEST_F(SaveLoadTest, SaveFileHoldsTheVersionLineAndEveryRow) {
   FillFixtureRows();
   SaveThroughTheScene();
-  EXPECT_EQ(game_->saveLoad.mode, 0);
+  EXPECT_EQ(game_->saveLoad.mode, SaveLoadMode::Choose);
   EXPECT_EQ(game_->scene, kSceneSaveLoad);
 
   std::string want = "\xFF\xFE";
@@ -58,12 +59,12 @@ TEST_F(SaveLoadTest, LoadingWithoutASaveChangesNothing) {
   Press({kKeyDown});
   EXPECT_EQ(game_->saveLoad.actionRow, 1);
   Press({kKeyZ});
-  EXPECT_EQ(game_->saveLoad.mode, 2);
+  EXPECT_EQ(game_->saveLoad.mode, SaveLoadMode::Load);
   Press({kKeyUp, kKeyDown});  // no effect outside the action choice
   EXPECT_EQ(game_->saveLoad.slotRow, 0);
   EXPECT_EQ(game_->saveLoad.actionRow, 1);
   Press({kKeyZ});
-  EXPECT_EQ(game_->saveLoad.mode, 0);
+  EXPECT_EQ(game_->saveLoad.mode, SaveLoadMode::Choose);
   EXPECT_EQ(game_->saveLoad.message, u"セーブデータがありません。");
   EXPECT_EQ(DumpGame(*game_), before);
   EXPECT_FALSE(fs::exists("Data/save100.txt"));
@@ -71,7 +72,7 @@ TEST_F(SaveLoadTest, LoadingWithoutASaveChangesNothing) {
 
 TEST_F(SaveLoadTest, CancelGoesBackThenLeavesWithTheActionReset) {
   Press({kKeyDown, kKeyZ, kKeyX});
-  EXPECT_EQ(game_->saveLoad.mode, 0);
+  EXPECT_EQ(game_->saveLoad.mode, SaveLoadMode::Choose);
   EXPECT_EQ(game_->saveLoad.actionRow, 1);
   EXPECT_EQ(game_->scene, kSceneSaveLoad);
   Press({kKeyX});
@@ -129,7 +130,7 @@ TEST_F(SaveLoadTest, FailedSaveKeepsTheOldFiles) {
       }
       SaveThroughTheScene();
       const std::string what = std::string(temporary) + ": " + obstacle.what;
-      EXPECT_EQ(game_->saveLoad.mode, 0) << what;
+      EXPECT_EQ(game_->saveLoad.mode, SaveLoadMode::Choose) << what;
       EXPECT_EQ(game_->saveLoad.message, u"セーブできませんでした。") << what;
       EXPECT_EQ(ReadBytes("Data/save100.txt"), oldItems) << what;
       EXPECT_EQ(ReadBytes("Data/komorebiya_save.txt"), oldGame) << what;
@@ -153,28 +154,29 @@ TEST_F(SaveLoadTest, FailedSaveKeepsTheOldFiles) {
 
 TEST(SaveLoadRenderTest, ShowsTheChoiceTheListEntryAndTheOutcome) {
   DebugCapture debug;
-  SceneFrame frame;
-  SaveLoadState& state = frame.game->saveLoad;
-  frame.game->scene = kSceneSaveLoad;
+  const std::unique_ptr<Game> game = std::make_unique<Game>();
+  SceneScreen frame{*game};
+  SaveLoadState& state = game->saveLoad;
+  game->scene = kSceneSaveLoad;
 
   state.actionRow = 1;
   frame.Draw();
-  EXPECT_EQ(frame.Pixel(30, 20), kBoxLeftColour);
+  EXPECT_EQ(frame.Pixel(30, 20), kMessageBoxLeftColour);
   EXPECT_EQ(frame.Pixel(30, 225 + 16), kMenuBarColour);
   EXPECT_EQ(frame.Pixel(30, 200 + 16), kMenuPanelColour);
-  EXPECT_TRUE(frame.HasInk(50, 200, 100, 224)) << "セーブ";
-  EXPECT_TRUE(frame.HasInk(50, 225, 100, 249)) << "ロード";
-  EXPECT_TRUE(frame.HasInk(260, 25, 300, 49)) << "the eleven characters of the load prompt";
+  EXPECT_TRUE(frame.HasInk({50, 200, 100, 224})) << "セーブ";
+  EXPECT_TRUE(frame.HasInk({50, 225, 100, 249})) << "ロード";
+  EXPECT_TRUE(frame.HasInk({260, 25, 300, 49})) << "the eleven characters of the load prompt";
 
   // An outcome replaces the prompt: eight characters end before x 260.
   state.message = u"ロードしました。";
   frame.Draw();
-  EXPECT_TRUE(frame.HasInk(50, 25, 240, 49));
-  EXPECT_FALSE(frame.HasInk(260, 25, 300, 49));
+  EXPECT_TRUE(frame.HasInk({50, 25, 240, 49}));
+  EXPECT_FALSE(frame.HasInk({260, 25, 300, 49}));
 
   // The load list: the one entry lies under the highlight, its date and money ending at 350 and 500.
   state.message.clear();
-  state.mode = 2;
+  state.mode = SaveLoadMode::Load;
   state.slot = SaveSlotView::Saved;
   state.slotMonth = 12;
   state.slotDay = 30;
@@ -182,15 +184,15 @@ TEST(SaveLoadRenderTest, ShowsTheChoiceTheListEntryAndTheOutcome) {
   frame.Draw();
   EXPECT_EQ(frame.Pixel(30, 200 + 16), kListBarColour);
   EXPECT_EQ(frame.Pixel(30, 300), kListPanelColour);
-  EXPECT_TRUE(frame.HasInk(50, 200, 120, 224));
-  EXPECT_TRUE(frame.HasInk(300, 200, 350, 224));
-  EXPECT_TRUE(frame.HasInk(440, 200, 500, 224));
-  EXPECT_FALSE(frame.HasInk(50, 225, 520, 500)) << "one entry only";
+  EXPECT_TRUE(frame.HasInk({50, 200, 120, 224}));
+  EXPECT_TRUE(frame.HasInk({300, 200, 350, 224}));
+  EXPECT_TRUE(frame.HasInk({440, 200, 500, 224}));
+  EXPECT_FALSE(frame.HasInk({50, 225, 520, 500})) << "one entry only";
 
   state.slot = SaveSlotView::None;
   frame.Draw();
-  EXPECT_TRUE(frame.HasInk(50, 200, 200, 224));
-  EXPECT_FALSE(frame.HasInk(440, 200, 500, 224)) << "no money without a save";
+  EXPECT_TRUE(frame.HasInk({50, 200, 200, 224}));
+  EXPECT_FALSE(frame.HasInk({440, 200, 500, 224})) << "no money without a save";
 }
 
 }  // namespace

@@ -14,6 +14,8 @@
 #include "commerce/game_random.h"
 #include "game/game.h"
 #include "platform/utf.h"
+#include "player/key_codes.h"
+#include "tests/support/scene_game.h"
 #include "tests/support/temp_folder.h"
 #include "tools/replay/state_dump.h"
 
@@ -86,7 +88,7 @@ inline nlohmann::ordered_json StateWithout(const Game& game, std::initializer_li
 
 // Each test runs in a fresh working directory with an empty Data folder, so that the repository's own
 // Data folder is never touched.
-class SaveLoadTest : public ::testing::Test {
+class SaveLoadTest : public SceneTest {
  protected:
   void SetUp() override {
     folder_ = std::make_unique<WorkingFolder>();
@@ -97,9 +99,6 @@ class SaveLoadTest : public ::testing::Test {
   }
   void TearDown() override { folder_.reset(); }
 
-  void Press(std::initializer_list<int32_t> keys) {
-    for (int32_t key : keys) game_->RouteKey(key);
-  }
   // From the action choice of the save scene.
   void SaveThroughTheScene() {
     game_->saveLoad.actionRow = 0;
@@ -117,7 +116,6 @@ class SaveLoadTest : public ::testing::Test {
   }
 
   std::unique_ptr<WorkingFolder> folder_;
-  std::unique_ptr<Game> game_;
 };
 
 }  // namespace save_load_testing

@@ -1,7 +1,10 @@
 #include "game/town.h"
 
+#include "player/key_codes.h"
 #include "render/sprite_batch.h"
 #include "render/text_renderer.h"
+#include "render/texture.h"
+#include "ui/screen_grid.h"
 #include "ui/text_builder.h"
 
 namespace {
@@ -13,7 +16,7 @@ constexpr SceneId kTownDestinations[kTownRows] = {kSceneWorkshop, kSceneTradingP
                                                   kSceneGuild,    kSceneGatheringHall, kSceneSaveLoad};
 
 void DrawStatusLine(Canvas& canvas, const std::u16string& text, int32_t y) {
-  const TextLayout layout{800, y, 0, 0};
+  const TextLayout layout{kScreenWidth, y, 0, 0};
   DrawText(text, &canvas.batch, &canvas.text, &layout, kTextFlagsRight, kStatusRed);
 }
 
@@ -36,13 +39,14 @@ SceneId TownInput(int32_t key, int32_t& townCursor) {
 
 void TownRender(Canvas& canvas, int32_t townCursor, const PlayerState& player) {
   canvas.textures[kSlotTownPicture].DrawCell(0, canvas.batch, 0, 0);
-  canvas.textures[kSlotTownBar].DrawCell(0, canvas.batch, 40, static_cast<float>(townCursor * 62 + 55));
+  canvas.textures[kSlotTownBar].DrawCell(0, canvas.batch, kTownBarX,
+                                         static_cast<float>(kTownFirstBarY + kTownRowHeight * townCursor));
   canvas.textures[kSlotTownPicture].DrawCell(1, canvas.batch, 0, 0);
 
   TextBuilder text;
   text << player.month << u"/" << player.day << u"(" << player.daysLeft << u") ";
-  DrawStatusLine(canvas, text.Str(), 0);
+  DrawStatusLine(canvas, text.Str(), kDateLineY);
   text.Clear();
   text << player.money << u"G ";
-  DrawStatusLine(canvas, text.Str(), 20);
+  DrawStatusLine(canvas, text.Str(), kMoneyLineY);
 }

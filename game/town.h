@@ -1,4 +1,4 @@
-// The town (scene 0): the main menu from which every place is reached, with the date and the money.
+// The town (kSceneTown): the main menu from which every place is reached, with the date and the money.
 #pragma once
 
 #include <cstdint>

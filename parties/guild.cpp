@@ -1,6 +1,8 @@
 #include "parties/guild.h"
 
 #include "parties/party_page_render.h"
+#include "player/key_codes.h"
+#include "ui/menu_scene.h"
 #include "ui/text_builder.h"
 
 namespace {
@@ -100,7 +102,7 @@ void GuildSetUp(MenuSet& menu, const PartyTable& parties) {
   menu.currentPage = kGuildMenuFree;
 }
 
-int32_t GuildAction(MenuSet& menu, PlayerState& player, const PartyTable& parties) {
+bool GuildAction(MenuSet& menu, PlayerState& player, const PartyTable& parties) {
   const MenuPage& page = menu.Current();
   switch (page.action[static_cast<size_t>(page.listCursor)]) {
     case kActionContract: {
@@ -108,50 +110,32 @@ int32_t GuildAction(MenuSet& menu, PlayerState& player, const PartyTable& partie
       const Party& party = parties[static_cast<size_t>(row)];
       if (player.money < party.contractFee) {
         menu.currentPage = kGuildShortOfMoney;
-        return 0;
+        return false;
       }
       player.partyContracted = 1;
       player.contractedParty = row;
       player.money -= party.contractFee;
-      return 1;
+      return true;
     }
     case kActionEndContract:
       // Nothing of the fee comes back.
       player.partyContracted = 0;
       player.contractedParty = 0;
-      return 1;
+      return true;
     default:
-      return 1;
+      return true;
   }
 }
 
 SceneId GuildInput(int32_t key, PlayerState& player, MenuSet& menu, const PartyTable& parties) {
-  switch (key) {
-    case kKeyZ:
-      if (GuildAction(menu, player, parties) == 1) {
-        const MenuPage& page = menu.Current();
-        menu.currentPage = page.nextPage[static_cast<size_t>(page.listCursor)];
-      }
-      ShowContractMenu(menu, player);
-      if (menu.currentPage == kGuildLeave) {
-        menu.currentPage = kGuildMenuFree;
-        return kSceneTown;
-      }
-      return kSceneGuild;
-    case kKeyX:
-      if (menu.Current().backPage == 0) return kSceneTown;
-      menu.currentPage = menu.Current().backPage;
-      ShowContractMenu(menu, player);
-      return kSceneGuild;
-    case kKeyUp:
-      MoveListCursor(menu.Current(), CursorKey::Up);
-      return kSceneGuild;
-    case kKeyDown:
-      MoveListCursor(menu.Current(), CursorKey::Down);
-      return kSceneGuild;
-    default:
-      return kSceneGuild;
-  }
+  const MenuScene scene{kSceneGuild,
+                        kGuildMenuFree,
+                        kGuildLeave,
+                        &MenuPage::listCursor,
+                        [&] { return GuildAction(menu, player, parties); },
+                        [&](CursorKey cursorKey) { MoveListCursor(menu.Current(), cursorKey); },
+                        [&] { ShowContractMenu(menu, player); }};
+  return MenuSceneInput(key, menu, scene);
 }
 
 void GuildEnter(MenuSet& menu, const PlayerState& player) {

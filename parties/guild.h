@@ -1,4 +1,4 @@
-// The adventurers' guild (scene 5): hire one of the parties, look through them, end the contract.
+// The adventurers' guild (kSceneGuild): hire one of the parties, look through them, end the contract.
 #pragma once
 
 #include <cstdint>
@@ -22,11 +22,11 @@ constexpr int32_t kGuildShortOfMoney = 11;
 
 // Builds the page graph from the party table; the current page becomes 1.
 void GuildSetUp(MenuSet& menu, const PartyTable& parties);
-// Returns 0 when the player leaves, else 5.
+// Returns kSceneTown when the player leaves, else kSceneGuild.
 SceneId GuildInput(int32_t key, PlayerState& player, MenuSet& menu, const PartyTable& parties);
 // The enter hook: shows the contracted menu (page 9) in place of page 1 while a party is contracted.
 void GuildEnter(MenuSet& menu, const PlayerState& player);
-// The confirm hook: applies the action of the highlighted row. Returns 1 when the row's page link is to
-// be followed, 0 when it has chosen the next page itself.
-int32_t GuildAction(MenuSet& menu, PlayerState& player, const PartyTable& parties);
+// The confirm hook: applies the action of the highlighted row. Returns true when the row's page link is
+// to be followed, false when it has chosen the next page itself.
+bool GuildAction(MenuSet& menu, PlayerState& player, const PartyTable& parties);
 void GuildRender(Canvas& canvas, const MenuSet& menu);

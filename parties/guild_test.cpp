@@ -6,19 +6,15 @@
 #include <memory>
 
 #include "game/game.h"
+#include "player/key_codes.h"
+#include "tests/support/scene_game.h"
 
 namespace {
 
-class GuildTest : public ::testing::Test {
+class GuildTest : public SceneTest {
  protected:
-  void SetUp() override {
-    game_ = std::make_unique<Game>();
-    game_->LoadData();
-  }
+  void SetUp() override { game_->LoadData(); }
 
-  void Press(std::initializer_list<int32_t> keys) {
-    for (int32_t key : keys) game_->RouteKey(key);
-  }
   void EnterGuild() {
     game_->townCursor = 3;
     Press({kKeyZ});
@@ -35,8 +31,6 @@ class GuildTest : public ::testing::Test {
 
   int32_t page() const { return game_->guild.currentPage; }
   PlayerState& player() { return game_->player; }
-
-  std::unique_ptr<Game> game_;
 };
 
 TEST_F(GuildTest, SetUpBuildsTheListsFromThePartyTable) {

@@ -1,15 +1,8 @@
 #include "parties/party_page_render.h"
 
-namespace {
+#include "ui/screen_grid.h"
 
-constexpr int32_t kRowHeight = 25;
-constexpr int32_t kMenuTop = 200;
-constexpr int32_t kListRowsTop = 225;
-constexpr int32_t kTextLeft = 50;
-constexpr int32_t kTopMessageY = 25;
-constexpr int32_t kBottomMessageY = 450;
-constexpr int32_t kAnswerY = 75;
-constexpr int32_t kColumnRights[3] = {270, 350, 500};
+namespace {
 
 // A row's text, or nothing for a cursor outside the page's rows: drawing never reads past a page.
 std::u16string_view RowText(const PageColumn& column, int32_t row) {
@@ -26,34 +19,34 @@ void DrawMenu(Canvas& canvas, const MenuPage& page, const PartyPageStyle& style)
   DrawTopBox(canvas);
   DrawMenuPanel(canvas, kRowHeight * cursor);
   for (int32_t row = 0; row < RowCount(page); ++row) {
-    DrawLabel(canvas, RowText(page.*style.menuLabels, row), kTextLeft, kMenuTop + kRowHeight * row);
+    DrawLabel(canvas, RowText(page.*style.menuLabels, row), kMessageX, kHeaderY + kRowHeight * row);
   }
-  DrawLabel(canvas, RowText(page.*style.menuNotes, cursor), kTextLeft, kTopMessageY);
+  DrawLabel(canvas, RowText(page.*style.menuNotes, cursor), kMessageX, kTopMessageY);
 }
 
 // The list panel, its highlight, the headers and the rows; the caller draws the note, if any.
 void DrawListBody(Canvas& canvas, const MenuPage& page, const PartyPageStyle& style) {
   DrawListPanel(canvas, kRowHeight * (page.*style.cursor + 1));
-  DrawLabel(canvas, page.headers[0], kTextLeft, kMenuTop);
+  DrawLabel(canvas, page.headers[0], kMessageX, kHeaderY);
   for (int column = 0; column < 3; ++column) {
-    DrawLabelRight(canvas, page.headers[column + 1], kColumnRights[column], kMenuTop);
+    DrawLabelRight(canvas, page.headers[column + 1], kColumnEndsX[column], kHeaderY);
   }
   for (int32_t row = 0; row < RowCount(page); ++row) {
-    const int32_t y = kListRowsTop + kRowHeight * row;
-    DrawLabel(canvas, page.columnB[row], kTextLeft, y);
-    DrawLabelRight(canvas, page.columnC[row], kColumnRights[0], y);
-    DrawLabelRight(canvas, page.columnD[row], kColumnRights[1], y);
-    DrawLabelRight(canvas, page.columnE[row], kColumnRights[2], y);
+    const int32_t y = kFirstRowY + kRowHeight * row;
+    DrawLabel(canvas, page.columnB[row], kMessageX, y);
+    DrawLabelRight(canvas, page.columnC[row], kColumnEndsX[0], y);
+    DrawLabelRight(canvas, page.columnD[row], kColumnEndsX[1], y);
+    DrawLabelRight(canvas, page.columnE[row], kColumnEndsX[2], y);
   }
 }
 
 void DrawQuestion(Canvas& canvas, const MenuSet& menu, const MenuPage& page, const PartyPageStyle& style,
                   bool withSourceList) {
   DrawTopBox(canvas);
-  DrawLabel(canvas, page.prompt, kTextLeft, kTopMessageY);
+  DrawLabel(canvas, page.prompt, kMessageX, kTopMessageY);
   DrawPointer(canvas, kAnswerY + kRowHeight * (page.*style.cursor));
-  DrawLabel(canvas, page.columnF[0], kTextLeft, kAnswerY);
-  DrawLabel(canvas, page.columnF[1], kTextLeft, kAnswerY + kRowHeight);
+  DrawLabel(canvas, page.columnF[0], kMessageX, kAnswerY);
+  DrawLabel(canvas, page.columnF[1], kMessageX, kAnswerY + kRowHeight);
   if (withSourceList && page.sourcePage > 0 && page.sourcePage < kMenuPageCount) {
     DrawListBody(canvas, menu.Page(page.sourcePage), style);
   }
@@ -72,18 +65,18 @@ void DrawPartyPage(Canvas& canvas, const MenuSet& menu, const PartyPageStyle& st
     case kPartyPageList:
       DrawTopBox(canvas);
       DrawListBody(canvas, page, style);
-      DrawLabel(canvas, RowText(page.columnF, cursor), kTextLeft, kTopMessageY);
+      DrawLabel(canvas, RowText(page.columnF, cursor), kMessageX, kTopMessageY);
       break;
     case kPartyPageMessage:
       DrawTopBox(canvas);
-      DrawLabel(canvas, RowText(page.columnF, cursor), kTextLeft, kTopMessageY);
+      DrawLabel(canvas, RowText(page.columnF, cursor), kMessageX, kTopMessageY);
       break;
     case kPartyPageQuestionOverList:
       DrawQuestion(canvas, menu, page, style, true);
       break;
     case kPartyPageTalk:
       DrawBottomBox(canvas);
-      DrawLabel(canvas, RowText(page.columnF, cursor), kTextLeft, kBottomMessageY);
+      DrawLabel(canvas, RowText(page.columnF, cursor), kMessageX, kBottomMessageY);
       break;
     case kPartyPageQuestion:
       DrawQuestion(canvas, menu, page, style, false);

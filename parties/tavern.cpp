@@ -1,7 +1,9 @@
 #include "parties/tavern.h"
 
 #include "parties/party_page_render.h"
+#include "player/key_codes.h"
 #include "ui/debug_print.h"
+#include "ui/menu_scene.h"
 #include "ui/text_builder.h"
 
 namespace {
@@ -89,28 +91,28 @@ int32_t RefusalOf(const PlayerState& player, uint32_t lastDay, int32_t tooLatePa
   return 0;
 }
 
-int32_t AskForDispatch(MenuSet& menu, const PlayerState& player, uint32_t lastDay, int32_t tooLatePage) {
+bool AskForDispatch(MenuSet& menu, const PlayerState& player, uint32_t lastDay, int32_t tooLatePage) {
   const int32_t refusal = RefusalOf(player, lastDay, tooLatePage);
-  if (refusal == 0) return 1;
+  if (refusal == 0) return true;
   menu.currentPage = refusal;
-  return 0;
+  return false;
 }
 
-int32_t PayDispatch(MenuSet& menu, PlayerState& player, const DestinationTable& destinations,
-                    DispatchKind kind) {
+bool PayDispatch(MenuSet& menu, PlayerState& player, const DestinationTable& destinations,
+                 DispatchKind kind) {
   const int32_t row = menu.Page(menu.Current().sourcePage).menuCursor;
   const Destination& place = destinations[static_cast<size_t>(row)];
   const uint32_t fee = kind == DispatchKind::Short ? place.shortFee : place.longFee;
   if (player.money < fee) {
     menu.currentPage = kTavernShortOfMoney;
-    return 0;
+    return false;
   }
   (kind == DispatchKind::Short ? player.shortDispatched : player.longDispatched) = 1;
   player.dispatchDestination = row;
   player.money -= fee;
   // A dispatch brings nothing back yet: the game only records where the party went. The outcome of a
   // dispatch (what the party finds, when it returns) would be worked out here.
-  return 1;
+  return true;
 }
 
 }  // namespace
@@ -137,7 +139,7 @@ void TavernSetUp(MenuSet& menu, const DestinationTable& destinations) {
   menu.currentPage = kTavernMenu;
 }
 
-int32_t TavernAction(MenuSet& menu, PlayerState& player, const DestinationTable& destinations) {
+bool TavernAction(MenuSet& menu, PlayerState& player, const DestinationTable& destinations) {
   const MenuPage& page = menu.Current();
   switch (page.action[static_cast<size_t>(page.menuCursor)]) {
     case kActionAskShort:
@@ -151,35 +153,19 @@ int32_t TavernAction(MenuSet& menu, PlayerState& player, const DestinationTable&
     case kActionPayLong:
       return PayDispatch(menu, player, destinations, DispatchKind::Long);
     default:
-      return 1;
+      return true;
   }
 }
 
 SceneId TavernInput(int32_t key, MenuSet& menu, PlayerState& player, const DestinationTable& destinations) {
-  switch (key) {
-    case kKeyZ:
-      if (TavernAction(menu, player, destinations) == 1) {
-        const MenuPage& page = menu.Current();
-        menu.currentPage = page.nextPage[static_cast<size_t>(page.menuCursor)];
-      }
-      if (menu.currentPage == kTavernLeave) {
-        menu.currentPage = kTavernMenu;
-        return kSceneTown;
-      }
-      return kSceneTavern;
-    case kKeyX:
-      if (menu.Current().backPage == 0) return kSceneTown;
-      menu.currentPage = menu.Current().backPage;
-      return kSceneTavern;
-    case kKeyUp:
-      MoveMenuCursor(menu.Current(), CursorKey::Up);
-      return kSceneTavern;
-    case kKeyDown:
-      MoveMenuCursor(menu.Current(), CursorKey::Down);
-      return kSceneTavern;
-    default:
-      return kSceneTavern;
-  }
+  const MenuScene scene{kSceneTavern,
+                        kTavernMenu,
+                        kTavernLeave,
+                        &MenuPage::menuCursor,
+                        [&] { return TavernAction(menu, player, destinations); },
+                        [&](CursorKey cursorKey) { MoveMenuCursor(menu.Current(), cursorKey); },
+                        {}};
+  return MenuSceneInput(key, menu, scene);
 }
 
 void TavernRender(Canvas& canvas, const MenuSet& menu) {

@@ -1,4 +1,4 @@
-// The tavern (scene 4): dispatch the contracted party, short until the 20th or long until the 10th,
+// The tavern (kSceneTavern): dispatch the contracted party, short until the 20th or long until the 10th,
 // once a month.
 #pragma once
 
@@ -30,9 +30,9 @@ constexpr uint32_t kLongDispatchLastDay = 10;
 
 // Builds the page graph from the destination table; the current page becomes 1.
 void TavernSetUp(MenuSet& menu, const DestinationTable& destinations);
-// Returns 0 when the player leaves, else 4.
+// Returns kSceneTown when the player leaves, else kSceneTavern.
 SceneId TavernInput(int32_t key, MenuSet& menu, PlayerState& player, const DestinationTable& destinations);
-// The confirm hook: applies the action of the highlighted row. Returns 1 when the row's page link is to
-// be followed, 0 when it has chosen the next page itself (a refusal).
-int32_t TavernAction(MenuSet& menu, PlayerState& player, const DestinationTable& destinations);
+// The confirm hook: applies the action of the highlighted row. Returns true when the row's page link is
+// to be followed, false when it has chosen the next page itself (a refusal).
+bool TavernAction(MenuSet& menu, PlayerState& player, const DestinationTable& destinations);
 void TavernRender(Canvas& canvas, const MenuSet& menu);

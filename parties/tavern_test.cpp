@@ -7,21 +7,19 @@
 
 #include "game/game.h"
 #include "platform/system_services.h"
+#include "player/key_codes.h"
+#include "tests/support/scene_game.h"
 
 namespace {
 
-class TavernTest : public ::testing::Test {
+class TavernTest : public SceneTest {
  protected:
   void SetUp() override {
-    game_ = std::make_unique<Game>();
     game_->LoadData();
     player().partyContracted = 1;
     player().contractedParty = 4;
   }
 
-  void Press(std::initializer_list<int32_t> keys) {
-    for (int32_t key : keys) game_->RouteKey(key);
-  }
   void EnterTavern() {
     game_->townCursor = 2;
     Press({kKeyZ});
@@ -41,8 +39,6 @@ class TavernTest : public ::testing::Test {
 
   int32_t page() const { return game_->tavern.currentPage; }
   PlayerState& player() { return game_->player; }
-
-  std::unique_ptr<Game> game_;
 };
 
 TEST_F(TavernTest, SetUpBuildsTheListsFromTheDestinationTable) {

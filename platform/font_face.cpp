@@ -18,6 +18,12 @@ constexpr int32_t kMaxEmPixels = 4096;
 // A height of 0 asks for the default size.
 constexpr int32_t kDefaultEmPixels = 16;
 
+// What a player is told when the text cannot be drawn as it should.
+constexpr char kNoFontLine[] =
+    "no font found: the game's text cannot be drawn (install fonts-ipafont-gothic)";
+constexpr char kNoJapaneseFontLine[] =
+    "no font that can draw Japanese found: the text shows as boxes (install fonts-ipafont-gothic)";
+
 bool CoversJapanese(FT_Face face) {
   for (char32_t cp : kJapaneseProbes) {
     if (FT_Get_Char_Index(face, cp) == 0) return false;
@@ -122,8 +128,10 @@ bool FindFace(FontObject* font, const FontRequest& request) {
     } else if (font->face != nullptr) {
       WriteDebugOutput(u"Font \"" + request.faceName + u"\": no face can draw Japanese; using " +
                        Utf8ToUtf16(font->family) + u"\n");
+      TellPlayer(kNoJapaneseFontLine);
     }
   }
+  if (font->face == nullptr) TellPlayer(kNoFontLine);
   FcPatternDestroy(pattern);
   return font->face != nullptr;
 }

@@ -11,33 +11,42 @@
 #include "platform/sdl_full_screen.h"
 #include "platform/sdl_presentation.h"
 #include "platform/utf.h"
+#include "player/key_codes.h"
 
 namespace {
 
 // The Wayland app id: the name of the game's desktop entry.
 constexpr char kWaylandAppId[] = "komorebiya";
 
+constexpr char kNoDisplayLine[] =
+    "cannot start the display: no X11 or Wayland display found (is DISPLAY set?)";
+
+bool IsSet(const char* variable) {
+  const char* value = std::getenv(variable);
+  return value != nullptr && *value != '\0';
+}
+
 // The virtual-key code of an SDL key, or 0 for a key the game has no code for.
 uint32_t VirtualKeyOf(SDL_Keycode key) {
   if (key >= SDLK_a && key <= SDLK_z) return static_cast<uint32_t>('A' + (key - SDLK_a));
   if (key >= SDLK_0 && key <= SDLK_9) return static_cast<uint32_t>('0' + (key - SDLK_0));
-  if (key >= SDLK_F1 && key <= SDLK_F12) return kVkF1 + static_cast<uint32_t>(key - SDLK_F1);
+  if (key >= SDLK_F1 && key <= SDLK_F12) return kKeyF1 + static_cast<uint32_t>(key - SDLK_F1);
   switch (key) {
     case SDLK_RETURN:
     case SDLK_KP_ENTER:
-      return kVkEnter;
+      return kKeyEnter;
     case SDLK_ESCAPE:
-      return kVkEscape;
+      return kKeyEscape;
     case SDLK_SPACE:
-      return kVkSpace;
+      return kKeySpace;
     case SDLK_LEFT:
-      return kVkLeft;
+      return kKeyLeft;
     case SDLK_UP:
-      return kVkUp;
+      return kKeyUp;
     case SDLK_RIGHT:
-      return kVkRight;
+      return kKeyRight;
     case SDLK_DOWN:
-      return kVkDown;
+      return kKeyDown;
     case SDLK_BACKSPACE:
       return 8;
     case SDLK_TAB:
@@ -86,15 +95,20 @@ bool SdlWindowSystem::StartBackend(const WindowClass& windowClass) {
   SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
   // Full screen scales the frame by a fraction; smooth it rather than repeat pixels unevenly.
   SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
+  // Without a display, one clear line, before the drivers SDL would try add lines of their own.
+  if (std::getenv("SDL_VIDEODRIVER") == nullptr && !IsSet("DISPLAY") && !IsSet("WAYLAND_DISPLAY")) {
+    TellPlayer(kNoDisplayLine);
+    return false;
+  }
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
-    std::fprintf(stderr, "cannot start the display: %s\n", SDL_GetError());
+    TellPlayer(std::string("cannot start the display: ") + SDL_GetError());
     return false;
   }
   // Without a display SDL falls back to drivers that show nothing; a player would face a game running
   // out of sight. They are taken only when asked for by name.
   const std::string driver = SDL_GetCurrentVideoDriver() != nullptr ? SDL_GetCurrentVideoDriver() : "";
   if ((driver == "offscreen" || driver == "dummy") && std::getenv("SDL_VIDEODRIVER") == nullptr) {
-    std::fprintf(stderr, "cannot start the display: no X11 or Wayland display found (is DISPLAY set?)\n");
+    TellPlayer(kNoDisplayLine);
     SDL_Quit();
     return false;
   }
@@ -112,7 +126,7 @@ bool SdlWindowSystem::ShowNewWindow(PlatformWindow& window) {
   SDL_Window* sdlWindow = SDL_CreateWindow(Utf16ToUtf8(window.title).c_str(), client.left, client.top,
                                            client.right - client.left, client.bottom - client.top, flags);
   if (sdlWindow == nullptr) {
-    std::fprintf(stderr, "cannot create a window: %s\n", SDL_GetError());
+    TellPlayer(std::string("cannot create a window: ") + SDL_GetError());
     return false;
   }
   Native native;
@@ -322,7 +336,7 @@ SdlWindowSystem::Native* SdlWindowSystem::FindNativeById(uint32_t windowId) {
 bool SdlWindowSystem::MakeRenderer(Native& native) {
   native.renderer = MakePacedRenderer(native.sdlWindow, native.pacing);
   if (native.renderer == nullptr) {
-    std::fprintf(stderr, "cannot present to the window: %s\n", SDL_GetError());
+    TellPlayer(std::string("cannot present to the window: ") + SDL_GetError());
     return false;
   }
   return true;

@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "player/key_codes.h"
+
 namespace {
 
 intptr_t PlainProc(WindowHandle window, uint32_t message, uintptr_t wParam, intptr_t lParam) {
@@ -81,16 +83,16 @@ TEST_F(SdlWindowSystemTest, KeysBecomeVirtualKeysWithRepeats) {
   PushKey(SDL_KEYUP, SDLK_z, false);
   PushKey(SDL_KEYDOWN, SDLK_LSHIFT, false);  // no code of ours: dropped
   const std::vector<std::pair<SDL_Keycode, uint32_t>> named = {
-      {SDLK_RETURN, kVkEnter}, {SDLK_ESCAPE, kVkEscape}, {SDLK_SPACE, kVkSpace},
-      {SDLK_LEFT, kVkLeft},    {SDLK_UP, kVkUp},         {SDLK_RIGHT, kVkRight},
-      {SDLK_DOWN, kVkDown},    {SDLK_x, kVkX},           {SDLK_F1, kVkF1},
+      {SDLK_RETURN, kKeyEnter}, {SDLK_ESCAPE, kKeyEscape}, {SDLK_SPACE, kKeySpace},
+      {SDLK_LEFT, kKeyLeft},    {SDLK_UP, kKeyUp},         {SDLK_RIGHT, kKeyRight},
+      {SDLK_DOWN, kKeyDown},    {SDLK_x, kKeyX},           {SDLK_F1, kKeyF1},
   };
   for (const auto& [key, code] : named) PushKey(SDL_KEYDOWN, key, false);
 
   const std::vector<WindowMessage> taken = Drain();
   ASSERT_EQ(taken.size(), 3 + named.size());
   EXPECT_EQ(taken[0].message, kMsgKeyDown);
-  EXPECT_EQ(taken[0].wParam, kVkZ);
+  EXPECT_EQ(taken[0].wParam, kKeyZ);
   EXPECT_EQ(taken[0].lParam & kKeyRepeatBit, 0);
   EXPECT_EQ(taken[1].message, kMsgKeyDown);
   EXPECT_NE(taken[1].lParam & kKeyRepeatBit, 0);
@@ -173,7 +175,7 @@ TEST_F(SdlWindowSystemTest, KeysPressedWhileAStillFrameWaitsAreQueued) {
   const std::vector<WindowMessage> taken = Drain();
   ASSERT_EQ(taken.size(), 1u);
   EXPECT_EQ(taken[0].message, kMsgKeyDown);
-  EXPECT_EQ(taken[0].wParam, kVkDown);
+  EXPECT_EQ(taken[0].wParam, kKeyDown);
 }
 
 TEST_F(SdlWindowSystemTest, FullScreenCoversTheDisplayAndComesBack) {

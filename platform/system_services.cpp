@@ -1,16 +1,22 @@
 #include "platform/system_services.h"
 
 #include <sys/stat.h>
+#include <unistd.h>
 
+#include <algorithm>
+#include <cerrno>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <thread>
+#include <vector>
 
 #include "platform/utf.h"
 
 namespace {
 
-DebugOutputSink* g_debugSink = nullptr;
+constexpr char kProgramName[] = "komorebiya";
 
 class DefaultServices : public SystemServices {
  public:
@@ -22,23 +28,47 @@ class DefaultServices : public SystemServices {
   }
 };
 
-DefaultServices g_defaultServices;
-SystemServices* g_services = &g_defaultServices;
+// Everything the services keep for the process.
+struct ServicesState {
+  DefaultServices defaults;
+  SystemServices* services = &defaults;
+  DebugOutputSink* debugSink = nullptr;
+  bool debugToStandardError = DebugOutputWanted(std::getenv(kDebugOutputVariable));
+  std::vector<std::string> toldPlayer;  // each line once
+};
+
+// Never destroyed: objects that outlive main's return may still write debug lines as they go.
+ServicesState& State() {
+  static ServicesState& state = *new ServicesState;
+  return state;
+}
 
 }  // namespace
 
 void WriteDebugOutput(std::u16string_view text) {
-  if (g_debugSink != nullptr) {
-    g_debugSink->Write(text);
+  ServicesState& state = State();
+  if (state.debugSink != nullptr) {
+    state.debugSink->Write(text);
     return;
   }
+  if (!state.debugToStandardError) return;
   const std::string utf8 = Utf16ToUtf8(text);
   std::fwrite(utf8.data(), 1, utf8.size(), stderr);
 }
 
 DebugOutputSink* SetDebugOutputSink(DebugOutputSink* sink) {
-  DebugOutputSink* previous = g_debugSink;
-  g_debugSink = sink;
+  DebugOutputSink* previous = State().debugSink;
+  State().debugSink = sink;
+  return previous;
+}
+
+bool DebugOutputWanted(const char* value) {
+  return value != nullptr && *value != '\0' && std::strcmp(value, "0") != 0;
+}
+
+bool SetDebugOutputToStandardError(bool on) {
+  const bool previous = State().debugToStandardError;
+  State().debugToStandardError = on;
   return previous;
 }
 
@@ -47,18 +77,41 @@ DebugCapture::~DebugCapture() {
   SetDebugOutputSink(previous_);
 }
 
+bool TellPlayer(std::string_view line) {
+  std::vector<std::string>& told = State().toldPlayer;
+  if (std::find(told.begin(), told.end(), line) != told.end()) return false;
+  told.emplace_back(line);
+  std::fprintf(stderr, "%s: %.*s\n", kProgramName, static_cast<int>(line.size()), line.data());
+  return true;
+}
+
+bool TellPlayerIfUnreadable(std::u16string_view path) {
+  const std::string native = Utf16ToUtf8(path);
+  struct stat status {};
+  const char* reason = nullptr;
+  if (::stat(native.c_str(), &status) != 0 || ::access(native.c_str(), R_OK) != 0) {
+    reason = std::strerror(errno);
+  } else if (!S_ISREG(status.st_mode)) {
+    reason = "not a file";
+  }
+  if (reason == nullptr) return true;
+  TellPlayer("cannot read " + native + ": " + reason);
+  return false;
+}
+
 SystemServices* SetSystemServices(SystemServices* services) {
-  SystemServices* previous = g_services;
-  g_services = services != nullptr ? services : &g_defaultServices;
-  return previous == &g_defaultServices ? nullptr : previous;
+  ServicesState& state = State();
+  SystemServices* previous = state.services;
+  state.services = services != nullptr ? services : &state.defaults;
+  return previous == &state.defaults ? nullptr : previous;
 }
 
 void ShowMessageBox(std::u16string_view text, std::u16string_view caption) {
-  g_services->ShowMessageBox(text, caption);
+  State().services->ShowMessageBox(text, caption);
 }
 
 void SleepMilliseconds(uint32_t milliseconds) {
-  g_services->Sleep(milliseconds);
+  State().services->Sleep(milliseconds);
 }
 
 bool FileExists(std::u16string_view path) {

@@ -1,15 +1,18 @@
 // The operating-system services the game calls outside windowing and drawing: the debugger output,
-// message boxes, sleeping and the file-status query.
+// what a player is told on the terminal, message boxes, sleeping and the file-status query.
 //
-// The debugger output and message boxes are process-wide, as the services they stand in for: a
-// windowing backend installs its handler for message boxes and sleeping, and a test installs a
-// DebugCapture to read the debugger output in memory. Without a sink the debugger output goes to
-// standard error as UTF-8.
+// They are process-wide, as the services they stand in for, and all they keep is one record in
+// system_services.cpp. A windowing backend installs its handler for message boxes and sleeping, and a
+// test or a tool installs a DebugCapture to read the debugger output in memory. Without a sink the
+// debugger output is for developers: it reaches standard error, as UTF-8, only when the environment
+// variable KOMOREBIYA_DEBUG asks for it. What a player must know is told with TellPlayer, quiet or not.
 #pragma once
 
 #include <cstdint>
 #include <string>
 #include <string_view>
+
+inline constexpr char kDebugOutputVariable[] = "KOMOREBIYA_DEBUG";
 
 class DebugOutputSink {
  public:
@@ -21,6 +24,11 @@ class DebugOutputSink {
 void WriteDebugOutput(std::u16string_view text);
 // Installs sink (null: standard error again); returns the one it replaces.
 DebugOutputSink* SetDebugOutputSink(DebugOutputSink* sink);
+// True when a value of KOMOREBIYA_DEBUG asks for the debugger output: set, not empty and not "0".
+bool DebugOutputWanted(const char* value);
+// Whether the debugger output reaches standard error when no sink is installed (at start, what
+// KOMOREBIYA_DEBUG says); returns the previous setting.
+bool SetDebugOutputToStandardError(bool on);
 
 // Collects the debugger output while it lives; restores the previous sink at destruction.
 class DebugCapture : public DebugOutputSink {
@@ -35,6 +43,13 @@ class DebugCapture : public DebugOutputSink {
   DebugOutputSink* previous_;
   std::u16string text_;
 };
+
+// Tells the player one line on standard error, after the program's name ("komorebiya: "), whatever
+// the debugger output does: a file the game cannot read, no font, no display. Each distinct line is
+// told once per run; returns false when it had been told already.
+bool TellPlayer(std::string_view line);
+// Tells the player when path cannot be read as a file ("cannot read PATH: REASON"); true when it can.
+bool TellPlayerIfUnreadable(std::u16string_view path);
 
 // Message boxes and sleeping, provided by the windowing backend in use.
 class SystemServices {

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "player/key_codes.h"
+
 namespace {
 
 // Frame pieces around the client area, in pixels, as the window system draws them.
@@ -30,7 +32,7 @@ char16_t TypedCharacter(uint32_t virtualKey) {
   if ((virtualKey >= 'A' && virtualKey <= 'Z') || (virtualKey >= '0' && virtualKey <= '9')) {
     return static_cast<char16_t>(virtualKey >= 'A' ? virtualKey - 'A' + 'a' : virtualKey);
   }
-  if (virtualKey == kVkSpace || virtualKey == kVkEnter || virtualKey == kVkEscape) {
+  if (virtualKey == kKeySpace || virtualKey == kKeyEnter || virtualKey == kKeyEscape) {
     return static_cast<char16_t>(virtualKey);
   }
   return 0;

@@ -22,6 +22,7 @@
 
 #include "platform/gfx_device.h"
 #include "platform/system_services.h"
+#include "player/key_codes.h"
 
 using WindowProc = intptr_t (*)(WindowHandle window, uint32_t message, uintptr_t wParam, intptr_t lParam);
 
@@ -31,26 +32,13 @@ enum WindowMessageId : uint32_t {
   kMsgCreating = 1,
   kMsgDestroy = 2,
   kMsgClose = 3,
-  kMsgKeyDown = 4,  // wParam: virtual-key code; lParam: repeat count in bits 0-15, bit 30 set on repeats
-  kMsgKeyUp = 5,    // wParam: virtual-key code
-  kMsgChar = 6,     // posted by TranslateMessage for a key that types a character; wParam: the character
+  kMsgKeyDown =
+      4,  // wParam: key code (player/key_codes.h); lParam: repeat count in bits 0-15, bit 30 set on repeats
+  kMsgKeyUp = 5,  // wParam: key code
+  kMsgChar = 6,   // posted by TranslateMessage for a key that types a character; wParam: the character
 };
 
 constexpr intptr_t kKeyRepeatBit = intptr_t{1} << 30;
-
-// Virtual-key codes the game and the shell use.
-enum VirtualKey : uint32_t {
-  kVkEnter = 13,
-  kVkEscape = 27,
-  kVkSpace = 32,
-  kVkLeft = 37,
-  kVkUp = 38,
-  kVkRight = 39,
-  kVkDown = 40,
-  kVkX = 88,
-  kVkZ = 90,
-  kVkF1 = 112,
-};
 
 // Window style bits. The game's window-mode style is kStyleGameWindow; its full screen is kStylePopup.
 enum WindowStyle : uint32_t {

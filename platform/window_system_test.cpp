@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/headless_window_system.h"
+#include "player/key_codes.h"
 
 namespace {
 
@@ -177,19 +178,19 @@ TEST_F(WindowSystemTest, UserDataSlotKeepsTheLastValue) {
 
 TEST_F(WindowSystemTest, KeysArriveInOrderAndHeldKeysRepeat) {
   const WindowHandle window = MakeWindow();
-  windows.PostKeyPress(kVkZ);
-  windows.PostKeyHeld(kVkDown, 2);
+  windows.PostKeyPress(kKeyZ);
+  windows.PostKeyHeld(kKeyDown, 2);
   const std::vector<WindowMessage> taken = Drain();
   ASSERT_EQ(taken.size(), 6u);
   EXPECT_EQ(taken[0].window, window);
   EXPECT_EQ(taken[0].message, kMsgKeyDown);
-  EXPECT_EQ(taken[0].wParam, kVkZ);
+  EXPECT_EQ(taken[0].wParam, kKeyZ);
   EXPECT_EQ(taken[0].lParam & kKeyRepeatBit, 0);
   EXPECT_EQ(taken[1].message, kMsgKeyUp);
   EXPECT_EQ(taken[2].lParam & kKeyRepeatBit, 0);
   for (int i = 3; i <= 4; ++i) {
     EXPECT_EQ(taken[i].message, kMsgKeyDown);
-    EXPECT_EQ(taken[i].wParam, kVkDown);
+    EXPECT_EQ(taken[i].wParam, kKeyDown);
     EXPECT_NE(taken[i].lParam & kKeyRepeatBit, 0);
   }
   EXPECT_EQ(taken[5].message, kMsgKeyUp);
@@ -199,8 +200,8 @@ TEST_F(WindowSystemTest, KeysArriveInOrderAndHeldKeysRepeat) {
 
 TEST_F(WindowSystemTest, TranslatePostsCharactersOnlyForTypingKeys) {
   MakeWindow();
-  windows.PostKeyPress(kVkZ);
-  windows.PostKeyPress(kVkLeft);
+  windows.PostKeyPress(kKeyZ);
+  windows.PostKeyPress(kKeyLeft);
   WindowMessage message;
   std::vector<uint32_t> chars;
   while (windows.PeekMessage(&message)) {
@@ -212,9 +213,9 @@ TEST_F(WindowSystemTest, TranslatePostsCharactersOnlyForTypingKeys) {
 
 TEST_F(WindowSystemTest, CloseDestroysTheWindowThroughTheDefaultProcedure) {
   const WindowHandle window = MakeWindow();
-  windows.PostKeyPress(kVkZ);
+  windows.PostKeyPress(kKeyZ);
   windows.PostCloseRequest();
-  windows.PostMessage(window, kMsgKeyDown, kVkX, 1);
+  windows.PostMessage(window, kMsgKeyDown, kKeyX, 1);
   g_seen.clear();
   WindowMessage message;
   while (windows.PeekMessage(&message)) windows.DispatchMessage(message);

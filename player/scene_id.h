@@ -13,12 +13,3 @@ constexpr SceneId kSceneTavern = 4;
 constexpr SceneId kSceneGuild = 5;
 constexpr SceneId kSceneGatheringHall = 7;
 constexpr SceneId kSceneSaveLoad = 8;
-
-// The keys that reach the game (virtual-key codes).
-constexpr int32_t kKeySpace = 32;
-constexpr int32_t kKeyLeft = 37;
-constexpr int32_t kKeyUp = 38;
-constexpr int32_t kKeyRight = 39;
-constexpr int32_t kKeyDown = 40;
-constexpr int32_t kKeyX = 88;
-constexpr int32_t kKeyZ = 90;

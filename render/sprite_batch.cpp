@@ -4,13 +4,12 @@
 #include <cstring>
 
 #include "platform/system_services.h"
+#include "render/screen_size.h"
 
 namespace {
 
 constexpr uint32_t kQuadFvf = kFvfXyz | kFvfDiffuse | kFvfTex1;
 constexpr uint32_t kQuadStride = 24;
-constexpr int32_t kScreenWidth = 800;
-constexpr int32_t kScreenHeight = 600;
 
 struct QuadVertex {
   float x, y, z;

@@ -10,13 +10,15 @@
 #include <set>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "commerce/trading_post.h"
 #include "game/game.h"
+#include "player/key_codes.h"
 #include "player/player_state.h"
-#include "player/scene_id.h"
 #include "workshop/item_table.h"
+#include "workshop/load_item_table.h"
 #include "workshop/recipe_table.h"
 
 namespace {
@@ -329,13 +331,13 @@ std::vector<int32_t> ReadKeyScript(const char* path) {
         presses = std::stoi(word.substr(star + 1));
         word.resize(star);
       }
-      const int32_t key = word == "Z"       ? kKeyZ
-                          : word == "X"     ? kKeyX
-                          : word == "Up"    ? kKeyUp
-                          : word == "Down"  ? kKeyDown
-                          : word == "Left"  ? kKeyLeft
-                          : word == "Right" ? kKeyRight
-                                            : -1;
+      const std::vector<std::pair<std::string, int32_t>> names = {{"Z", kKeyZ},       {"X", kKeyX},
+                                                                  {"Up", kKeyUp},     {"Down", kKeyDown},
+                                                                  {"Left", kKeyLeft}, {"Right", kKeyRight}};
+      int32_t key = -1;
+      for (const auto& [name, code] : names) {
+        if (word == name) key = code;
+      }
       EXPECT_NE(key, -1) << word;
       keys.insert(keys.end(), static_cast<size_t>(presses), key);
     }

@@ -4,9 +4,9 @@
 #   tools/idle_cpu.sh [BUILD_DIR] [SECONDS]
 # A game that draws only what changed and waits for the display should stay well under 10 %.
 set -euo pipefail
-cd "$(dirname "$0")/.."
 
 build_dir=$(cd "${1:-build}" && pwd)
+cd "$(dirname "$0")/.."
 seconds=${2:-10}
 game="$build_dir/komorebiya"
 [ -x "$game" ] || { echo "idle_cpu: no game at $game (build it first)" >&2; exit 1; }

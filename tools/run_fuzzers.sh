@@ -1,11 +1,14 @@
 #!/usr/bin/env bash
 # Runs every fuzz harness built in $1 for $2 seconds, all at once, each on a working copy of its seed
 # corpus. A crash lands in fuzz/findings/<subject>/; once it is fixed, keep the file (renamed) in
-# fuzz/crashes/<subject>/, so that the ordinary test build keeps running it.
+# fuzz/crashes/<subject>/, so that the ordinary test build keeps running it. A harness's own libFuzzer
+# flags, if it needs any, are in fuzz/flags/<subject>.
 set -uo pipefail
 build_dir=$(cd "$1" && pwd)
 seconds=$2
 root=$(cd "$(dirname "$0")/.." && pwd)
+# The fonts' library keeps its configuration for the life of the process; that is no leak of ours.
+export LSAN_OPTIONS=suppressions=$root/tools/leak_suppressions.txt
 
 subjects=()
 for harness in "$build_dir"/fuzz_*; do
@@ -14,8 +17,10 @@ for harness in "$build_dir"/fuzz_*; do
   work="$root/fuzz/findings/$subject"
   mkdir -p "$work/corpus"
   cp -n "$root/fuzz/corpus/$subject/"* "$work/corpus/" 2>/dev/null || true
+  flags=()
+  [ -f "$root/fuzz/flags/$subject" ] && read -ra flags < "$root/fuzz/flags/$subject"
   echo "== $subject: ${seconds}s"
-  (cd "$work" && "$harness" -max_total_time="$seconds" -print_final_stats=1 -artifact_prefix="$work/" \
+  (cd "$work" && "$harness" "${flags[@]}" -max_total_time="$seconds" -print_final_stats=1 -artifact_prefix="$work/" \
      "$work/corpus" "$root/fuzz/crashes/$subject" > "$work/log.txt" 2>&1; echo $? > "$work/status") &
   subjects+=("$subject")
 done

@@ -2,6 +2,8 @@
 
 #include "render/sprite_batch.h"
 #include "render/text_renderer.h"
+#include "render/texture.h"
+#include "ui/screen_grid.h"
 
 namespace {
 
@@ -26,29 +28,29 @@ void DrawLabelRight(Canvas& canvas, std::u16string_view text, int32_t x, int32_t
 }
 
 void DrawMessage(Canvas& canvas, std::u16string_view text, int32_t x, int32_t y) {
-  DrawBlackText(canvas, text, x, y, 750, kTextFlagsLeft);
+  DrawBlackText(canvas, text, x, y, kMessageWrapX, kTextFlagsLeft);
 }
 
 void DrawTopBox(Canvas& canvas) {
-  DrawSlotCell(canvas, kSlotFramePieces, 0, 25, 13);
-  DrawSlotCell(canvas, kSlotFramePieces, 1, 400, 13);
+  DrawSlotCell(canvas, kSlotFramePieces, 0, kBoxLeftX, kTopBoxY);
+  DrawSlotCell(canvas, kSlotFramePieces, 1, kBoxRightHalfX, kTopBoxY);
 }
 
 void DrawBottomBox(Canvas& canvas) {
-  DrawSlotCell(canvas, kSlotFramePieces, 0, 25, 438);
-  DrawSlotCell(canvas, kSlotFramePieces, 1, 400, 438);
+  DrawSlotCell(canvas, kSlotFramePieces, 0, kBoxLeftX, kBottomBoxY);
+  DrawSlotCell(canvas, kSlotFramePieces, 1, kBoxRightHalfX, kBottomBoxY);
 }
 
 void DrawMenuPanel(Canvas& canvas, int32_t barOffset) {
-  DrawSlotCell(canvas, kSlotMenuPanel, 0, 25, 175);
-  DrawSlotCell(canvas, kSlotBars, 1, 25, 200 + barOffset);
+  DrawSlotCell(canvas, kSlotMenuPanel, 0, kBoxLeftX, kPanelY);
+  DrawSlotCell(canvas, kSlotBars, 1, kBoxLeftX, kHeaderY + barOffset);
 }
 
 void DrawListPanel(Canvas& canvas, int32_t barOffset) {
-  DrawSlotCell(canvas, kSlotListPanel, 0, 25, 175);
-  DrawSlotCell(canvas, kSlotBars, 0, 25, 200 + barOffset);
+  DrawSlotCell(canvas, kSlotListPanel, 0, kBoxLeftX, kPanelY);
+  DrawSlotCell(canvas, kSlotBars, 0, kBoxLeftX, kHeaderY + barOffset);
 }
 
 void DrawPointer(Canvas& canvas, int32_t y) {
-  DrawSlotCell(canvas, kSlotBars, 1, 25, y);
+  DrawSlotCell(canvas, kSlotBars, 1, kBoxLeftX, y);
 }

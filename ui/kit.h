@@ -6,10 +6,10 @@
 #include <cstdint>
 #include <string_view>
 
-#include "render/texture.h"
-
+// The kit only passes image slots on; whoever draws with them or fills them includes render/texture.h.
 struct SpriteBatch;
 struct TextRenderer;
+struct Texture;
 
 constexpr int kTextureSlotCount = 100;
 using TextureSlots = std::array<Texture, kTextureSlotCount>;

@@ -5,6 +5,7 @@
 
 #include "ui/debug_print.h"
 #include "ui/text_builder.h"
+#include "workshop/item_count.h"
 
 namespace {
 
@@ -157,8 +158,7 @@ void CompleteCraft(ItemTable& items, const RecipeTable& recipes, WorkshopState& 
   TextBuilder text;
   text << product.name << u"を" << count << u"個作った。";
   state.menu.Page(kWorkshopResult).prompt = text.Str();
-  // No upper limit but the counter's own: a full counter stays full instead of wrapping.
-  product.owned = static_cast<int32_t>(std::min<int64_t>(int64_t{product.owned} + count, kMaxInt32));
+  product.owned = AddToCount(product.owned, count);
 
   // One unit of each shown material per product, whatever its quantity (which only limits the count).
   for (int32_t slot = 0; slot < kBoughtSlots; ++slot) {

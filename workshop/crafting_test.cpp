@@ -3,7 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "platform/system_services.h"
-#include "workshop/workshop_test_fixture.h"
+#include "player/key_codes.h"
+#include "workshop/workshop_tables_fixture.h"
 
 namespace {
 
@@ -22,7 +23,7 @@ class CraftingTest : public WorkshopGameTest {
   MenuPage& Entry() { return PageAt(kWorkshopCountEntry); }
 };
 
-TEST_F(CraftingTest, WorkedExample) {
+TEST_F(CraftingTest, ThreeChairsFromTheWoodWithTheOreBought) {
   Open();
   Press(kKeyZ);  // town row 0: the workshop, on its main menu
   EXPECT_EQ(game_->scene, kSceneWorkshop);

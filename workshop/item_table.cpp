@@ -64,3 +64,9 @@ std::u16string FormatItemLine(const ItemDef& item) {
   line << item.description << u"\r\n";
   return line.Str();
 }
+
+const ItemDef& ItemRowOrEmpty(const ItemTable& items, int32_t row) {
+  static const ItemDef kEmptyRow;
+  if (row < 0 || row >= kItemRowCount) return kEmptyRow;
+  return items[static_cast<size_t>(row)];
+}

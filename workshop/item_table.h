@@ -30,15 +30,10 @@ struct ItemDef {
 
 using ItemTable = std::array<ItemDef, kItemRowCount>;
 
-constexpr std::u16string_view kItemTablePath = u"Data/tova_item.txt";
-
-// Reads the item file into rows 0, 1, ... in line order (the debugger output shows each row's id and
-// description); rows no line fills keep what they held. A missing file writes "Failure".
-void LoadItemTable(ItemTable& items, std::u16string_view path = kItemTablePath);
-// Fills one row from a data line of the item file.
-void ParseItemLine(std::u16string_view line, ItemDef& item);
 // Index of the first row with this id; 0 when none has it.
 int32_t FindItemRow(const ItemTable& items, int32_t id);
+// Row `row` of the table, or an empty placeholder row (id 0) when it lies outside the table.
+const ItemDef& ItemRowOrEmpty(const ItemTable& items, int32_t row);
 // Every row whose standardStock is not 0 gets marketStock = standardStock.
 void RestockMarket(ItemTable& items);
 // The row's 14 file columns joined by TAB, ended by "\r\n"; numbers as unsigned 32-bit decimal.

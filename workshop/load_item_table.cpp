@@ -1,7 +1,8 @@
+#include "workshop/load_item_table.h"
+
 #include <array>
 
 #include "ui/debug_print.h"
-#include "workshop/item_table.h"
 #include "workshop/table_file.h"
 
 void ParseItemLine(std::u16string_view line, ItemDef& item) {

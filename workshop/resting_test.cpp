@@ -3,7 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "platform/system_services.h"
-#include "workshop/workshop_test_fixture.h"
+#include "player/key_codes.h"
+#include "workshop/workshop_tables_fixture.h"
 
 namespace {
 

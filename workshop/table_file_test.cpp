@@ -10,6 +10,7 @@
 #include "platform/system_services.h"
 #include "platform/utf.h"
 #include "workshop/item_table.h"
+#include "workshop/load_item_table.h"
 #include "workshop/recipe_table.h"
 
 namespace {

@@ -2,36 +2,30 @@
 // portrait beside its text; lists sit in the panel on the left.
 #include <array>
 
+#include "render/texture.h"
+#include "ui/screen_grid.h"
 #include "workshop/workshop_scene.h"
 
 namespace {
-
-constexpr int32_t kListX = 50;
-constexpr std::array<int32_t, 3> kRightColumnsX = {270, 350, 500};
-constexpr int32_t kHeaderY = 200;
-constexpr int32_t kFirstRowY = 225;
-constexpr int32_t kRowHeight = 25;
-constexpr int32_t kMessageX = 186;
-constexpr int32_t kTopMessageY = 25;
 
 void DrawPortrait(Canvas& canvas, int32_t x, int32_t y) {
   canvas.textures[kSlotPortrait].DrawCell(0, canvas.batch, static_cast<float>(x), static_cast<float>(y));
 }
 
 void DrawHeaders(Canvas& canvas, const MenuPage& page) {
-  DrawLabel(canvas, page.headers[0], kListX, kHeaderY);
-  for (size_t column = 0; column < kRightColumnsX.size(); ++column) {
-    DrawLabelRight(canvas, page.headers[column + 1], kRightColumnsX[column], kHeaderY);
+  DrawLabel(canvas, page.headers[0], kMessageX, kHeaderY);
+  for (size_t column = 0; column < kColumnEndsX.size(); ++column) {
+    DrawLabelRight(canvas, page.headers[column + 1], kColumnEndsX[column], kHeaderY);
   }
 }
 
 void DrawListRows(Canvas& canvas, const MenuPage& page, uint32_t rows) {
   for (uint32_t row = 0; row < rows && row < kMenuRows; ++row) {
     const int32_t y = kFirstRowY + kRowHeight * static_cast<int32_t>(row);
-    DrawLabel(canvas, page.columnB[row], kListX, y);
-    DrawLabelRight(canvas, page.columnC[row], kRightColumnsX[0], y);
-    DrawLabelRight(canvas, page.columnD[row], kRightColumnsX[1], y);
-    DrawLabelRight(canvas, page.columnE[row], kRightColumnsX[2], y);
+    DrawLabel(canvas, page.columnB[row], kMessageX, y);
+    DrawLabelRight(canvas, page.columnC[row], kColumnEndsX[0], y);
+    DrawLabelRight(canvas, page.columnD[row], kColumnEndsX[1], y);
+    DrawLabelRight(canvas, page.columnE[row], kColumnEndsX[2], y);
   }
 }
 
@@ -51,8 +45,8 @@ void DrawCursorLine(Canvas& canvas, const MenuPage& page, int32_t x, int32_t y) 
 
 void DrawTopMessage(Canvas& canvas, const std::u16string& text) {
   DrawTopBox(canvas);
-  DrawPortrait(canvas, 50, 24);
-  DrawMessage(canvas, text, kMessageX, kTopMessageY);
+  DrawPortrait(canvas, kPortraitX, kTopPortraitY);
+  DrawMessage(canvas, text, kBesidePortraitX, kTopMessageY);
 }
 
 }  // namespace
@@ -64,33 +58,34 @@ void WorkshopRender(Canvas& canvas, const WorkshopState& state) {
       DrawTopBox(canvas);
       DrawMenuPanel(canvas, kRowHeight * page.listCursor);
       for (uint32_t row = 0; row < page.rowCount && row < kMenuRows; ++row) {
-        DrawLabel(canvas, page.columnB[row], kListX, kHeaderY + kRowHeight * static_cast<int32_t>(row));
+        DrawLabel(canvas, page.columnB[row], kMessageX, kHeaderY + kRowHeight * static_cast<int32_t>(row));
       }
-      DrawPortrait(canvas, 50, 24);
-      DrawCursorLine(canvas, page, kMessageX, kTopMessageY);
+      DrawPortrait(canvas, kPortraitX, kTopPortraitY);
+      DrawCursorLine(canvas, page, kBesidePortraitX, kTopMessageY);
       break;
     case kWorkshopKindRecipeList:
       DrawTopBox(canvas);
       DrawList(canvas, page);
-      DrawPortrait(canvas, 50, 24);
+      DrawPortrait(canvas, kPortraitX, kTopPortraitY);
       // An empty list has no highlighted row and so no line to show.
-      if (page.rowCount > 0) DrawCursorLine(canvas, page, kMessageX, kTopMessageY);
+      if (page.rowCount > 0) DrawCursorLine(canvas, page, kBesidePortraitX, kTopMessageY);
       break;
     case kWorkshopKindTalk:
       DrawBottomBox(canvas);
-      DrawPortrait(canvas, 50, 449);
-      DrawMessage(canvas, page.columnF[0], kMessageX, 450);
+      DrawPortrait(canvas, kPortraitX, kBottomPortraitY);
+      DrawMessage(canvas, page.columnF[0], kBesidePortraitX, kBottomMessageY);
       break;
     case kWorkshopKindDayEntry:
       DrawTopMessage(canvas, page.prompt);
-      DrawMessage(canvas, page.columnF[0], kMessageX, 50);
+      DrawMessage(canvas, page.columnF[0], kBesidePortraitX, kTopMessageY + kRowHeight);
       break;
     case kWorkshopKindCountEntry:
       DrawTopMessage(canvas, page.prompt);
       for (int32_t line = 0; line < 3; ++line) {
-        DrawLabel(canvas, page.columnF[static_cast<size_t>(line)], kMessageX, 75 + kRowHeight * line);
+        DrawLabel(canvas, page.columnF[static_cast<size_t>(line)], kBesidePortraitX,
+                  kAnswerY + kRowHeight * line);
       }
-      canvas.textures[kSlotListPanel].DrawCell(0, canvas.batch, 25, 175);
+      canvas.textures[kSlotListPanel].DrawCell(0, canvas.batch, kBoxLeftX, kPanelY);
       DrawHeaders(canvas, page);
       DrawListRows(canvas, page, 4);
       break;

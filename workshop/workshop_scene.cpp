@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <array>
 
+#include "player/key_codes.h"
 #include "ui/debug_print.h"
+#include "ui/menu_scene.h"
 #include "ui/text_builder.h"
 #include "workshop/crafting.h"
 #include "workshop/resting.h"
@@ -83,23 +85,11 @@ void SetUpMessage(MenuPage& page, const char16_t* text, int32_t next) {
   page.sourcePage = kWorkshopRecipeList;
 }
 
-SceneId Confirm(ItemTable& items, const RecipeTable& recipes, WorkshopState& state, PlayerState& player) {
-  if (WorkshopAction(items, recipes, state, player)) {
-    const MenuPage& page = state.menu.Current();
-    // Only pages whose cursor is a row are followed, so the cursor names one of the page's rows.
-    if (page.listCursor >= 0 && page.listCursor < kMenuRows) {
-      state.menu.currentPage = page.nextPage[static_cast<size_t>(page.listCursor)];
-    }
-  }
-  if (state.menu.currentPage == kWorkshopLeave) {
-    state.menu.currentPage = kWorkshopMainMenu;
-    return kSceneTown;
-  }
-  if (state.menu.currentPage == kWorkshopCountEntry) {
-    MenuPage& entry = state.menu.Page(kWorkshopCountEntry);
-    for (size_t row = 0; row < kCountEntryLines.size(); ++row) entry.columnF[row] = kCountEntryLines[row];
-  }
-  return kSceneWorkshop;
+// The count entry's three lines are put back whenever the page is shown again.
+void RestoreCountEntryLines(WorkshopState& state) {
+  if (state.menu.currentPage != kWorkshopCountEntry) return;
+  MenuPage& entry = state.menu.Page(kWorkshopCountEntry);
+  for (size_t row = 0; row < kCountEntryLines.size(); ++row) entry.columnF[row] = kCountEntryLines[row];
 }
 
 void MoveCursor(const ItemTable& items, const RecipeTable& recipes, WorkshopState& state,
@@ -199,20 +189,7 @@ bool WorkshopAction(ItemTable& items, const RecipeTable& recipes, WorkshopState&
 
 SceneId WorkshopInput(int32_t key, ItemTable& items, const RecipeTable& recipes, WorkshopState& state,
                       PlayerState& player) {
-  MenuPage& page = state.menu.Current();
   switch (key) {
-    case kKeyZ:
-      return Confirm(items, recipes, state, player);
-    case kKeyX:
-      if (page.backPage == 0) return kSceneTown;
-      state.menu.currentPage = page.backPage;
-      return kSceneWorkshop;
-    case kKeyUp:
-      MoveCursor(items, recipes, state, player, CursorKey::Up);
-      return kSceneWorkshop;
-    case kKeyDown:
-      MoveCursor(items, recipes, state, player, CursorKey::Down);
-      return kSceneWorkshop;
     case kKeyRight:
       if (state.menu.currentPage != kWorkshopRecipeList) return kSceneWorkshop;
       if (const int32_t next = state.listTop + kRecipeListLines;
@@ -227,6 +204,14 @@ SceneId WorkshopInput(int32_t key, ItemTable& items, const RecipeTable& recipes,
       FillRecipeList(items, recipes, state);
       return kSceneWorkshop;
     default:
-      return kSceneWorkshop;
+      break;
   }
+  const MenuScene scene{kSceneWorkshop,
+                        kWorkshopMainMenu,
+                        kWorkshopLeave,
+                        &MenuPage::listCursor,
+                        [&] { return WorkshopAction(items, recipes, state, player); },
+                        [&](CursorKey cursorKey) { MoveCursor(items, recipes, state, player, cursorKey); },
+                        [&] { RestoreCountEntryLines(state); }};
+  return MenuSceneInput(key, state.menu, scene);
 }

@@ -1,5 +1,5 @@
-// The workshop (scene 2): main menu, recipe list with paging, count entry, day entry, talk and messages,
-// all as pages of its MenuSet.
+// The workshop (kSceneWorkshop): main menu, recipe list with paging, count entry, day entry, talk and
+// messages, all as pages of its MenuSet.
 #pragma once
 
 #include <cstdint>
@@ -20,12 +20,12 @@ void Enter(WorkshopState& state, const ItemTable& items, const RecipeTable& reci
 
 // Fills page 2 with the recipes from listTop on and puts its cursor on line 0.
 void FillRecipeList(const ItemTable& items, const RecipeTable& recipes, WorkshopState& state);
-// Returns 0 when the player leaves, else 2.
+// Returns kSceneTown when the player leaves, else kSceneWorkshop.
 SceneId WorkshopInput(int32_t key, ItemTable& items, const RecipeTable& recipes, WorkshopState& state,
                       PlayerState& player);
 // The confirm hook for the current page's highlighted row: starts, makes or rests as its page and action
-// say. Returns whether the input handler is to follow the row's nextPage; when not, the hook has chosen
-// the page itself (or the page stays).
+// say. Returns true when the row's page link is to be followed, false when the hook has chosen the next
+// page itself (or the page stays).
 bool WorkshopAction(ItemTable& items, const RecipeTable& recipes, WorkshopState& state, PlayerState& player);
 // Draws the current page; changes nothing.
 void WorkshopRender(Canvas& canvas, const WorkshopState& state);

@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
-#include "workshop/workshop_test_fixture.h"
+#include "player/key_codes.h"
+#include "workshop/load_item_table.h"
+#include "workshop/workshop_tables_fixture.h"
 
 namespace {
 

@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <initializer_list>
+#include <limits>
 #include <sstream>
 
+#include "commerce/monthly_stock.h"
 #include "game/game.h"
 #include "game/scene_table.h"
 
@@ -51,31 +53,34 @@ void CheckMenuSet(Checker& check, const std::string& name, const MenuSet& menu,
 
 }  // namespace
 
-std::vector<std::string> BrokenInvariants(const Game& game) {
+std::vector<std::string> BrokenInvariants(const Game& game, TableValues tables) {
   Checker check;
+  const bool sound = tables == TableValues::Sound;
   check.OneOf("scene", game.scene, {0, 2, 3, 4, 5, 7, 8});
   if (FindScene(game.scene) == nullptr) check.Fail("scene", game.scene, "has no entry in the scene table");
 
   const PlayerState& player = game.player;
   check.InRange("player.month", player.month, 1, 12);
   check.InRange("player.day", player.day, 1, 30);
-  if (player.money >= kWrappedMoney) check.Fail("player.money", player.money, "wrapped");
-  if (player.salesThisMonth >= kWrappedMoney)
+  if (sound && player.money >= kWrappedMoney) check.Fail("player.money", player.money, "wrapped");
+  if (sound && player.salesThisMonth >= kWrappedMoney)
     check.Fail("player.salesThisMonth", player.salesThisMonth, "wrapped");
   check.InRange("player.hallStockCount", player.hallStockCount, 0, kHallStockSize - 1);
   for (int i = 0; i < kHallStockSize; ++i) {
     const int32_t row = player.hallStock[i];
     if (i < player.hallStockCount) {
-      check.InRange("player.hallStock[" + std::to_string(i) + "]", row, 52, 68);
+      check.InRange("player.hallStock[" + std::to_string(i) + "]", row, kFirstHallGoodsRow,
+                    kLastHallGoodsRow);
     } else {
       check.InRange("player.hallStock[" + std::to_string(i) + "]", row, 0, 0);
     }
   }
-  if (player.auctionItem != 0) check.InRange("player.auctionItem", player.auctionItem, 61, 69);
+  if (player.auctionItem != 0)
+    check.InRange("player.auctionItem", player.auctionItem, kFirstAuctionRow, kLastAuctionRow);
   check.InRange("player.contractedParty", player.contractedParty, 0, kPartyCount - 1);
   check.InRange("player.dispatchDestination", player.dispatchDestination, 0, kDestinationCount - 1);
 
-  for (int row = 0; row < kItemRowCount; ++row) {
+  for (int row = 0; sound && row < kItemRowCount; ++row) {
     const ItemDef& item = game.items[row];
     if (item.owned < 0) check.Fail("items[" + std::to_string(row) + "].owned", item.owned, "below 0");
     if (item.marketStock < 0)
@@ -92,7 +97,9 @@ std::vector<std::string> BrokenInvariants(const Game& game) {
   if (post.firstRow % 13 != 0) check.Fail("tradingPost.firstRow", post.firstRow, "is not a multiple of 13");
   check.InRange("tradingPost.tradeChoice", post.tradeChoice, 0, 1);
   check.InRange("tradingPost.gambleChoice", post.gambleChoice, 0, 1);
-  check.InRange("tradingPost.count", post.count, 0, 99);
+  // A holding below 0 from the tables reads as a huge one where the post compares unsigned, so it can be
+  // sold past 99 at a time.
+  check.InRange("tradingPost.count", post.count, 0, sound ? 99 : std::numeric_limits<int32_t>::max());
   if (post.price < 0) check.Fail("tradingPost.price", post.price, "below 0");
 
   const GatheringHallState& hall = game.gatheringHall;
@@ -113,7 +120,46 @@ std::vector<std::string> BrokenInvariants(const Game& game) {
   CheckMenuSet(check, "guild", game.guild, {1, 2, 3, 4, 6, 9, 10, 11});
   CheckMenuSet(check, "tavern", game.tavern, {1, 2, 3, 4, 6, 7, 9, 10, 11, 12, 14});
 
-  check.InRange("saveLoad.mode", game.saveLoad.mode, 0, 2);
+  check.InRange("saveLoad.mode", static_cast<int32_t>(game.saveLoad.mode), 0, 2);
   check.InRange("saveLoad.actionRow", game.saveLoad.actionRow, 0, 1);
+  return check.broken;
+}
+
+CountSnapshot SnapshotCounts(const Game& game) {
+  CountSnapshot counts;
+  for (int row = 0; row < kItemRowCount; ++row) {
+    counts.owned[row] = game.items[row].owned;
+    counts.marketStock[row] = game.items[row].marketStock;
+  }
+  counts.money = game.player.money;
+  counts.salesThisMonth = game.player.salesThisMonth;
+  return counts;
+}
+
+std::vector<std::string> WrappedCounts(const CountSnapshot& before, const Game& after) {
+  Checker check;
+  // A load puts back whatever the save held; nothing before it says what that may be.
+  if (after.scene == kSceneSaveLoad && after.saveLoad.message == u"ロードしました。") return check.broken;
+
+  constexpr int64_t kFurthestMove = std::numeric_limits<int32_t>::max();
+  const auto jumped = [](int32_t from, int32_t to) {
+    const int64_t move = int64_t{to} - from;
+    return move > kFurthestMove || move < -kFurthestMove;
+  };
+  for (int row = 0; row < kItemRowCount; ++row) {
+    const ItemDef& item = after.items[row];
+    const std::string name = "items[" + std::to_string(row) + "]";
+    if (jumped(before.owned[row], item.owned))
+      check.Fail(name + ".owned", item.owned, "wrapped from " + std::to_string(before.owned[row]));
+    if (jumped(before.marketStock[row], item.marketStock) && item.marketStock != item.standardStock)
+      check.Fail(name + ".marketStock", item.marketStock,
+                 "wrapped from " + std::to_string(before.marketStock[row]));
+  }
+  const PlayerState& player = after.player;
+  if (player.salesThisMonth > before.salesThisMonth && player.money < before.money)
+    check.Fail("player.money", player.money, "fell during a sale, from " + std::to_string(before.money));
+  if (player.salesThisMonth < before.salesThisMonth && player.salesThisMonth != 0)
+    check.Fail("player.salesThisMonth", player.salesThisMonth,
+               "fell without a month change, from " + std::to_string(before.salesThisMonth));
   return check.broken;
 }

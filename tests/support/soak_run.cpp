@@ -3,6 +3,7 @@
 #include <chrono>
 #include <deque>
 #include <random>
+#include <utility>
 
 #include "app/app_shell.h"
 #include "platform/headless_window_system.h"
@@ -82,6 +83,7 @@ SoakReport RunSoak(const SoakOptions& options) {
         name += key.name;
       }
       ++report.keysSent;
+      const CountSnapshot before = SnapshotCounts(shell.game);
       pass();
       for (int32_t extra = 0; shell.deviceLost != 0 && shell.resetFailed == 0 && extra < kMaxRecoveryPasses;
            ++extra) {
@@ -91,6 +93,7 @@ SoakReport RunSoak(const SoakOptions& options) {
       if (recent.size() > 40) recent.pop_front();
 
       report.broken = BrokenInvariants(shell.game);
+      for (std::string& line : WrappedCounts(before, shell.game)) report.broken.push_back(std::move(line));
       if (shell.deviceLost != 0) report.broken.push_back("the device did not come back");
       if (shell.quitRequested != 0) report.broken.push_back("the game quit");
       if (!report.broken.empty()) break;

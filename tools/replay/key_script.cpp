@@ -5,6 +5,7 @@
 #include <charconv>
 
 #include "platform/window_system.h"
+#include "player/key_codes.h"
 
 namespace {
 
@@ -14,16 +15,16 @@ struct KeyName {
 };
 
 constexpr std::array<KeyName, 10> kKeyNames = {{
-    {"Z", kVkZ},
-    {"X", kVkX},
-    {"Up", kVkUp},
-    {"Down", kVkDown},
-    {"Left", kVkLeft},
-    {"Right", kVkRight},
-    {"Space", kVkSpace},
-    {"Enter", kVkEnter},
-    {"Escape", kVkEscape},
-    {"F1", kVkF1},
+    {"Z", kKeyZ},
+    {"X", kKeyX},
+    {"Up", kKeyUp},
+    {"Down", kKeyDown},
+    {"Left", kKeyLeft},
+    {"Right", kKeyRight},
+    {"Space", kKeySpace},
+    {"Enter", kKeyEnter},
+    {"Escape", kKeyEscape},
+    {"F1", kKeyF1},
 }};
 
 bool SameIgnoringCase(std::string_view a, std::string_view b) {

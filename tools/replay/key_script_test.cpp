@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/window_system.h"
+#include "player/key_codes.h"
 #include "tools/replay/replay_options.h"
 
 namespace {
@@ -12,8 +13,8 @@ TEST(KeyScriptTest, ReadsEveryKeyNameCountsAndLose) {
   const auto steps =
       ParseKeyScript("  Z X Up Down*3 Left Right Space Enter Escape F1 lose\tdown*12 ", &error);
   ASSERT_TRUE(steps) << error;
-  const std::vector<uint32_t> keys = {kVkZ,     kVkX,     kVkUp,     kVkDown, kVkLeft, kVkRight,
-                                      kVkSpace, kVkEnter, kVkEscape, kVkF1,   0,       kVkDown};
+  const std::vector<uint32_t> keys = {kKeyZ,     kKeyX,     kKeyUp,     kKeyDown, kKeyLeft, kKeyRight,
+                                      kKeySpace, kKeyEnter, kKeyEscape, kKeyF1,   0,        kKeyDown};
   ASSERT_EQ(steps->size(), keys.size());
   for (size_t i = 0; i < keys.size(); ++i) EXPECT_EQ((*steps)[i].virtualKey, keys[i]) << i;
   EXPECT_EQ((*steps)[3].presses, 3);

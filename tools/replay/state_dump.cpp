@@ -155,10 +155,14 @@ Json DumpGatheringHall(const GatheringHallState& hall) {
 
 Json DumpSaveLoad(const SaveLoadState& saveLoad) {
   return {
-      {"mode", saveLoad.mode},           {"actionRow", saveLoad.actionRow},
-      {"slotRow", saveLoad.slotRow},     {"slot", SlotName(saveLoad.slot)},
-      {"slotMonth", saveLoad.slotMonth}, {"slotDay", saveLoad.slotDay},
-      {"slotMoney", saveLoad.slotMoney}, {"message", Utf16ToUtf8(saveLoad.message)},
+      {"mode", static_cast<int32_t>(saveLoad.mode)},
+      {"actionRow", saveLoad.actionRow},
+      {"slotRow", saveLoad.slotRow},
+      {"slot", SlotName(saveLoad.slot)},
+      {"slotMonth", saveLoad.slotMonth},
+      {"slotDay", saveLoad.slotDay},
+      {"slotMoney", saveLoad.slotMoney},
+      {"message", Utf16ToUtf8(saveLoad.message)},
   };
 }
 

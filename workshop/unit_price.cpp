@@ -1,4 +1,4 @@
-#include "commerce/trading_post.h"
+#include "workshop/unit_price.h"
 
 int32_t UnitPrice(const ItemDef& item, int32_t k, bool selling) {
   const TradeDirection direction = selling ? TradeDirection::Selling : TradeDirection::Buying;
