@@ -42,4 +42,47 @@ TEST(AppShellSdlTest, ALostRendererRunsTheRecoveryAndEscapeEndsTheGame) {
   unsetenv("SDL_VIDEODRIVER");
 }
 
+TEST(AppShellSdlTest, EnterTwiceBringsTheWindowBackWhereThePlayerMovedIt) {
+  setenv("SDL_VIDEODRIVER", "dummy", 1);
+  {
+    SdlWindowSystem windows;
+    AppShell shell(windows);
+    ASSERT_TRUE(shell.StartUp());
+    SDL_Window* native = windows.NativeWindow(shell.window);
+    const auto push = [&](SDL_Event event) {
+      SDL_PushEvent(&event);
+      shell.PumpMessages();
+      shell.FrameTick();
+    };
+    SDL_SetWindowPosition(native, 100, 80);
+    SDL_Event moved{};
+    moved.type = SDL_WINDOWEVENT;
+    moved.window.event = SDL_WINDOWEVENT_MOVED;
+    moved.window.windowID = SDL_GetWindowID(native);
+    moved.window.data1 = 100;
+    moved.window.data2 = 80;
+    push(moved);
+    SDL_Event enter{};
+    enter.type = SDL_KEYDOWN;
+    enter.key.windowID = SDL_GetWindowID(native);
+    enter.key.keysym.sym = SDLK_RETURN;
+    push(enter);
+    EXPECT_EQ(shell.presentParams.windowed, 0);
+    push(enter);
+    EXPECT_EQ(shell.presentParams.windowed, 1);
+    int x = 0;
+    int y = 0;
+    SDL_GetWindowPosition(native, &x, &y);
+    EXPECT_EQ(x, 100);
+    EXPECT_EQ(y, 80);
+    int width = 0;
+    int height = 0;
+    SDL_GetWindowSize(native, &width, &height);
+    EXPECT_EQ(width, 800);
+    EXPECT_EQ(height, 600);
+    EXPECT_EQ(shell.Exit(), -1);
+  }
+  unsetenv("SDL_VIDEODRIVER");
+}
+
 }  // namespace

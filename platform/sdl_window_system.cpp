@@ -26,6 +26,12 @@ bool IsSet(const char* variable) {
   return value != nullptr && *value != '\0';
 }
 
+// On Wayland the title bar drawn by libdecor shows whether the window has the focus; its new look
+// reaches the screen only with the window's next frame.
+bool IsFocusEvent(uint8_t windowEvent) {
+  return windowEvent == SDL_WINDOWEVENT_FOCUS_GAINED || windowEvent == SDL_WINDOWEVENT_FOCUS_LOST;
+}
+
 // The virtual-key code of an SDL key, or 0 for a key the game has no code for.
 uint32_t VirtualKeyOf(SDL_Keycode key) {
   if (key >= SDLK_a && key <= SDLK_z) return static_cast<uint32_t>('A' + (key - SDLK_a));
@@ -114,6 +120,7 @@ bool SdlWindowSystem::StartBackend(const WindowClass& windowClass) {
   }
   SDL_StopTextInput();
   videoStarted_ = true;
+  onWayland_ = driver == "wayland";
   return true;
 }
 
@@ -189,7 +196,8 @@ void SdlWindowSystem::CollectInput() {
           if (Native* native = FindNativeById(event.window.windowID)) {
             NoteMoved(*native, event.window.data1, event.window.data2);
           }
-        } else if (WindowEventNeedsRepaint(event.window.event)) {
+        } else if (WindowEventNeedsRepaint(event.window.event) ||
+                   (onWayland_ && IsFocusEvent(event.window.event))) {
           if (Native* native = FindNativeById(event.window.windowID)) {
             native->pacing.repaintDue = true;
             native->pacing.interval = WindowRefreshInterval(native->sdlWindow);

@@ -93,5 +93,6 @@ class SdlWindowSystem : public WindowSystem {
   void WaitUnlessInput(PaceClock::duration wait);
 
   bool videoStarted_ = false;
+  bool onWayland_ = false;
   std::vector<Native> natives_;
 };
