@@ -215,9 +215,10 @@ int32_t AppShell::Exit() {
   return kExitStatus;
 }
 
-int32_t RunGame(WindowSystem& windowSystem) {
+int32_t RunGame(WindowSystem& windowSystem, const GameFolders& folders) {
   // The game record is large; it lives on the heap for the whole run.
   auto shell = std::make_unique<AppShell>(windowSystem);
+  shell->game.folders = folders;
   if (shell->StartUp()) shell->RunMainLoop();
   return shell->Exit();
 }

@@ -60,8 +60,9 @@ struct AppShell {
   SystemServices* previousServices_ = nullptr;
 };
 
-// The whole life of the game on a window system: start-up, the loop when start-up succeeded, exit.
-int32_t RunGame(WindowSystem& windowSystem);
+// The whole life of the game on a window system: start-up, the loop when start-up succeeded, exit. The
+// game reads and writes its files in folders (the working directory unless given).
+int32_t RunGame(WindowSystem& windowSystem, const GameFolders& folders = {});
 
 // The transforms ApplyViewAndProjection sets.
 GfxMatrix ShellProjection(uint32_t backBufferWidth, uint32_t backBufferHeight);

@@ -1,6 +1,5 @@
 #include "game/complete_save.h"
 
-#include <fcntl.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -14,6 +13,7 @@
 #include "game/game.h"
 #include "parties/guild.h"
 #include "parties/tavern.h"
+#include "platform/readable_file.h"
 #include "platform/utf.h"
 #include "ui/debug_print.h"
 #include "ui/text_builder.h"
@@ -283,8 +283,10 @@ SaveReadResult ParseCompleteSave(std::string_view text, SavedGame& out) {
 }
 
 SaveReadResult ReadCompleteSave(std::u16string_view path, SavedGame& out) {
-  const int fd = ::open(Utf16ToUtf8(path).c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) return errno == ENOENT ? SaveReadResult::Missing : SaveReadResult::Unreadable;
+  int fd = -1;
+  const FileOpening opening = OpenReadableFile(path, fd);
+  if (opening == FileOpening::Missing) return SaveReadResult::Missing;
+  if (opening != FileOpening::Opened) return SaveReadResult::Unreadable;
   std::string text;
   char buffer[8192];
   SaveReadResult result = SaveReadResult::Ok;

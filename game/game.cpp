@@ -33,10 +33,10 @@ constexpr std::array<StartupImage, 7> kStartupImages = {{
 
 // A player whose Data/ is incomplete hears which file is missing, even with the debugger output quiet:
 // the game would otherwise start with empty tables or without its pictures and say nothing.
-void TellPlayerOfUnreadableDataFiles() {
-  TellPlayerIfUnreadable(kItemTablePath);
-  TellPlayerIfUnreadable(kRecipeTablePath);
-  for (const StartupImage& image : kStartupImages) TellPlayerIfUnreadable(image.path);
+void TellPlayerOfUnreadableDataFiles(const GameFolders& folders) {
+  TellPlayerIfUnreadable(folders.Shipped(kItemTablePath));
+  TellPlayerIfUnreadable(folders.Shipped(kRecipeTablePath));
+  for (const StartupImage& image : kStartupImages) TellPlayerIfUnreadable(folders.Shipped(image.path));
 }
 
 }  // namespace
@@ -46,9 +46,9 @@ int32_t GameFontHeight() {
 }
 
 void Game::LoadData() {
-  TellPlayerOfUnreadableDataFiles();
-  LoadItemTable(items);
-  LoadRecipeTable(recipes);
+  TellPlayerOfUnreadableDataFiles(folders);
+  LoadItemTable(items, folders.Shipped(kItemTablePath));
+  LoadRecipeTable(recipes, folders.Shipped(kRecipeTablePath));
   RestockMarket(items);
   player.Initialize();
   RollMonthlyStock(player);
@@ -62,9 +62,10 @@ void Game::LoadData() {
 void Game::LoadDeviceResources(GfxDevice* device) {
   SpriteBatch::Create(device, spriteBatch);
   TextRenderer::Create(device, GameFontHeight(), textRenderer);
+  textRenderer->sheetPath = folders.Written(kGlyphSheetPath);
   for (size_t slot = 0; slot < kStartupImages.size(); ++slot) {
     const StartupImage& image = kStartupImages[slot];
-    GfxTexture* texture = LoadTexture(device, image.path);
+    GfxTexture* texture = LoadTexture(device, folders.Shipped(image.path));
     textures[slot].Assign(texture, image.cellWidth, image.cellHeight);
     if (texture != nullptr) texture->Release();
   }

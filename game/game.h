@@ -10,6 +10,7 @@
 #include "commerce/trading_post_state.h"
 #include "game/save_load_state.h"
 #include "parties/party_tables.h"
+#include "platform/game_folders.h"
 #include "platform/gfx_device.h"
 #include "player/player_state.h"
 #include "player/scene_id.h"
@@ -23,6 +24,7 @@
 #include "workshop/workshop_state.h"
 
 struct Game {
+  GameFolders folders;  // where the files are read and written; the working directory unless set
   std::unique_ptr<TextRenderer> textRenderer;  // null between ReleaseDeviceResources and LoadDeviceResources
   std::unique_ptr<SpriteBatch> spriteBatch;
   TextureSlots textures;  // slots 0 to 6 hold the start-up images

@@ -24,8 +24,8 @@ std::u16string SlotFilePath(int32_t slot) {
   return path.Str();
 }
 
-void WriteMarkerFile() {
-  std::FILE* file = std::fopen(Utf16ToUtf8(kSaveMarkerPath).c_str(), "wb");
+void WriteMarkerFile(const GameFolders& folders) {
+  std::FILE* file = std::fopen(Utf16ToUtf8(folders.Written(kSaveMarkerPath)).c_str(), "wb");
   if (file == nullptr) return;
   const std::string marker = Utf16LeBytes(kSaveVersionLine);
   std::fwrite(marker.data(), 1, marker.size(), file);
@@ -42,11 +42,12 @@ void BackToChoice(SaveLoadState& state) {
 bool SaveGame(const Game& game) {
   PendingFile itemSave;
   PendingFile completeSave;
-  if (!itemSave.Open(kSaveFilePath) || !WriteSaveFile(itemSave, game.items) || !itemSave.Flush()) {
+  if (!itemSave.Open(game.folders.Written(kSaveFilePath)) || !WriteSaveFile(itemSave, game.items) ||
+      !itemSave.Flush()) {
     return false;
   }
-  if (!completeSave.Open(kCompleteSavePath) || !completeSave.Write(FormatCompleteSave(game)) ||
-      !completeSave.Flush()) {
+  if (!completeSave.Open(game.folders.Written(kCompleteSavePath)) ||
+      !completeSave.Write(FormatCompleteSave(game)) || !completeSave.Flush()) {
     return false;
   }
   // The complete save goes last: it is the one loading reads, so a failure before it leaves the game
@@ -77,7 +78,7 @@ const char16_t* LoadRefusal(SaveReadResult result) {
 
 void LoadGame(Game& game) {
   SavedGame saved;
-  const SaveReadResult result = ReadCompleteSave(kCompleteSavePath, saved);
+  const SaveReadResult result = ReadCompleteSave(game.folders.Written(kCompleteSavePath), saved);
   if (result != SaveReadResult::Ok) {
     game.saveLoad.message = LoadRefusal(result);
     return;
@@ -87,9 +88,9 @@ void LoadGame(Game& game) {
 }
 
 // What a file list shows: read once as the list opens.
-void LookAtSave(SaveLoadState& state) {
+void LookAtSave(SaveLoadState& state, const GameFolders& folders) {
   SavedGame saved;
-  const SaveReadResult result = ReadCompleteSave(kCompleteSavePath, saved);
+  const SaveReadResult result = ReadCompleteSave(folders.Written(kCompleteSavePath), saved);
   state.slot = result == SaveReadResult::Ok        ? SaveSlotView::Saved
                : result == SaveReadResult::Missing ? SaveSlotView::None
                                                    : SaveSlotView::Unreadable;
@@ -144,7 +145,7 @@ SceneId SaveLoadInput(int32_t key, Game& game) {
     case kKeyZ:
       if (state.mode == SaveLoadMode::Choose) {
         state.mode = state.actionRow == kActionSave ? SaveLoadMode::Save : SaveLoadMode::Load;
-        LookAtSave(state);
+        LookAtSave(state, game.folders);
       } else if (state.mode == SaveLoadMode::Save) {
         state.message = SaveGame(game) ? u"セーブしました。" : u"セーブできませんでした。";
         BackToChoice(state);
@@ -173,12 +174,12 @@ SceneId SaveLoadInput(int32_t key, Game& game) {
   }
 }
 
-void SaveLoadEnter() {
+void SaveLoadEnter(const GameFolders& folders) {
   for (int32_t slot = 1; slot <= kSlotFileCount; ++slot) {
     const std::u16string path = SlotFilePath(slot);
-    DebugPrint(path + (FileExists(path) ? u" : Exists\n" : u" : Not So\n"));
+    DebugPrint(path + (FileExists(folders.Written(path)) ? u" : Exists\n" : u" : Not So\n"));
   }
-  WriteMarkerFile();
+  WriteMarkerFile(folders);
 }
 
 void SaveLoadRender(Canvas& canvas, const SaveLoadState& state) {

@@ -7,6 +7,7 @@
 
 #include "game/save_load_file.h"
 #include "game/save_load_state.h"
+#include "platform/game_folders.h"
 #include "player/scene_id.h"
 #include "ui/kit.h"
 #include "workshop/item_table.h"
@@ -21,8 +22,9 @@ inline constexpr char16_t kSaveVersionLine[] = u"TOVA_SAVE_VER_100";
 // Returns kSceneTown when the player leaves, else kSceneSaveLoad.
 SceneId SaveLoadInput(int32_t key, Game& game);
 void SaveLoadRender(Canvas& canvas, const SaveLoadState& state);
-// The enter hook: reports which of the ten slot files exist and writes the marker file.
-void SaveLoadEnter();
+// The enter hook: reports which of the ten slot files exist and writes the marker file, both in the
+// folder the game writes to.
+void SaveLoadEnter(const GameFolders& folders = {});
 // Writes the item save into the open file: byte-order mark, the version line, then one line per item
 // row, UTF-16LE with CR LF. False when a write failed; the caller commits the file.
 bool WriteSaveFile(PendingFile& file, const ItemTable& items);

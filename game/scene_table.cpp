@@ -60,7 +60,7 @@ constexpr std::array kScenes = {
         kSceneSaveLoad,
         [](Game& g, Canvas& c) { SaveLoadRender(c, g.saveLoad); },
         [](Game& g, int32_t key) { return SaveLoadInput(key, g); },
-        [](Game&) { SaveLoadEnter(); },
+        [](Game& g) { SaveLoadEnter(g.folders); },
         false,
     },
 };

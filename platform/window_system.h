@@ -28,14 +28,14 @@ using WindowProc = intptr_t (*)(WindowHandle window, uint32_t message, uintptr_t
 
 // Message numbers, ours. kMsgCreating is the first message a window receives, sent while it is
 // created, with the creation parameter as lParam; a procedure that answers 0 to it refuses the window.
+// Key messages carry the key codes of player/key_codes.h.
 enum WindowMessageId : uint32_t {
   kMsgCreating = 1,
   kMsgDestroy = 2,
   kMsgClose = 3,
-  kMsgKeyDown =
-      4,  // wParam: key code (player/key_codes.h); lParam: repeat count in bits 0-15, bit 30 set on repeats
-  kMsgKeyUp = 5,  // wParam: key code
-  kMsgChar = 6,   // posted by TranslateMessage for a key that types a character; wParam: the character
+  kMsgKeyDown = 4,  // wParam: key code; lParam: repeat count in bits 0-15, bit 30 set on repeats
+  kMsgKeyUp = 5,    // wParam: key code
+  kMsgChar = 6,     // posted by TranslateMessage for a key that types a character; wParam: the character
 };
 
 constexpr intptr_t kKeyRepeatBit = intptr_t{1} << 30;

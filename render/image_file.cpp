@@ -1,9 +1,7 @@
 #include "render/image_file.h"
 
-#include "platform/utf.h"
-
 FileHandle OpenImageFile(std::u16string_view path) {
-  return FileHandle(std::fopen(Utf16ToUtf8(path).c_str(), "rb"));
+  return OpenReadableStream(path);
 }
 
 bool ReadBytes(std::FILE* file, void* buffer, size_t count) {

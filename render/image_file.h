@@ -4,16 +4,11 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
-#include <memory>
 #include <string_view>
 
-struct FileCloser {
-  void operator()(std::FILE* file) const { std::fclose(file); }
-};
-// An open file, closed exactly once when the handle goes.
-using FileHandle = std::unique_ptr<std::FILE, FileCloser>;
+#include "platform/readable_file.h"
 
-// Opens path for reading raw bytes; null when it cannot be opened.
+// Opens path for reading raw bytes; null when it is not there, not a regular file or cannot be opened.
 FileHandle OpenImageFile(std::u16string_view path);
 // True when all count bytes were read.
 bool ReadBytes(std::FILE* file, void* buffer, size_t count);

@@ -4,6 +4,8 @@
 #include <cstdio>
 
 #include "platform/system_services.h"
+#include "platform/utf.h"
+#include "render/screen_size.h"
 #include "render/sprite_batch.h"
 
 namespace {
@@ -171,13 +173,22 @@ void PlaceGlyphs(std::u16string_view text, TextRenderer& r, const TextLayout* la
   }
 }
 
+// Whether a cell placed at (x, y) can put a pixel on the screen. The margin covers the sprite batch's
+// rounding of positions to whole pixels, so that only cells wholly off the screen are left out: a
+// long text then queues what is seen, not every character.
+bool CellTouchesScreen(const TextRenderer& r, float x, float y) {
+  constexpr float kMargin = 1;
+  return x < kScreenWidth + kMargin && x + static_cast<float>(CellWidth(r)) > -kMargin &&
+         y < kScreenHeight + kMargin && y + static_cast<float>(CellHeight(r)) > -kMargin;
+}
+
 void PutLittleEndian(std::FILE* file, uint32_t value, int bytes) {
   for (int i = 0; i < bytes; ++i) std::fputc(static_cast<int>((value >> (8 * i)) & 0xFF), file);
 }
 
 // The sheet as a 32-bit bottom-up BMP, its rows as they are held in memory.
 void WriteSheetFile(const TextRenderer& r) {
-  std::FILE* file = std::fopen("text.bmp", "wb");
+  std::FILE* file = std::fopen(Utf16ToUtf8(r.sheetPath).c_str(), "wb");
   if (file == nullptr) return;
   PutLittleEndian(file, 0x4D42, 2);  // "BM"
   PutLittleEndian(file, 0, 4);       // file size, left 0
@@ -302,7 +313,8 @@ int32_t DrawText(std::u16string_view text, SpriteBatch* batch, TextRenderer* ren
   if (renderer == nullptr) return 1;
   const bool draws = batch != nullptr && batch->device != nullptr && renderer->sheetTexture != nullptr;
   PlaceGlyphs(text, *renderer, layout, flags, [&](char16_t, const GlyphLookup& glyph, float x, float y) {
-    if (draws && glyph.cached) batch->Draw(renderer->sheetTexture, glyph.source, x, y, 0.0f, colour);
+    if (draws && glyph.cached && CellTouchesScreen(*renderer, x, y))
+      batch->Draw(renderer->sheetTexture, glyph.source, x, y, 0.0f, colour);
   });
   return 1;
 }

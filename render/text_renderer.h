@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -26,6 +27,9 @@ constexpr uint32_t kAlignRight = 2;
 constexpr uint32_t kTextFlagsLeft = 16;
 constexpr uint32_t kTextFlagsRight = 18;
 
+// The glyph sheet written when a renderer is destroyed, beside Data/ in the folder the game writes to.
+inline constexpr char16_t kGlyphSheetPath[] = u"text.bmp";
+
 struct TextRenderer {
   GfxDevice* device = nullptr;         // not owned
   GfxTexture* sheetTexture = nullptr;  // one reference; 1024x1024 dynamic A8R8G8B8, default pool
@@ -45,11 +49,12 @@ struct TextRenderer {
   std::vector<int32_t> glyphAdvances;
   std::vector<int32_t> glyphX;
   std::vector<int32_t> glyphY;
-  bool sheetFullReported = false;  // the debugger output has said once that the sheet is full
-  PixelArea unuploaded;            // the part of the sheet changed since the texture last took it
+  std::u16string sheetPath{kGlyphSheetPath};  // where the destructor writes the sheet
+  bool sheetFullReported = false;             // the debugger output has said once that the sheet is full
+  PixelArea unuploaded;                       // the part of the sheet changed since the texture last took it
 
   TextRenderer() = default;
-  // Writes the sheet to "text.bmp" and frees the font, the sheet bitmap and the memory context (and
+  // Writes the sheet to sheetPath and frees the font, the sheet bitmap and the memory context (and
   // the sheet texture, if ReleaseDeviceObjects has not released it).
   ~TextRenderer();
   TextRenderer(const TextRenderer&) = delete;

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -341,6 +342,7 @@ TEST_F(TextRendererTest, SheetTextureMatchesTheWholeSheetAfterEveryCall) {
 struct TextFrame {
   TestDevice gfx;
   std::unique_ptr<SpriteBatch> batch;
+  size_t queued = 0;  // sprites the text queued
 
   void Draw(TextRenderer& text, std::u16string_view line, const TextLayout& layout, uint32_t flags,
             uint32_t colour) {
@@ -349,6 +351,7 @@ struct TextFrame {
     gfx.device->BeginScene();
     batch->Begin();
     EXPECT_EQ(DrawText(line, batch.get(), &text, &layout, flags, colour), 1);
+    queued = batch->queue.size();
     batch->End();
     gfx.device->EndScene();
     batch->ReleaseDeviceObjects();
@@ -436,6 +439,39 @@ TEST_F(TextRendererTest, JapaneseLineLandsOnTheScreenWhereItIsPlaced) {
       EXPECT_GT(lastLine, c.layout.y) << "the line wrapped";
       EXPECT_LE(right, 750);
     }
+    renderer->ReleaseDeviceObjects();
+    renderer.reset();
+  }
+}
+
+TEST_F(TextRendererTest, TextRunningOffTheScreenQueuesOnlyWhatIsSeen) {
+  struct Case {
+    const char* what;
+    TextLayout layout;
+    uint32_t flags;
+  };
+  const Case cases[] = {
+      {"off the right edge", {40, 100, 0, 0}, kTextFlagsLeft},
+      {"off the left edge, right-aligned", {800, 300, 0, 0}, kTextFlagsRight},
+      {"wrapped down past the bottom", {50, 25, 750, 0}, kTextFlagsLeft},
+      {"starting above the top", {50, -2000, 750, 0}, kTextFlagsLeft},
+  };
+  std::u16string line;
+  while (line.size() < 4000) line += u"こもれびやで薬草を買う。12G ";
+  for (const Case& c : cases) {
+    TextFrame frame;
+    TextRenderer::Create(frame.gfx.device, kGameFontHeight, renderer);
+    frame.Draw(*renderer, line, c.layout, c.flags, 0xFF000000);
+    const auto placed = LayOut(line, c.layout, c.flags);
+    EXPECT_EQ(frame.Mismatches(TextFrame::Expected(*renderer, placed, 0xFF000000)), 0) << c.what;
+    const auto seen = std::count_if(placed.begin(), placed.end(), [](const PlacedGlyph& g) {
+      return g.x < 800 && g.x + 24 > 0 && g.y < 600 && g.y + 24 > 0;
+    });
+    // Every glyph on the screen is queued (the pixels above say so too), and little else: the cells
+    // next to the screen's edges at most, not the thousands beyond them.
+    EXPECT_GT(seen, 0) << c.what;
+    EXPECT_GE(frame.queued, static_cast<size_t>(seen)) << c.what;
+    EXPECT_LT(frame.queued, placed.size() / 2) << c.what;
     renderer->ReleaseDeviceObjects();
     renderer.reset();
   }

@@ -11,16 +11,8 @@ game="$build_dir/komorebiya"
 replay="$build_dir/komorebiya-replay"
 source_dir=$(pwd)
 work=$(mktemp -d)
-xvfb_pid=""
-game_pid=""
-
-cleanup() {
-  [ -n "$game_pid" ] && kill "$game_pid" 2>/dev/null || true
-  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null || true
-  wait 2>/dev/null || true
-  rm -rf "$work"
-}
-trap cleanup EXIT
+source "$source_dir/tools/own_x_server.sh"
+trap 'end_own_processes "$work"' EXIT
 
 fail() {
   echo "FAIL: $*" >&2
@@ -67,18 +59,14 @@ FONTCONFIG_FILE="$work/fonts.conf" "$replay" --dir "$work/nofont" --keys "Enter 
   "komorebiya: no font found: the game's text cannot be drawn (install fonts-ipafont-gothic)" ] ||
   fail "without fonts it said: $(cat "$work/nofont.err")"
 
-# Our own X server, on a free display number chosen by the server itself.
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
-xvfb_pid=$!
-for _ in $(seq 100); do
-  [ -s "$work/display" ] && break
-  sleep 0.1
-done
-[ -s "$work/display" ] || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
-export DISPLAY=":$(head -n1 "$work/display")"
+# Our own X server for the game.
+start_own_x_server "$work" || fail "no X server"
 
 start_game() {  # folder; the game's standard error goes to folder/stderr
-  (cd "$1" && exec "$game") 2>"$1/stderr" >/dev/null &
+  # A copy of the game as a build in folder (folder/build), so that it reads and writes folder/Data.
+  mkdir -p "$1/build"
+  cp "$game" "$1/build/komorebiya"
+  (cd "$1" && exec "$1/build/komorebiya") 2>"$1/stderr" >/dev/null &
   game_pid=$!
   window=$(timeout 20 xdotool search --sync --onlyvisible --class '^BrindlewoodGame$' | head -n1) ||
     fail "no game window appeared: $(cat "$1/stderr")"
@@ -111,13 +99,21 @@ press() {
 
 shot() { import -window "$window" "$1" 2>/dev/null; }
 
-# Waits until the window shows something other than the picture in $1.
-wait_for_change() {
+differing_pixels() { compare -metric AE "$1" "$2" null: 2>&1 || true; }
+
+# Waits until the window shows something other than the picture in $1 (a key's frame was presented),
+# or, with "same", the picture in $1 again.
+wait_for_screen() {
+  local picture=$1 after=$2 want=${3:-other} differing="no shot"
   for _ in $(seq 100); do
-    shot "$work/now.png" && [ "$(compare -metric AE "$1" "$work/now.png" null: 2>&1 || true)" != 0 ] && return 0
+    if shot "$work/now.png"; then
+      differing=$(differing_pixels "$picture" "$work/now.png")
+      [ "$want" = other ] && [ "$differing" != 0 ] && return 0
+      [ "$want" = same ] && [ "$differing" = 0 ] && return 0
+    fi
     sleep 0.05
   done
-  fail "the screen did not change after $2"
+  fail "the screen is not as expected after $after ($want; differing pixels: $differing)"
 }
 
 start_game "$work/game"
@@ -129,12 +125,9 @@ done
 sleep 0.5
 shot "$work/town.png"
 press Down
-wait_for_change "$work/town.png" "Down in the town"
+wait_for_screen "$work/town.png" "Down in the town"
 press Up
-sleep 0.3
-shot "$work/back.png"
-[ "$(compare -metric AE "$work/town.png" "$work/back.png" null: 2>&1 || true)" = 0 ] ||
-  fail "the town is not as it was after Down and Up"
+wait_for_screen "$work/town.png" "Down and Up in the town" same
 
 # Every scene from the town, each row in turn, back to the town with X: the workshop (making, resting,
 # talking), the trading post (buying, selling, the gamble), the tavern, the guild, the gathering hall

@@ -17,6 +17,7 @@
 #include "game/game.h"
 #include "player/key_codes.h"
 #include "player/player_state.h"
+#include "tests/support/scene_game.h"
 #include "workshop/item_table.h"
 #include "workshop/load_item_table.h"
 #include "workshop/recipe_table.h"
@@ -350,7 +351,7 @@ TEST(ShippedContentTest, FirstMonthKeyScriptCraftsSellsAndRestsAtAProfit) {
   game.LoadData();
   const std::vector<int32_t> keys = ReadKeyScript("tools/first_month.keys");
   ASSERT_FALSE(keys.empty());
-  for (int32_t key : keys) game.RouteKey(key);
+  PressKeys(game, keys);
 
   EXPECT_EQ(game.scene, 0) << "the script ends in the town";
   EXPECT_EQ(game.player.month, 1u);

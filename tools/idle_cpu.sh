@@ -12,28 +12,17 @@ game="$build_dir/komorebiya"
 [ -x "$game" ] || { echo "idle_cpu: no game at $game (build it first)" >&2; exit 1; }
 
 work=$(mktemp -d)
-xvfb_pid=""
-game_pid=""
-cleanup() {
-  [ -n "$game_pid" ] && kill "$game_pid" 2>/dev/null || true
-  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null || true
-  wait 2>/dev/null || true
-  rm -rf "$work"
-}
-trap cleanup EXIT
+source tools/own_x_server.sh
+trap 'end_own_processes "$work"' EXIT
 
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
-xvfb_pid=$!
-for _ in $(seq 100); do
-  [ -s "$work/display" ] && break
-  sleep 0.1
-done
-[ -s "$work/display" ] || { echo "idle_cpu: Xvfb did not start: $(cat "$work/xvfb.log")" >&2; exit 1; }
-export DISPLAY=":$(head -n1 "$work/display")"
+start_own_x_server "$work" || exit 1
 
-# The shipped pictures and tables, in a folder of its own so that nothing is written into the tree.
+# A copy of the game as a build in a folder of its own (work/build), with the shipped tables and
+# pictures beside it, so that what it writes stays out of the tree.
+mkdir "$work/build"
+cp "$game" "$work/build/komorebiya"
 cp -r Data "$work/Data"
-(cd "$work" && exec "$game") >"$work/game.log" 2>&1 &
+(cd "$work" && exec "$work/build/komorebiya") >"$work/game.log" 2>&1 &
 game_pid=$!
 timeout 20 xdotool search --sync --onlyvisible --class '^BrindlewoodGame$' >/dev/null ||
   { echo "idle_cpu: no game window appeared: $(cat "$work/game.log")" >&2; exit 1; }

@@ -3,7 +3,8 @@
 # tool, so that a change to the device, the kit or a scene can prove that nothing on screen moved:
 #   tools/screen_shots.sh take DIR [BUILD_DIR]      writes NAME.png, NAME.json and NAME.txt per screen
 #   tools/screen_shots.sh compare BEFORE AFTER      lists every screen whose files differ; exit 1 if any
-# Each screen starts a new game in a scratch folder holding a copy of Data/, so no save is left over.
+# Each screen starts a new game in a scratch folder holding a copy of the shipped files of Data/ (the
+# tables and images, never a save left there by playing), so every run starts from the same game.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -91,7 +92,8 @@ take() {
   while IFS='|' read -r name keys; do
     [[ "$keys" == @* ]] && keys=$(grep -v '^#' "${keys#@}" | tr '\n' ' ')
     rm -rf "${scratch:?}"/*
-    cp -r Data "$scratch/Data"
+    mkdir "$scratch/Data"
+    cp Data/*.png Data/tova_item.txt Data/tova_mix.txt "$scratch/Data/"
     "$build/komorebiya-replay" --dir "$scratch" --keys "$keys" --shot "$out/$name.png" \
       --state "$out/$name.json" --debug "$out/$name.txt"
     count=$((count + 1))

@@ -7,6 +7,27 @@
 
 namespace {
 
+// ratio x basePrice, truncated toward zero, with no rounding on the way. The ratio is a binary fraction
+// with a 24-bit mantissa, so mantissa x basePrice fits in 64 bits and only the exponent's shift is
+// left, which truncates exactly. (A double product rounds once basePrice passes 2^29.)
+int64_t TruncatedProduct(float ratio, int32_t basePrice) {
+  constexpr int kMantissaBits = std::numeric_limits<float>::digits;
+  int exponent = 0;
+  const float fraction = std::frexp(ratio, &exponent);  // ratio = fraction x 2^exponent, |fraction| < 1
+  const auto mantissa = static_cast<int64_t>(std::ldexp(fraction, kMantissaBits));
+  exponent -= kMantissaBits;
+  const int64_t product = mantissa * basePrice;  // below 2^55 in size
+  uint64_t size = product < 0 ? 0 - static_cast<uint64_t>(product) : static_cast<uint64_t>(product);
+  // A ratio of a 32-bit count is below 2^32, so a left shift stays below 2^63.
+  if (exponent >= 0) {
+    size <<= exponent;
+  } else {
+    size = exponent <= -64 ? 0 : size >> -exponent;
+  }
+  const auto truncated = static_cast<int64_t>(size);
+  return product < 0 ? -truncated : truncated;
+}
+
 int64_t UnitCost(const ItemDef& item, int32_t stock) {
   int64_t price = 0;
   if (stock == 0) {
@@ -16,7 +37,7 @@ int64_t UnitCost(const ItemDef& item, int32_t stock) {
     price = static_cast<int32_t>(wrapped);
   } else {
     const float ratio = static_cast<float>(static_cast<double>(item.standardStock) / stock);
-    price = static_cast<int64_t>(std::trunc(static_cast<double>(ratio) * item.basePrice));
+    price = TruncatedProduct(ratio, item.basePrice);
   }
   // Every unit costs at least 1 G, at stock 0 too, so no price is ever 0 or negative.
   return price < 1 ? 1 : price;

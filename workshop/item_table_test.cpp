@@ -31,6 +31,10 @@ TEST(MarketCostTest, PricesEachUnitAtTheStockBeforeItMoves) {
       {0, 10, 0, 2, TradeDirection::Buying, 2},          // basePrice 0 at stock 0 too
       {100000, 30000, 0, 1, TradeDirection::Buying, 1},  // a 32-bit product that wraps negative
       {-5, 10, 0, 1, TradeDirection::Buying, 1},
+      // The single-precision ratio times basePrice exactly: a double product rounds these up by 1.
+      {671088635, 1, 5, 1, TradeDirection::Selling, 134217728},
+      {805306365, 4, 4, 2, TradeDirection::Buying, 805306365 + 1073741851},
+      {-671088635, 1, 5, 1, TradeDirection::Selling, 1},  // a negative product costs 1 as well
       {100, 10, 10, 0, TradeDirection::Buying, 0},
       {100, 10, 10, -4, TradeDirection::Selling, 0},
   };
@@ -44,6 +48,10 @@ TEST(MarketCostTest, PricesEachUnitAtTheStockBeforeItMoves) {
 TEST(MarketCostTest, AHugeDealSaturatesInsteadOfWrapping) {
   const ItemDef item = MarketItem(2000000000, 1, 1);
   EXPECT_EQ(item.MarketCost(3, TradeDirection::Selling), 2147483647);
+  // The largest product of all: a ratio of 2^31 (the nearest float to 2147483647 / 1) times the
+  // largest price.
+  const ItemDef dearest = MarketItem(2147483647, 2147483647, 1);
+  EXPECT_EQ(dearest.MarketCost(1, TradeDirection::Buying), 2147483647);
 }
 
 TEST(ItemTableTest, FindItemRowTakesTheFirstMatchAndFallsBackToRowZero) {

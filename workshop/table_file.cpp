@@ -11,26 +11,21 @@
 #include <string>
 #include <vector>
 
-#include "platform/utf.h"
+#include "platform/readable_file.h"
 #include "ui/debug_print.h"
 
 namespace {
 
 constexpr char16_t kLineFeed = u'\n';
 
-struct FileCloser {
-  void operator()(std::FILE* file) const { std::fclose(file); }
-};
-using FileHandle = std::unique_ptr<std::FILE, FileCloser>;
-
 // The whole file as bytes. False when it cannot be opened or no buffer can be had; a short read
 // reports "Failure" and keeps what arrived.
 bool ReadWholeFile(std::u16string_view path, std::vector<unsigned char>& bytes) {
-  FileHandle file(std::fopen(Utf16ToUtf8(path).c_str(), "rb"));
+  // Only a regular file has a length to read; a folder, a pipe or a device is no table.
+  FileHandle file = OpenReadableStream(path);
   if (!file) return false;
-  // Only a regular file has a length to read; a folder or a device opens but is no table.
   struct stat status {};
-  if (fstat(fileno(file.get()), &status) != 0 || !S_ISREG(status.st_mode)) return false;
+  if (fstat(fileno(file.get()), &status) != 0) return false;
   try {
     bytes.resize(static_cast<size_t>(status.st_size));
   } catch (const std::exception&) {  // bad_alloc, or a length beyond what a vector can hold

@@ -43,14 +43,16 @@ start_openbox() {
   fail "openbox did not start: $(cat "$session_work/openbox.log")"
 }
 
-# The game in an empty folder of its own (no pictures: the screen is the clear colour but for the status
-# lines), its output in game.log; sets game_pid. Arguments: environment assignments for it.
+# A copy of the game as a build in an empty tree (it finds its Data/ beside its executable): with no
+# pictures to draw, the screen is the clear colour but for the status lines. Its output goes to
+# game.log; sets game_pid. Arguments: environment assignments for it.
 start_game() {
-  mkdir -p "$session_work/game"
+  mkdir -p "$session_work/tree/build"
+  cp "$game" "$session_work/tree/build/komorebiya"
   # In a sanitizer build the leak check stays off: the desktop libraries under SDL keep their session
   # data for the life of the process, and the game's own objects are checked by the shell tests.
-  (cd "$session_work/game" &&
-    exec env ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0" "$@" "$game") \
+  (cd "$session_work/tree" &&
+    exec env ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0" "$@" "$session_work/tree/build/komorebiya") \
     >"$session_work/game.log" 2>&1 &
   game_pid=$!
 }

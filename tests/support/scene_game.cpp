@@ -2,8 +2,21 @@
 
 #include <utility>
 
-void PressKeys(Game& game, std::initializer_list<int32_t> keys) {
+namespace {
+
+template <typename Keys>
+void RouteEach(Game& game, const Keys& keys) {
   for (int32_t key : keys) game.RouteKey(key);
+}
+
+}  // namespace
+
+void PressKeys(Game& game, std::initializer_list<int32_t> keys) {
+  RouteEach(game, keys);
+}
+
+void PressKeys(Game& game, const std::vector<int32_t>& keys) {
+  RouteEach(game, keys);
 }
 
 void PressKey(Game& game, int32_t key, int32_t times) {

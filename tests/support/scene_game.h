@@ -8,12 +8,14 @@
 #include <initializer_list>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "commerce/game_random.h"
 #include "game/game.h"
 
 // Keys as a player presses them: each one routed as the shell routes it, in order.
 void PressKeys(Game& game, std::initializer_list<int32_t> keys);
+void PressKeys(Game& game, const std::vector<int32_t>& keys);
 void PressKey(Game& game, int32_t key, int32_t times = 1);
 
 // An item row; its description is its name and "の説明".

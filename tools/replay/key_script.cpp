@@ -4,7 +4,6 @@
 #include <cctype>
 #include <charconv>
 
-#include "platform/window_system.h"
 #include "player/key_codes.h"
 
 namespace {
