@@ -47,12 +47,24 @@ wait_for_clear_pixels() {
   fail "$(clear_pixels "$screen") pixels of the clear colour on the screen, expected $1 to $2"
 }
 wait_for_clear_pixels 400000 480000
-frame_top_left=$(convert "$screen" -fill black +opaque '#8080FF' -format '%@' info:)
-left=$(echo "$frame_top_left" | sed -E 's/^[0-9]+x[0-9]+\+([0-9]+)\+([0-9]+)$/\1/')
-top=$(echo "$frame_top_left" | sed -E 's/^[0-9]+x[0-9]+\+([0-9]+)\+([0-9]+)$/\2/')
-[ "$top" -ge 12 ] || fail "the frame is at the top of the screen ($frame_top_left): no room for a title bar"
-bar=$(convert "$screen" -crop "600x1+$((left + 20))+$((top - 12))" -colorspace gray -format '%[fx:mean]' info:)
-awk -v mean="$bar" 'BEGIN {exit !(mean < 0.25)}' || fail "no dark title bar above the frame (mean $bar at $frame_top_left)"
+# The title bar is drawn again when the window gains the focus, so it is looked for until it shows.
+title_bar_mean() {
+  take_screen || return 1
+  local frame left top
+  frame=$(convert "$screen" -fill black +opaque '#8080FF' -format '%@' info:)
+  left=$(echo "$frame" | sed -E 's/^[0-9]+x[0-9]+\+([0-9]+)\+([0-9]+)$/\1/')
+  top=$(echo "$frame" | sed -E 's/^[0-9]+x[0-9]+\+([0-9]+)\+([0-9]+)$/\2/')
+  [ "$top" -ge 12 ] || return 1 # no room above the frame for a title bar
+  convert "$screen" -crop "600x1+$((left + 20))+$((top - 12))" -colorspace gray -format '%[fx:mean]' info:
+}
+dark() { [ -n "$1" ] && awk -v mean="$1" 'BEGIN {exit !(mean < 0.25)}'; }
+bar=""
+for _ in $(seq 100); do
+  bar=$(title_bar_mean) || bar=""
+  dark "$bar" && break
+  sleep 0.1
+done
+dark "$bar" || fail "no dark title bar above the frame (mean brightness '$bar')"
 
 # Keys reach the game through Weston's X11 window, as the player's keyboard would.
 weston_window=$(xwininfo -root -children | awk '/Weston Compositor/ {print $1; exit}')

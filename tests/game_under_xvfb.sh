@@ -58,7 +58,6 @@ for _ in $(seq 100); do
   [ "$(position)" != "$created" ] && break
   sleep 0.1
 done
-sleep 0.5 # the game's frame follows the move through its own events
 moved=$(position)
 [ "$moved" != "$created" ] || fail "the window did not move from $created"
 
