@@ -7,6 +7,7 @@
 #include "app/app_shell.h"
 #include "platform/sdl_window_system.h"
 #include "platform/system_services.h"
+#include "player/scene_id.h"
 
 namespace {
 
@@ -82,6 +83,43 @@ TEST(AppShellSdlTest, EnterTwiceBringsTheWindowBackWhereThePlayerMovedIt) {
     EXPECT_EQ(height, 600);
     EXPECT_EQ(shell.Exit(), -1);
   }
+  unsetenv("SDL_VIDEODRIVER");
+}
+
+TEST(AppShellSdlTest, AControllerPlaysTheGameAsTheKeyboardDoes) {
+  setenv("SDL_VIDEODRIVER", "dummy", 1);
+  setenv("SDL_JOYSTICK_ALLOW_BACKGROUND_EVENTS", "1", 1);  // no window has the focus on this driver
+  {
+    SdlWindowSystem windows;
+    AppShell shell(windows);
+    ASSERT_TRUE(shell.StartUp());
+    const int index = SDL_JoystickAttachVirtual(SDL_JOYSTICK_TYPE_GAMECONTROLLER, SDL_CONTROLLER_AXIS_MAX,
+                                                SDL_CONTROLLER_BUTTON_MAX, 0);
+    SDL_Joystick* pad = SDL_JoystickOpen(index);
+    ASSERT_NE(pad, nullptr) << SDL_GetError();
+    const auto press = [&](SDL_GameControllerButton button) {
+      for (const Uint8 state : {1, 0}) {
+        SDL_JoystickSetVirtualButton(pad, button, state);
+        shell.PumpMessages();
+        shell.FrameTick();
+      }
+    };
+    shell.PumpMessages();
+    press(SDL_CONTROLLER_BUTTON_DPAD_DOWN);
+    EXPECT_EQ(shell.game.townCursor, 1);
+    press(SDL_CONTROLLER_BUTTON_START);
+    EXPECT_EQ(shell.presentParams.windowed, 0);
+    press(SDL_CONTROLLER_BUTTON_START);
+    EXPECT_EQ(shell.presentParams.windowed, 1);
+    press(SDL_CONTROLLER_BUTTON_BACK);
+    press(SDL_CONTROLLER_BUTTON_GUIDE);
+    EXPECT_EQ(shell.quitRequested, 0);
+    press(SDL_CONTROLLER_BUTTON_A);  // Z on the second row: the trading post
+    EXPECT_EQ(shell.game.scene, kSceneTradingPost);
+    SDL_JoystickClose(pad);
+    EXPECT_EQ(shell.Exit(), -1);
+  }
+  unsetenv("SDL_JOYSTICK_ALLOW_BACKGROUND_EVENTS");
   unsetenv("SDL_VIDEODRIVER");
 }
 

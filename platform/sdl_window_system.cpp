@@ -8,7 +8,9 @@
 #include <string>
 #include <thread>
 
+#include "platform/keyboard_repeat.h"
 #include "platform/sdl_full_screen.h"
+#include "platform/sdl_game_controller.h"
 #include "platform/sdl_presentation.h"
 #include "platform/utf.h"
 #include "player/key_codes.h"
@@ -86,6 +88,7 @@ SdlWindowSystem::~SdlWindowSystem() {
     if (native.sdlWindow != nullptr) SDL_DestroyWindow(native.sdlWindow);
   }
   natives_.clear();
+  CloseGameControllers(controllers_);
   // SDL_Quit also ends what video started behind the scenes (the session bus connection among them).
   if (videoStarted_) SDL_Quit();
 }
@@ -119,6 +122,8 @@ bool SdlWindowSystem::StartBackend(const WindowClass& windowClass) {
     return false;
   }
   SDL_StopTextInput();
+  // Without controllers the game is still played from the keyboard.
+  StartGameControllers(controllers_);
   videoStarted_ = true;
   onWayland_ = driver == "wayland";
   return true;
@@ -139,6 +144,7 @@ bool SdlWindowSystem::ShowNewWindow(PlatformWindow& window) {
   Native native;
   native.window = &window;
   native.sdlWindow = sdlWindow;
+  controllers_.keys.timing = KeyboardRepeat(sdlWindow);
   if (!MakeRenderer(native)) {
     SDL_DestroyWindow(sdlWindow);
     return false;
@@ -181,6 +187,8 @@ void SdlWindowSystem::WindowChanged(PlatformWindow& window) {
 }
 
 void SdlWindowSystem::CollectInput() {
+  const uint64_t now = SDL_GetTicks64();
+  std::vector<PadKeyEvent> padKeys;
   SDL_Event event;
   while (SDL_PollEvent(&event) != 0) {
     switch (event.type) {
@@ -192,6 +200,8 @@ void SdlWindowSystem::CollectInput() {
           if (Native* native = FindNativeById(event.window.windowID)) {
             PostMessage(native->window, kMsgClose, 0, 0);
           }
+        } else if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
+          ReleasePad(controllers_.keys, kAllPads, &padKeys);  // as SDL lets go of the keyboard's keys
         } else if (event.window.event == SDL_WINDOWEVENT_MOVED) {
           if (Native* native = FindNativeById(event.window.windowID)) {
             NoteMoved(*native, event.window.data1, event.window.data2);
@@ -220,9 +230,18 @@ void SdlWindowSystem::CollectInput() {
         }
         break;
       default:
+        HandleControllerEvent(controllers_, event, now, &padKeys);
         break;
     }
   }
+  // A controller's keys go where the keyboard's go, the same way.
+  RepeatPadKeys(controllers_.keys, now, &padKeys);
+  if (padKeys.empty()) return;
+  SDL_Window* focused = SDL_GetKeyboardFocus();
+  Native* target = focused != nullptr ? FindNativeById(SDL_GetWindowID(focused)) : nullptr;
+  if (target == nullptr && !natives_.empty()) target = &natives_.front();
+  if (target == nullptr) return;
+  for (const PadKeyEvent& key : padKeys) PostKey(target->window, key.key, key.down, key.repeat);
 }
 
 bool SdlWindowSystem::PresentFrame(WindowHandle window, const uint32_t* pixels, int32_t width, int32_t height,

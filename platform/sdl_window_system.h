@@ -27,6 +27,7 @@
 #include <vector>
 
 #include "platform/present_pacing.h"
+#include "platform/sdl_game_controller.h"
 #include "platform/window_system.h"
 
 struct SDL_Window;
@@ -94,5 +95,6 @@ class SdlWindowSystem : public WindowSystem {
 
   bool videoStarted_ = false;
   bool onWayland_ = false;
+  SdlGameControllers controllers_;
   std::vector<Native> natives_;
 };

@@ -44,7 +44,8 @@ wait_for_clear_pixels() {
     take_screen && [ "$(clear_pixels "$screen")" -ge "$1" ] && [ "$(clear_pixels "$screen")" -le "$2" ] && return 0
     sleep 0.1
   done
-  fail "$(clear_pixels "$screen") pixels of the clear colour on the screen, expected $1 to $2"
+  fail "$(clear_pixels "$screen") pixels of the clear colour on the screen, expected $1 to $2" \
+    "($(grep -ac 'wl_keyboard@[0-9]*\.key(' "$log") key events, $(grep -ac 'set_fullscreen' "$log") full-screen requests)"
 }
 wait_for_clear_pixels 400000 480000
 # The title bar is drawn again when the window gains the focus, so it is looked for until it shows.
@@ -69,6 +70,11 @@ dark "$bar" || fail "no dark title bar above the frame (mean brightness '$bar')"
 # Keys reach the game through Weston's X11 window, as the player's keyboard would.
 weston_window=$(xwininfo -root -children | awk '/Weston Compositor/ {print $1; exit}')
 timeout 10 xdotool windowfocus --sync "$weston_window" || fail "Weston's window cannot take the keyboard focus"
+for _ in $(seq 150); do
+  grep -aq 'wl_keyboard@[0-9]*\.enter(' "$log" && break
+  sleep 0.1
+done
+grep -aq 'wl_keyboard@[0-9]*\.enter(' "$log" || fail "the game's window never had the keyboard"
 xdotool key Return
 wait_for_clear_pixels 700000 $((output_width * output_height))
 grep -aq 'xdg_toplevel@[0-9]*\.set_fullscreen' "$log" || fail "full screen without asking the compositor"
