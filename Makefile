@@ -8,7 +8,7 @@ JOBS := $(shell nproc)
 FUZZ_SECONDS ?= 600
 CMAKE_FLAGS := -DCMAKE_BUILD_TYPE=RelWithDebInfo
 
-.PHONY: run test build deps configure test-sanitize bench fuzz soak clean
+.PHONY: run test build deps configure test-sanitize bench fuzz soak clean install deb
 
 deps:
 	@bash tools/install_deps.sh
@@ -23,6 +23,17 @@ build: configure
 run: configure
 	@cmake --build $(BUILD_DIR) -j $(JOBS) --target komorebiya
 	./$(BUILD_DIR)/komorebiya || [ $$? -eq 255 ]
+
+# The game, its data, desktop entry, icon, metadata and manual page under PREFIX (DESTDIR is honoured).
+PREFIX ?= /usr/local
+install: configure
+	@cmake --build $(BUILD_DIR) -j $(JOBS) --target komorebiya
+	cmake --install $(BUILD_DIR) --prefix $(PREFIX)
+
+# The Debian package, in $(BUILD_DIR)/.
+deb: configure
+	@cmake --build $(BUILD_DIR) -j $(JOBS) --target komorebiya
+	cd $(BUILD_DIR) && cpack
 
 test: build
 	cd $(BUILD_DIR) && ctest --output-on-failure -j $(JOBS)

@@ -4,8 +4,11 @@
 #include <memory>
 #include <numbers>
 
+#include "game/complete_save.h"
+#include "game/save_load.h"
 #include "platform/present_params.h"
 #include "platform/system_services.h"
+#include "platform/utf.h"
 #include "player/key_codes.h"
 
 namespace {
@@ -80,6 +83,7 @@ bool AppShell::CreateDevice() {
   }
   ApplyViewAndProjection();
   game.LoadData();
+  startedGame_ = FormatCompleteSave(game);
   game.LoadDeviceResources(device);
   return true;
 }
@@ -98,13 +102,13 @@ intptr_t AppShell::WindowProcedure(WindowHandle window, uint32_t message, uintpt
   switch (message) {
     case kMsgClose:
     case kMsgDestroy:
-      shell->quitRequested = 1;
+      shell->RequestQuit();
       break;
     case kMsgKeyDown:
       if (wParam == kKeyEnter) {
         shell->ToggleDisplayMode();
       } else if (wParam == kKeyEscape) {
-        shell->quitRequested = 1;
+        shell->RequestQuit();
       } else if (IsGameKey(wParam)) {
         shell->game.RouteKey(static_cast<int32_t>(wParam));
       } else if (wParam == kKeyF1) {
@@ -115,6 +119,17 @@ intptr_t AppShell::WindowProcedure(WindowHandle window, uint32_t message, uintpt
       break;
   }
   return DefaultWindowProc(window, message, wParam, lParam);
+}
+
+void AppShell::RequestQuit() {
+  if (quitRequested == 0 && !startedGame_.empty() && FormatCompleteSave(game) != startedGame_ &&
+      !WriteAutosave(game)) {
+    // The quit goes on: the player asked to leave, and the debug output and the terminal say what failed.
+    const std::string path = Utf16ToUtf8(game.folders.Written(kAutosavePath));
+    WriteDebugOutput(Utf8ToUtf16("Autosave: " + path + " could not be written\n"));
+    TellPlayer("the autosave could not be written to " + path);
+  }
+  quitRequested = 1;
 }
 
 void AppShell::PumpMessages() {

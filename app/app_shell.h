@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "game/game.h"
 #include "platform/gfx_device.h"
@@ -45,6 +46,9 @@ struct AppShell {
   void PumpMessages();
   // One tick of the loop: draws a frame, or recovers a lost device. Returns quitRequested.
   bool FrameTick();
+  // Escape, a close or the end of the window: writes the autosave, then sets quitRequested. Only the
+  // first request of a run saves.
+  void RequestQuit();
   // Pumps and ticks until a tick finds quitRequested set.
   void RunMainLoop();
   void Render();
@@ -58,6 +62,9 @@ struct AppShell {
 
  private:
   SystemServices* previousServices_ = nullptr;
+  // The game as start-up left it, empty until it is loaded: a run that quits with the game still so has
+  // nothing to keep, and leaves the autosave of an earlier run in place.
+  std::string startedGame_;
 };
 
 // The whole life of the game on a window system: start-up, the loop when start-up succeeded, exit. The

@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Renders the game's seven images from the hand-written SVG sources in assets/svg into Data/.
+# Renders the game's seven images from the hand-written SVG sources in assets/svg into Data/, and the
+# desktop icon into assets/icon/.
 # Needs rsvg-convert (librsvg2-bin) and the rounded Japanese font of the town board
 # (fonts-motoya-l-maruberi); installs both when missing. The PNGs are committed, so building and
 # playing the game needs none of this.
@@ -31,3 +32,9 @@ render list_panel TOVA_ShopLeft
 render menu_panel TOVA_ShopMenu
 render highlight_bars TOVA_ShopBar
 render portrait TOVA_Face
+
+# The desktop icon, at the sizes the icon theme keeps beside the scalable one.
+for size in 16 24 32 48 64 128 256; do
+  rsvg-convert --format=png -w "$size" -h "$size" assets/svg/icon.svg -o "assets/icon/komorebiya-$size.png"
+  echo "assets/icon/komorebiya-$size.png"
+done

@@ -1,137 +1,111 @@
-// The cost of one busy frame: a full-screen picture, two 512 by 256 boxes, a 512 by 512 panel, a bar
-// and 300 character cells of 24 by 24, all alpha-blended. Drawn through the sprite batch on the
-// software device and, for comparison, as the same rectangles with SDL2's own software renderer.
+// The cost of the game's real frames. Each recorded screen (see game_screens.h) is drawn whole (clear,
+// the sprites through the sprite batch, present) on the software device and, with the same textures,
+// tints as colour modulation, on SDL2's own software renderer into an 800 by 600 ARGB surface; and the
+// memory floor, one memcpy of a frame's 800 x 600 x 4 bytes, is timed beside them. The three run in
+// one loop in alternating order, so their ratios are measured side by side:
+//   sdl_over_ours     above 1: the software device is the faster
+//   frame_over_memcpy a frame of ours in units of the copy
 #include <SDL.h>
 #include <benchmark/benchmark.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "bench/bench_device.h"
+#include "bench/game_screens.h"
 #include "platform/gfx_device.h"
+#include "platform/software_device.h"
 #include "platform/system_services.h"
 #include "render/sprite_batch.h"
 
 namespace {
 
-struct Image {
-  int32_t width, height;
-  std::vector<uint32_t> pixels;  // 0xAARRGGBB
-};
+using Clock = std::chrono::steady_clock;
 
-struct Placement {
-  int32_t image;  // index into the scene's images
-  GfxRect source;
-  int32_t x, y;
-};
+constexpr size_t kFramePixels = 800 * 600;
+constexpr uint32_t kClearColour = 0xFF8080FF;
 
-// Pseudo-random but fixed texels, so both renderers see the same picture.
-uint32_t Noise(uint32_t i) {
-  i ^= i >> 13;
-  i *= 0x5bd1e995u;
-  return i ^ (i >> 15);
-}
-
-Image MakeImage(int32_t width, int32_t height, uint32_t (*alpha)(int32_t x, int32_t y)) {
-  Image image{width, height, std::vector<uint32_t>(static_cast<size_t>(width) * height)};
-  for (int32_t y = 0; y < height; ++y) {
-    for (int32_t x = 0; x < width; ++x) {
-      const uint32_t rgb = Noise(static_cast<uint32_t>(y * width + x)) & 0x00FFFFFFu;
-      image.pixels[static_cast<size_t>(y) * width + x] = (alpha(x, y) << 24) | rgb;
-    }
-  }
-  return image;
-}
-
-// A glyph-like cell: a ring with soft edges, mostly transparent, as characters are.
-uint32_t GlyphAlpha(int32_t x, int32_t y) {
-  const int32_t cx = x % 24 - 12, cy = y % 24 - 12;
-  const int32_t d = cx * cx + cy * cy;
-  if (d > 64 && d < 100) return 255;
-  if (d >= 100 && d < 121) return 128;
-  if (d > 49 && d <= 64) return 96;
-  return 0;
-}
-
-struct BusyScene {
-  std::vector<Image> images;
-  std::vector<Placement> placements;
-
-  BusyScene() {
-    images.push_back(MakeImage(1024, 1024, [](int32_t, int32_t) { return 255u; }));  // picture
-    images.push_back(MakeImage(512, 512, [](int32_t x, int32_t y) {                  // boxes
-      return (x < 8 || y < 8 || x >= 504 || (y % 256) >= 248) ? 255u : 192u;
-    }));
-    images.push_back(MakeImage(512, 512, [](int32_t x, int32_t) { return x < 16 ? 0u : 224u; }));   // panel
-    images.push_back(MakeImage(512, 64, [](int32_t, int32_t y) { return y < 32 ? 160u : 255u; }));  // bar
-    images.push_back(MakeImage(1024, 1024, GlyphAlpha));                                            // glyphs
-    placements.push_back({0, {0, 0, 800, 600}, 0, 0});
-    placements.push_back({1, {0, 0, 512, 256}, 144, 0});
-    placements.push_back({1, {0, 256, 512, 512}, 144, 344});
-    placements.push_back({2, {0, 0, 512, 512}, 144, 44});
-    placements.push_back({3, {0, 0, 512, 32}, 144, 200});
-    for (int32_t i = 0; i < 300; ++i) {
-      const int32_t cell = (i * 37) % (42 * 42);
-      const GfxRect source{cell % 42 * 24, cell / 42 * 24, cell % 42 * 24 + 24, cell / 42 * 24 + 24};
-      placements.push_back({4, source, 40 + (i % 30) * 24, 60 + (i / 30) * 48});
-    }
-  }
-};
-
-const BusyScene& Scene() {
-  static const BusyScene scene;
-  return scene;
-}
-
-// The busy scene on the software device, through the sprite batch, as the game draws a frame.
-class DeviceFrame {
+// The recorded screen on the software device, through the sprite batch, as the game draws a frame.
+class DeviceScreen {
  public:
-  DeviceFrame() {
+  explicit DeviceScreen(const RecordedScreen& screen) : screen_(screen) {
     if (device_ == nullptr) return;
-    for (const Image& image : Scene().images) textures_.push_back(Upload(image));
+    for (const RecordedTexture& texture : screen.textures) textures_.push_back(Upload(texture));
     SpriteBatch::Create(device_, batch_);
   }
-  ~DeviceFrame() {
+  ~DeviceScreen() {
     if (batch_) batch_->ReleaseDeviceObjects();
     batch_.reset();
-    for (GfxTexture* texture : textures_) texture->Release();
+    for (GfxTexture* texture : textures_) {
+      if (texture != nullptr) texture->Release();
+    }
   }
-  bool Ready() const { return device_ != nullptr && textures_.size() == Scene().images.size(); }
+  DeviceScreen(const DeviceScreen&) = delete;
+  DeviceScreen& operator=(const DeviceScreen&) = delete;
 
   void Draw() {
-    device_->Clear(0, nullptr, kClearTarget | kClearZBuffer, 0xFF8080FF, 1.0f, 0);
+    device_->Clear(0, nullptr, kClearTarget | kClearZBuffer, kClearColour, 1.0f, 0);
     device_->BeginScene();
     batch_->Begin();
-    for (const Placement& p : Scene().placements) {
-      batch_->Draw(textures_[p.image], p.source, static_cast<float>(p.x), static_cast<float>(p.y), 0,
-                   0xFFFFFFFF);
+    for (const RecordedSprite& s : screen_.sprites) {
+      batch_->Draw(textures_[s.texture], s.source, static_cast<float>(s.x), static_cast<float>(s.y), 0.0f,
+                   s.colour);
     }
     batch_->End();
     device_->EndScene();
     device_->Present();
   }
-  uint32_t Pixel(int32_t x, int32_t y) const { return device_->BackBuffer()[y * 800 + x]; }
+
+  // Empty when a frame queues the game's own commands, every sprite takes the rectangle path and the
+  // picture is the one the game presented, byte for byte; else what went wrong.
+  std::string Check() {
+    if (device_ == nullptr || !batch_) return "no software device";
+    for (GfxTexture* texture : textures_) {
+      if (texture == nullptr) return "a texture could not be made";
+    }
+    auto* own = dynamic_cast<SoftwareDevice*>(device_);
+    const uint64_t shortcuts = own != nullptr ? own->shortcutDraws : 0;
+    Draw();
+    if (batch_->queue.size() != screen_.sprites.size()) return "the batch queued another number of sprites";
+    for (size_t i = 0; i < screen_.sprites.size(); ++i) {
+      SpriteCommand queued = batch_->queue[i];
+      queued.texture = nullptr;
+      if (std::memcmp(&queued, &screen_.sprites[i].command, sizeof queued) != 0)
+        return "sprite " + std::to_string(i) + " is not queued as the game queued it";
+    }
+    if (own == nullptr || own->shortcutDraws - shortcuts != screen_.sprites.size())
+      return "not every sprite took the rectangle path";
+    if (device_->BackBuffer() != screen_.frame) return "the frame differs from the game's";
+    return {};
+  }
+
+  const std::vector<uint32_t>& Frame() const { return device_->BackBuffer(); }
 
  private:
-  GfxTexture* Upload(const Image& image) {
-    const uint32_t w = static_cast<uint32_t>(image.width), h = static_cast<uint32_t>(image.height);
+  GfxTexture* Upload(const RecordedTexture& t) {
     GfxTexture* staging = nullptr;
     GfxTexture* result = nullptr;
-    device_->CreateTexture(w, h, 1, 0, kFormatA8R8G8B8, kPoolSystemMem, &staging);
-    device_->CreateTexture(w, h, 1, 0, kFormatA8R8G8B8, kPoolDefault, &result);
+    if (device_->CreateTexture(t.width, t.height, 1, 0, t.format, kPoolSystemMem, &staging) != kGfxOk)
+      return nullptr;
     GfxLockedRect locked{};
-    staging->LockRect(0, &locked, nullptr, 0);
-    for (uint32_t y = 0; y < h; ++y) {
-      std::memcpy(static_cast<uint8_t*>(locked.bits) + y * locked.pitch, &image.pixels[y * w], w * 4);
+    if (staging->LockRect(0, &locked, nullptr, 0) == kGfxOk) {
+      for (uint32_t y = 0; y < t.height; ++y) {
+        std::memcpy(static_cast<uint8_t*>(locked.bits) + static_cast<size_t>(y) * locked.pitch,
+                    &t.texels[static_cast<size_t>(y) * t.width], t.width * 4);
+      }
+      staging->UnlockRect(0);
+      device_->CreateTexture(t.width, t.height, 1, 0, t.format, kPoolDefault, &result);
+      if (result != nullptr) device_->UpdateTexture(staging, result);
     }
-    staging->UnlockRect(0);
-    device_->UpdateTexture(staging, result);
     staging->Release();
     return result;
   }
 
+  const RecordedScreen& screen_;
   DebugCapture quiet_;  // the batch's farewell line stays out of the report
   BenchDevice gfx_;
   GfxDevice* device_ = gfx_.device;
@@ -139,89 +113,155 @@ class DeviceFrame {
   std::unique_ptr<SpriteBatch> batch_;
 };
 
-// The same rectangles with SDL2's software renderer on an 800 by 600 ARGB surface.
-class SdlFrame {
+// The same sprites with SDL2's software renderer on an 800 by 600 ARGB surface.
+class SdlScreen {
  public:
-  SdlFrame() {
+  explicit SdlScreen(const RecordedScreen& screen) : screen_(screen) {
     surface_ = SDL_CreateRGBSurfaceWithFormat(0, 800, 600, 32, SDL_PIXELFORMAT_ARGB8888);
     if (surface_ == nullptr) return;
     renderer_ = SDL_CreateSoftwareRenderer(surface_);
     if (renderer_ == nullptr) return;
-    for (const Image& image : Scene().images) {
+    for (const RecordedTexture& t : screen.textures) {
       SDL_Texture* texture = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC,
-                                               image.width, image.height);
-      SDL_UpdateTexture(texture, nullptr, image.pixels.data(), image.width * 4);
+                                               static_cast<int>(t.width), static_cast<int>(t.height));
+      std::vector<uint32_t> texels = t.texels;
+      if (t.format != kFormatA8R8G8B8) {
+        for (uint32_t& texel : texels) texel |= 0xFF000000u;  // no alpha: every texel is opaque
+      }
+      SDL_UpdateTexture(texture, nullptr, texels.data(), static_cast<int>(t.width * 4));
       SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
       textures_.push_back(texture);
     }
   }
-  ~SdlFrame() {
+  ~SdlScreen() {
     for (SDL_Texture* texture : textures_) SDL_DestroyTexture(texture);
     if (renderer_ != nullptr) SDL_DestroyRenderer(renderer_);
     if (surface_ != nullptr) SDL_FreeSurface(surface_);
   }
-  bool Ready() const { return renderer_ != nullptr && textures_.size() == Scene().images.size(); }
+  SdlScreen(const SdlScreen&) = delete;
+  SdlScreen& operator=(const SdlScreen&) = delete;
 
   void Draw() {
     SDL_SetRenderDrawColor(renderer_, 0x80, 0x80, 0xFF, 0xFF);
     SDL_RenderClear(renderer_);
-    for (const Placement& p : Scene().placements) {
-      const SDL_Rect source{p.source.left, p.source.top, p.source.right - p.source.left,
-                            p.source.bottom - p.source.top};
-      const SDL_Rect destination{p.x, p.y, source.w, source.h};
-      SDL_RenderCopy(renderer_, textures_[p.image], &source, &destination);
+    for (const RecordedSprite& s : screen_.sprites) {
+      SDL_Texture* texture = textures_[s.texture];
+      SDL_SetTextureColorMod(texture, (s.colour >> 16) & 0xFF, (s.colour >> 8) & 0xFF, s.colour & 0xFF);
+      const SDL_Rect source{s.source.left, s.source.top, s.source.right - s.source.left,
+                            s.source.bottom - s.source.top};
+      const SDL_Rect destination{s.x, s.y, source.w, source.h};
+      SDL_RenderCopy(renderer_, texture, &source, &destination);
     }
     SDL_RenderFlush(renderer_);
   }
 
+  // Empty when SDL drew the game's picture, up to its own rounding of the blend; else what went wrong.
+  std::string Check() {
+    if (renderer_ == nullptr || textures_.size() != screen_.textures.size()) return SDL_GetError();
+    Draw();
+    size_t off = 0;
+    const auto* pixels = static_cast<const uint32_t*>(surface_->pixels);
+    for (int y = 0; y < 600; ++y) {
+      const uint32_t* row = pixels + static_cast<size_t>(y) * (surface_->pitch / 4);
+      for (int x = 0; x < 800; ++x) {
+        const uint32_t got = row[x], want = screen_.frame[static_cast<size_t>(y) * 800 + x];
+        for (int shift : {0, 8, 16}) {
+          const int d = static_cast<int>((got >> shift) & 0xFF) - static_cast<int>((want >> shift) & 0xFF);
+          if (d > 3 || d < -3) {
+            ++off;
+            break;
+          }
+        }
+      }
+    }
+    if (off > kFramePixels / 200)
+      return "SDL's picture differs from the game's in " + std::to_string(off) + " pixels";
+    return {};
+  }
+
  private:
+  const RecordedScreen& screen_;
   SDL_Surface* surface_ = nullptr;
   SDL_Renderer* renderer_ = nullptr;
   std::vector<SDL_Texture*> textures_;
 };
 
-void BM_BusyFrameSoftwareDevice(benchmark::State& state) {
-  DeviceFrame frame;
-  if (!frame.Ready()) return state.SkipWithError("no software device");
-  for (auto _ : state) {
-    frame.Draw();
-    benchmark::DoNotOptimize(frame.Pixel(400, 300));
+// The floor: one frame's worth of bytes copied.
+class FrameCopy {
+ public:
+  void Copy() {
+    std::memcpy(to_.data(), from_.data(), from_.size() * 4);
+    benchmark::ClobberMemory();
   }
-}
-BENCHMARK(BM_BusyFrameSoftwareDevice)->Unit(benchmark::kMicrosecond);
 
-void BM_BusyFrameSdl2Software(benchmark::State& state) {
-  SdlFrame frame;
-  if (!frame.Ready()) return state.SkipWithError(SDL_GetError());
-  for (auto _ : state) frame.Draw();
-}
-BENCHMARK(BM_BusyFrameSdl2Software)->Unit(benchmark::kMicrosecond);
+ private:
+  std::vector<uint32_t> from_ = std::vector<uint32_t>(kFramePixels, 0x12345678u);
+  std::vector<uint32_t> to_ = std::vector<uint32_t>(kFramePixels, 0);
+};
 
-// Both renderers frame by frame in one loop, so the ratio is measured side by side:
-// sdl_over_device above 1 means the software device is the faster.
-void BM_BusyFrameSideBySide(benchmark::State& state) {
-  DeviceFrame device;
-  SdlFrame sdl;
-  if (!device.Ready() || !sdl.Ready()) return state.SkipWithError("a renderer is missing");
-  using Clock = std::chrono::steady_clock;
-  Clock::duration deviceTime{}, sdlTime{};
+template <typename Work>
+Clock::duration Timed(Work work) {
+  const auto start = Clock::now();
+  work();
+  return Clock::now() - start;
+}
+
+void BM_GameScreen(benchmark::State& state, size_t which) {
+  const std::vector<RecordedScreen>& screens = GameScreens();
+  if (which >= screens.size() || !screens[which].error.empty())
+    return state.SkipWithError(which < screens.size() ? screens[which].error.c_str() : "no such screen");
+  const RecordedScreen& screen = screens[which];
+  DeviceScreen ours(screen);
+  SdlScreen sdl(screen);
+  FrameCopy copy;
+  if (const std::string why = ours.Check(); !why.empty()) return state.SkipWithError(why.c_str());
+  if (const std::string why = sdl.Check(); !why.empty()) return state.SkipWithError(why.c_str());
+
+  Clock::duration oursTime{}, sdlTime{}, copyTime{};
+  bool forward = true;
   for (auto _ : state) {
-    const auto start = Clock::now();
-    device.Draw();
-    const auto middle = Clock::now();
-    sdl.Draw();
-    const auto end = Clock::now();
-    deviceTime += middle - start;
-    sdlTime += end - middle;
+    if (forward) {
+      oursTime += Timed([&] { ours.Draw(); });
+      sdlTime += Timed([&] { sdl.Draw(); });
+      copyTime += Timed([&] { copy.Copy(); });
+    } else {
+      copyTime += Timed([&] { copy.Copy(); });
+      sdlTime += Timed([&] { sdl.Draw(); });
+      oursTime += Timed([&] { ours.Draw(); });
+    }
+    forward = !forward;
+    benchmark::DoNotOptimize(ours.Frame().data());
   }
   const double frames = static_cast<double>(state.iterations());
-  const double deviceUs = std::chrono::duration<double, std::micro>(deviceTime).count() / frames;
-  const double sdlUs = std::chrono::duration<double, std::micro>(sdlTime).count() / frames;
-  state.counters["device_us"] = deviceUs;
-  state.counters["sdl_us"] = sdlUs;
-  state.counters["sdl_over_device"] = sdlUs / deviceUs;
+  auto us = [&](Clock::duration d) { return std::chrono::duration<double, std::micro>(d).count() / frames; };
+  state.counters["sprites"] = static_cast<double>(screen.sprites.size());
+  state.counters["ours_us"] = us(oursTime);
+  state.counters["sdl_us"] = us(sdlTime);
+  state.counters["memcpy_us"] = us(copyTime);
+  state.counters["sdl_over_ours"] = us(sdlTime) / us(oursTime);
+  state.counters["frame_over_memcpy"] = us(oursTime) / us(copyTime);
 }
-BENCHMARK(BM_BusyFrameSideBySide)->Unit(benchmark::kMicrosecond);
+
+BENCHMARK_CAPTURE(BM_GameScreen, town, 0)
+    ->Unit(benchmark::kMicrosecond)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly();
+BENCHMARK_CAPTURE(BM_GameScreen, workshop_recipe_list, 1)
+    ->Unit(benchmark::kMicrosecond)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly();
+BENCHMARK_CAPTURE(BM_GameScreen, post_list_buying, 2)
+    ->Unit(benchmark::kMicrosecond)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly();
+BENCHMARK_CAPTURE(BM_GameScreen, hall_goods, 3)
+    ->Unit(benchmark::kMicrosecond)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly();
+BENCHMARK_CAPTURE(BM_GameScreen, guild_list, 4)
+    ->Unit(benchmark::kMicrosecond)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly();
 
 }  // namespace
 

@@ -1,5 +1,5 @@
 // The text renderer's costs: a screen of already cached text, and text that caches new characters
-// (each one drawn by the rasterizer and the whole sheet uploaded after it).
+// (each one drawn by the rasterizer, and the part of the sheet they changed uploaded once).
 #include <benchmark/benchmark.h>
 
 #include <memory>
@@ -8,6 +8,7 @@
 
 #include "bench/bench_device.h"
 #include "platform/gfx_device.h"
+#include "platform/software_device.h"
 #include "platform/system_services.h"
 #include "render/sprite_batch.h"
 #include "render/text_renderer.h"
@@ -27,7 +28,7 @@ class QuietDebug : public DebugOutputSink {
   DebugOutputSink* previous_;
 };
 
-// Twelve lines of 25 characters: kana, kanji, digits and the full stop, as a busy scene shows them.
+// Twelve lines of 27 characters: kana, kanji, digits and the full stop, as a busy scene shows them.
 std::vector<std::u16string> ScreenLines() {
   const std::u16string line = u"こもれびやの工房で薬草を調合します。所持金12345G";
   return std::vector<std::u16string>(12, line);
@@ -56,18 +57,26 @@ struct CachedScreen {
   std::unique_ptr<SpriteBatch> batch;
   std::unique_ptr<TextRenderer> text;
   const std::vector<std::u16string> lines = ScreenLines();
+  size_t Characters() const { return lines.size() * lines.front().size(); }
 };
 
 // A frame of a screen of cached text: two linear searches and one rectangle per character, drawn.
 void BM_TextScreenCached(benchmark::State& state) {
   CachedScreen screen;
+  auto* device = dynamic_cast<SoftwareDevice*>(screen.gfx.device);
+  if (device == nullptr) return state.SkipWithError("no software device");
+  const uint64_t drawsBefore = device->shortcutDraws;
   for (auto _ : state) {
+    device->BeginScene();
     screen.batch->Begin();
     DrawScreen(screen.lines, *screen.batch, *screen.text);
     benchmark::DoNotOptimize(screen.batch->queue.data());
     screen.batch->End();
+    device->EndScene();
   }
-  state.SetItemsProcessed(state.iterations() * 12 * 25);
+  if (device->shortcutDraws - drawsBefore != static_cast<uint64_t>(state.iterations()) * screen.Characters())
+    return state.SkipWithError("the device did not draw every character");
+  state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(screen.Characters()));
 }
 BENCHMARK(BM_TextScreenCached)->Unit(benchmark::kMicrosecond);
 
@@ -79,11 +88,13 @@ void BM_TextScreenCachedQueueOnly(benchmark::State& state) {
     DrawScreen(screen.lines, *screen.batch, *screen.text);
     benchmark::DoNotOptimize(screen.batch->queue.data());
   }
-  state.SetItemsProcessed(state.iterations() * 12 * 25);
+  if (screen.batch->queue.size() != screen.Characters())
+    return state.SkipWithError("not every character was queued");
+  state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(screen.Characters()));
 }
 BENCHMARK(BM_TextScreenCachedQueueOnly)->Unit(benchmark::kMicrosecond);
 
-// Caches 300 new characters: rasterizing, scanning and one whole-sheet upload each.
+// Caches 300 new characters: rasterizing and scanning each, and one upload of what they changed.
 void CacheNew(benchmark::State& state, bool withDevice) {
   QuietDebug quiet;
   BenchDevice gfx;
@@ -98,6 +109,7 @@ void CacheNew(benchmark::State& state, bool withDevice) {
     state.ResumeTiming();
     DrawText(fresh, nullptr, text.get(), nullptr, kTextFlagsLeft, 0xFF000000);
   }
+  if (!text || text->glyphChars.size() != 300) return state.SkipWithError("not every character was cached");
   state.SetItemsProcessed(state.iterations() * 300);
   text->ReleaseDeviceObjects();
 }

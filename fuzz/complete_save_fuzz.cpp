@@ -20,7 +20,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   auto game = std::make_unique<Game>();
   game->player.Initialize();
   ApplySavedGame(*game, saved);
-  if (!BrokenInvariants(*game).empty()) std::abort();  // an accepted save broke what play keeps
+  // A save may hold whatever the item table gave (any 32-bit count), so only what play keeps is checked.
+  if (!BrokenInvariants(*game, TableValues::Any).empty()) std::abort();
 
   SavedGame again;
   if (ParseCompleteSave(FormatCompleteSave(*game), again) != SaveReadResult::Ok) std::abort();

@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <charconv>
 #include <limits>
@@ -27,8 +28,17 @@ static_assert(sizeof(PlayerState) == 12 * 4 + kGamblePrizeCount * 4 + 4 + kHallS
               "PlayerState changed: the complete save must keep the new field");
 
 constexpr std::string_view kHeader = "KOMOREBIYA GAME SAVE";
-constexpr int64_t kVersion = 1;
+constexpr int64_t kFirstVersion = 1;  // without the itemSave line
+constexpr int64_t kVersion = 2;
 constexpr size_t kLargestSave = 1 << 20;
+// Enough of a name for a person reading the file to know the row; the rest is not needed to load.
+constexpr size_t kNameUnitsForReader = 120;
+// The longest save the game can write, whatever its tables hold: the lines before the items (under
+// 1 KiB with every number at its longest), then per row "item", four numbers of at most 11 characters
+// and a name of at most 3 UTF-8 bytes per unit. Older saves up to the old limit keep loading.
+constexpr size_t kLongestNumber = 11;
+constexpr size_t kLongestItemLine = 4 + 4 * (1 + kLongestNumber) + 1 + 3 * kNameUnitsForReader + 1;
+static_assert(4096 + kItemRowCount * kLongestItemLine <= kLargestSave, "a save must fit what loading reads");
 constexpr int64_t kU32Max = std::numeric_limits<uint32_t>::max();
 constexpr int64_t kI32Max = std::numeric_limits<int32_t>::max();
 constexpr int64_t kI32Min = std::numeric_limits<int32_t>::min();
@@ -93,9 +103,14 @@ void AppendNumber(std::string& out, int64_t value) {
   out.append(digits, result.ptr);
 }
 
-// A name as one readable line: control characters would break the line, so they become spaces.
+// A name as one readable line: control characters would break the line, so they become spaces. A long
+// name is cut, never inside a surrogate pair.
 std::string NameForReader(const std::u16string& name) {
-  std::u16string clean = name;
+  size_t length = std::min(name.size(), kNameUnitsForReader);
+  if (length < name.size() && length > 0 && name[length - 1] >= 0xD800 && name[length - 1] <= 0xDBFF) {
+    --length;
+  }
+  std::u16string clean = name.substr(0, length);
   for (char16_t& unit : clean) {
     if (unit < 0x20 || unit == 0x7F) unit = u' ';
   }
@@ -164,15 +179,56 @@ SaveReadResult ParseItemLine(std::string_view line, int64_t row, SavedItem& item
   SaveReadResult result = ParseNumber(words[1], 0, kLastItemRow, savedRow);
   if (result == SaveReadResult::Ok && savedRow != row) result = SaveReadResult::Damaged;
   if (result == SaveReadResult::Ok) result = ParseNumber(words[2], kI32Min, kI32Max, id);
-  if (result == SaveReadResult::Ok) result = ParseNumber(words[3], 0, kI32Max, owned);
-  if (result == SaveReadResult::Ok) result = ParseNumber(words[4], 0, kI32Max, stock);
+  // Play keeps the counts at 0 or more, but the item table may give any 32-bit value and play keeps it.
+  if (result == SaveReadResult::Ok) result = ParseNumber(words[3], kI32Min, kI32Max, owned);
+  if (result == SaveReadResult::Ok) result = ParseNumber(words[4], kI32Min, kI32Max, stock);
   if (result != SaveReadResult::Ok) return result;
   item = {static_cast<int32_t>(id), static_cast<int32_t>(owned), static_cast<int32_t>(stock)};
   return SaveReadResult::Ok;
 }
 
-SaveReadResult ParseBody(const std::vector<std::string_view>& lines, SavedGame& saved) {
-  size_t next = 2;  // after the header and the version
+constexpr std::string_view kItemSaveName = "itemSave";
+
+void AppendItemSaveLine(std::string& out, const ItemSaveStamp& stamp) {
+  out.append(kItemSaveName);
+  if (!stamp.present) {
+    out += " none\n";
+    return;
+  }
+  out += ' ';
+  AppendNumber(out, static_cast<int64_t>(stamp.size));
+  out += ' ';
+  char hex[17];
+  const auto result = std::to_chars(hex, hex + 16, stamp.hash, 16);
+  out.append(16 - static_cast<size_t>(result.ptr - hex), '0').append(hex, result.ptr).append("\n");
+}
+
+// "itemSave none" or "itemSave LENGTH HASH" with the hash as 16 hexadecimal digits.
+SaveReadResult ParseItemSaveLine(std::string_view line, ItemSaveStamp& stamp) {
+  const std::vector<std::string_view> words = Words(line);
+  if (words.empty() || words[0] != kItemSaveName) return SaveReadResult::Damaged;
+  if (words.size() == 2 && words[1] == "none") {
+    stamp = {};
+    return SaveReadResult::Ok;
+  }
+  if (words.size() != 3 || words[2].size() != 16) return SaveReadResult::Damaged;
+  int64_t size = 0;
+  if (const SaveReadResult result = ParseNumber(words[1], 0, std::numeric_limits<int64_t>::max(), size);
+      result != SaveReadResult::Ok) {
+    return result;
+  }
+  uint64_t hash = 0;
+  const auto parsed = std::from_chars(words[2].data(), words[2].data() + 16, hash, 16);
+  if (parsed.ec != std::errc{} || parsed.ptr != words[2].data() + 16 ||
+      words[2].find_first_not_of("0123456789abcdef") != std::string_view::npos) {
+    return SaveReadResult::Damaged;
+  }
+  stamp = {true, static_cast<uint64_t>(size), hash};
+  return SaveReadResult::Ok;
+}
+
+// From the line after the version on; next is that line's index.
+SaveReadResult ParseBody(const std::vector<std::string_view>& lines, size_t next, SavedGame& saved) {
   for (const FieldSpec& field : kPlayerFields) {
     int64_t values[kGamblePrizeCount] = {};
     static_assert(kGamblePrizeCount >= kHallStockSize);
@@ -209,12 +265,13 @@ SavedGame CaptureSavedGame(const Game& game) {
   return saved;
 }
 
-std::string FormatCompleteSave(const Game& game) {
+std::string FormatCompleteSave(const Game& game, const ItemSaveStamp& itemSave) {
   const SavedGame saved = CaptureSavedGame(game);
   std::string out;
   out.append(kHeader).append("\nversion ");
   AppendNumber(out, kVersion);
   out += '\n';
+  AppendItemSaveLine(out, itemSave);
   for (const FieldSpec& field : kPlayerFields) {
     out.append(field.name);
     for (size_t i = 0; i < field.count; ++i) {
@@ -270,13 +327,15 @@ SaveReadResult ParseCompleteSave(std::string_view text, SavedGame& out) {
       result != SaveReadResult::Ok) {
     return SaveReadResult::Damaged;
   }
-  if (version != kVersion) return SaveReadResult::UnknownVersion;
+  if (version < kFirstVersion || version > kVersion) return SaveReadResult::UnknownVersion;
   if (lines.back() != "end") return SaveReadResult::Truncated;
-  const size_t wantLines = 2 + std::size(kPlayerFields) + 1 + kItemRowCount + 1;
+  const size_t stampLines = version >= 2 ? 1 : 0;
+  const size_t wantLines = 2 + stampLines + std::size(kPlayerFields) + 1 + kItemRowCount + 1;
   if (lines.size() < wantLines) return SaveReadResult::Damaged;
 
   SavedGame saved;
-  SaveReadResult result = ParseBody(lines, saved);
+  SaveReadResult result = stampLines == 0 ? SaveReadResult::Ok : ParseItemSaveLine(lines[2], saved.itemSave);
+  if (result == SaveReadResult::Ok) result = ParseBody(lines, 2 + stampLines, saved);
   if (result == SaveReadResult::Ok && !HallMonthIsPlayable(saved.player)) result = SaveReadResult::OutOfRange;
   if (result == SaveReadResult::Ok) out = saved;
   return result;

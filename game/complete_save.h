@@ -2,7 +2,8 @@
 // item save. One "name value" line per field, in a fixed order, so that a person can read it:
 //
 //   KOMOREBIYA GAME SAVE
-//   version 1
+//   version 2
+//   itemSave 20634 8c3f...   length and hash of the item save written with it, or "none" (save_pair.h)
 //   month 3
 //   ...                      every field of the player state, lists as space-separated numbers
 //   randomState 12345
@@ -11,7 +12,9 @@
 //   end
 //
 // Lines starting with "#" are comments. Loading reads and checks the whole file before anything is
-// applied, so a damaged save changes nothing.
+// applied, so a damaged save changes nothing. Version 1 is the same without the itemSave line and still
+// loads. Every value the game can hold reads back; the name is cut for the reader so that a save always
+// stays far below the size the reader accepts.
 #pragma once
 
 #include <array>
@@ -19,6 +22,7 @@
 #include <string>
 #include <string_view>
 
+#include "game/save_pair.h"
 #include "player/player_state.h"
 #include "workshop/item_table.h"
 
@@ -33,6 +37,7 @@ struct SavedItem {
 };
 
 struct SavedGame {
+  ItemSaveStamp itemSave;
   PlayerState player;
   uint32_t randomState = 0;
   std::array<SavedItem, kItemRowCount> items{};
@@ -51,7 +56,8 @@ enum class SaveReadResult {
 
 // The game's state as the complete save keeps it.
 SavedGame CaptureSavedGame(const Game& game);
-std::string FormatCompleteSave(const Game& game);
+// The save's text; itemSave is the stamp of the item save written with it, if any.
+std::string FormatCompleteSave(const Game& game, const ItemSaveStamp& itemSave = {});
 // Reads and checks a whole file's text; out is filled only when the result is Ok.
 SaveReadResult ParseCompleteSave(std::string_view text, SavedGame& out);
 // Reads the file at path and parses it.

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "commerce/game_random.h"
 #include "game/save_load.h"
 #include "game/save_load_test_fixture.h"
@@ -177,16 +179,22 @@ TEST_F(CompleteSaveTest, DamagedSavesAreRefusedAndChangeNothing) {
       {"last line missing", [](const std::string& s) { return s.substr(0, s.rfind("end\n")); },
        u"セーブデータが途中で切れています。"},
       {"empty", [](const std::string&) { return std::string(); }, u"セーブデータが途中で切れています。"},
-      {"a later version", [](const std::string& s) { return ReplaceLine(s, "version", "version 2"); },
+      {"a later version", [](const std::string& s) { return ReplaceLine(s, "version", "version 3"); },
        u"このバージョンでは読めないセーブデータです。"},
       {"month 13", [](const std::string& s) { return ReplaceLine(s, "month", "month 13"); },
        u"セーブデータの数値が範囲を超えています。"},
       {"money beyond 32 bits",
        [](const std::string& s) { return ReplaceLine(s, "money", "money 4294967296"); },
        u"セーブデータの数値が範囲を超えています。"},
-      {"a negative holding",
-       [](const std::string& s) { return ReplaceLine(s, "item", "item 0 1000 -1 0 品0"); },
+      {"a holding beyond 32 bits",
+       [](const std::string& s) { return ReplaceLine(s, "item", "item 0 1000 2147483648 0 品0"); },
        u"セーブデータの数値が範囲を超えています。"},
+      {"a stamp that is no hash",
+       [](const std::string& s) { return ReplaceLine(s, "itemSave", "itemSave 12 0123456789abcdeg"); },
+       u"セーブデータが壊れています。"},
+      {"a version 1 save with a stamp",
+       [](const std::string& s) { return ReplaceLine(s, "version", "version 1"); },
+       u"セーブデータが壊れています。"},
       {"a party that does not exist",
        [](const std::string& s) { return ReplaceLine(s, "contractedParty", "contractedParty 13"); },
        u"セーブデータの数値が範囲を超えています。"},
@@ -331,7 +339,8 @@ TEST_F(CompleteSaveTest, TheSaveIsPlainTextAndKeepsExtremeValues) {
   EnterSaveScene();
   Press({kKeyZ, kKeyZ});
   const std::string text = ReadBytes(kCompleteSave);
-  EXPECT_EQ(text.rfind("KOMOREBIYA GAME SAVE\nversion 1\nmonth 1\nday 15\n", 0), 0u);
+  EXPECT_EQ(text.rfind("KOMOREBIYA GAME SAVE\nversion 2\nitemSave ", 0), 0u);
+  EXPECT_NE(text.find("\nmonth 1\nday 15\n"), std::string::npos);
   EXPECT_NE(text.find("\nmoney 4294967295\n"), std::string::npos);
   EXPECT_NE(text.find("\ngamblePrizes 84 18 84 37 84 18 40 37 84 44 40 37 84 44 40 49\n"), std::string::npos);
   EXPECT_NE(text.find("\nrandomState 4000000000\n"), std::string::npos);
@@ -347,6 +356,106 @@ TEST_F(CompleteSaveTest, TheSaveIsPlainTextAndKeepsExtremeValues) {
   EXPECT_EQ(read.randomState, 4000000000u);
   EXPECT_EQ(read.items[2].id, -5);
   EXPECT_EQ(read.items[99].marketStock, 99);
+}
+
+// Whatever an item table gives, play keeps, and so a save must read back: counts at both ends of the
+// 32-bit range and names long enough to have taken the save past the size loading reads.
+TEST_F(CompleteSaveTest, EverythingTheTablesGiveLoadsBack) {
+  const std::u16string longName(20000, u'品');
+  const int32_t counts[] = {std::numeric_limits<int32_t>::min(), -1, 0, std::numeric_limits<int32_t>::max()};
+  for (int32_t row = 0; row < kItemRowCount; ++row) {
+    game_->items[row].owned = counts[row % 4];
+    game_->items[row].marketStock = counts[(row + 1) % 4];
+    game_->items[row].name = longName;
+  }
+  // A name cut for the reader never splits a character in two.
+  game_->items[1].name = std::u16string(119, u'a') + u"\U0001F600" + u"b";
+  const std::string saved = DumpGame(*game_);
+  EnterSaveScene();
+  Press({kKeyZ, kKeyZ});
+  EXPECT_EQ(game_->saveLoad.message, u"セーブしました。");
+  const std::string text = ReadBytes(kCompleteSave);
+  EXPECT_NE(text.find("\nitem 0 1000 -2147483648 -1 "), std::string::npos);
+  EXPECT_NE(text.find("\nitem 1 1001 -1 0 " + std::string(119, 'a') + "\n"), std::string::npos);
+  EXPECT_EQ(text.find("\xEF\xBF\xBD"), std::string::npos) << "no replacement character";
+
+  for (ItemDef& item : game_->items) item.owned = item.marketStock = 5;
+  LoadThroughTheScene();
+  EXPECT_EQ(game_->saveLoad.message, u"ロードしました。");
+  EXPECT_EQ(DumpGame(*game_), saved);
+}
+
+// A save written before the item save's stamp existed has no itemSave line and still loads.
+TEST_F(CompleteSaveTest, AVersion1SaveStillLoads) {
+  game_->player.money = 1234;
+  const std::string saved = DumpGame(*game_);
+  std::string text = FormatCompleteSave(*game_, StampOf("x"));
+  text = ReplaceLine(text, "version", "version 1");
+  text.erase(text.find("itemSave "), text.find('\n', text.find("itemSave ")) - text.find("itemSave ") + 1);
+  WriteBytes(kCompleteSave, text);
+  game_->player.money = 1;
+  EnterSaveScene();
+  DebugCapture debug;
+  LoadThroughTheScene();
+  EXPECT_EQ(game_->saveLoad.message, u"ロードしました。");
+  EXPECT_EQ(DumpGame(*game_), saved);
+  EXPECT_EQ(debug.Text().find(u"not the item save"), std::u16string::npos) << "nothing to compare with";
+}
+
+// The load list offers the autosave under the player's save when there is one; Up and Down move
+// between the two and Z loads the chosen one as it loads the player's save.
+TEST_F(CompleteSaveTest, TheLoadListOffersTheAutosaveUnderThePlayersSave) {
+  EnterSaveScene();
+  Press({kKeyZ, kKeyZ});  // the player's save
+  const std::string playersGame = DumpGame(*game_);
+  Press({kKeyDown, kKeyZ, kKeyDown});
+  EXPECT_EQ(game_->saveLoad.autosave, SaveSlotView::None);
+  EXPECT_EQ(game_->saveLoad.slotRow, 0) << "one entry: nothing to move to";
+  Press({kKeyX});
+
+  game_->player.day = 27;
+  game_->player.money = 4321;
+  game_->items[8].owned = 40;
+  GameRandom();
+  ASSERT_TRUE(WriteAutosave(*game_));
+  const std::string autosaved = DumpGame(*game_);
+  game_->player.money = 1;
+  game_->items[8].owned = 0;
+  DisturbTheOtherScenes();
+
+  game_->saveLoad.actionRow = 0;
+  Press({kKeyZ});
+  EXPECT_EQ(game_->saveLoad.autosave, SaveSlotView::None) << "the save list has only the player's save";
+  Press({kKeyX, kKeyDown, kKeyZ});
+  EXPECT_EQ(game_->saveLoad.slot, SaveSlotView::Saved);
+  EXPECT_EQ(game_->saveLoad.autosave, SaveSlotView::Saved);
+  EXPECT_EQ(game_->saveLoad.autosaveMonth, 1u);
+  EXPECT_EQ(game_->saveLoad.autosaveDay, 27u);
+  EXPECT_EQ(game_->saveLoad.autosaveMoney, 4321u);
+  Press({kKeyDown});
+  EXPECT_EQ(game_->saveLoad.slotRow, 1);
+  Press({kKeyDown});
+  EXPECT_EQ(game_->saveLoad.slotRow, 0);
+  Press({kKeyUp});
+  EXPECT_EQ(game_->saveLoad.slotRow, 1);
+  DebugCapture debug;
+  Press({kKeyZ});
+  EXPECT_EQ(game_->saveLoad.message, u"ロードしました。");
+  EXPECT_EQ(game_->saveLoad.slotRow, 0);
+  EXPECT_EQ(DumpGame(*game_), autosaved);
+  EXPECT_EQ(debug.Text().find(u"not the item save"), std::u16string::npos) << "no item save goes with it";
+
+  // The first entry is still the player's save.
+  Press({kKeyZ, kKeyZ});
+  EXPECT_EQ(DumpGame(*game_), playersGame);
+
+  // A damaged autosave is listed as such and refused like any damaged save.
+  WriteBytes("Data/komorebiya_autosave.txt", "KOMOREBIYA GAME SAVE\nversion 2\n");
+  Press({kKeyZ});
+  EXPECT_EQ(game_->saveLoad.autosave, SaveSlotView::Unreadable);
+  Press({kKeyDown, kKeyZ});
+  EXPECT_EQ(game_->saveLoad.message, u"セーブデータが途中で切れています。");
+  EXPECT_EQ(DumpGame(*game_), playersGame);
 }
 
 }  // namespace

@@ -1,9 +1,14 @@
 #include "game/save_load.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cstdio>
 
 #include "game/complete_save.h"
 #include "game/game.h"
+#include "game/save_load_file.h"
 #include "platform/system_services.h"
 #include "platform/utf.h"
 #include "player/key_codes.h"
@@ -24,12 +29,20 @@ std::u16string SlotFilePath(int32_t slot) {
   return path.Str();
 }
 
+// Written in place, without following a link at its name and without waiting on a pipe or a device
+// there: only a regular file (or none) becomes the marker.
 void WriteMarkerFile(const GameFolders& folders) {
-  std::FILE* file = std::fopen(Utf16ToUtf8(folders.Written(kSaveMarkerPath)).c_str(), "wb");
-  if (file == nullptr) return;
-  const std::string marker = Utf16LeBytes(kSaveVersionLine);
-  std::fwrite(marker.data(), 1, marker.size(), file);
-  std::fclose(file);
+  const int fd = ::open(Utf16ToUtf8(folders.Written(kSaveMarkerPath)).c_str(),
+                        O_WRONLY | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0666);
+  if (fd < 0) return;
+  struct stat status {};
+  if (::fstat(fd, &status) == 0 && S_ISREG(status.st_mode) && ::ftruncate(fd, 0) == 0) {
+    const std::string marker = Utf16LeBytes(kSaveVersionLine);
+    if (::write(fd, marker.data(), marker.size()) != static_cast<ssize_t>(marker.size())) {
+      DebugPrint(u"Marker file not written\n");
+    }
+  }
+  ::close(fd);
 }
 
 void BackToChoice(SaveLoadState& state) {
@@ -37,22 +50,23 @@ void BackToChoice(SaveLoadState& state) {
   state.mode = SaveLoadMode::Choose;
 }
 
-// Both files are written and flushed before either replaces its old version, so that a failure on the
-// way leaves both old files in place.
-bool SaveGame(const Game& game) {
+// Each file is replaced on its own, whole or not at all, and each is written whenever it can be: one
+// that cannot be written does not hold back the other. Both are made ready before either replaces its
+// old version, to keep the moment in which only one is new short; the complete save, the one loading
+// reads, carries the stamp of the item save meant to go with it, so a load can tell when they differ.
+const char16_t* SaveGame(const Game& game) {
+  const std::string itemBytes = FormatSaveFile(game.items);
   PendingFile itemSave;
   PendingFile completeSave;
-  if (!itemSave.Open(game.folders.Written(kSaveFilePath)) || !WriteSaveFile(itemSave, game.items) ||
-      !itemSave.Flush()) {
-    return false;
-  }
-  if (!completeSave.Open(game.folders.Written(kCompleteSavePath)) ||
-      !completeSave.Write(FormatCompleteSave(game)) || !completeSave.Flush()) {
-    return false;
-  }
-  // The complete save goes last: it is the one loading reads, so a failure before it leaves the game
-  // that can be loaded as it was.
-  return itemSave.Commit() && completeSave.Commit();
+  const bool itemsReady =
+      itemSave.Open(game.folders.Written(kSaveFilePath)) && itemSave.Write(itemBytes) && itemSave.Flush();
+  const bool gameReady = completeSave.Open(game.folders.Written(kCompleteSavePath)) &&
+                         completeSave.Write(FormatCompleteSave(game, StampOf(itemBytes))) &&
+                         completeSave.Flush();
+  const bool itemsSaved = itemsReady && itemSave.Commit();
+  const bool gameSaved = gameReady && completeSave.Commit();
+  if (gameSaved) return itemsSaved ? u"セーブしました。" : u"セーブしました。save100.txtは書けませんでした。";
+  return itemsSaved ? u"セーブできませんでした。save100.txtだけ書きました。" : u"セーブできませんでした。";
 }
 
 const char16_t* LoadRefusal(SaveReadResult result) {
@@ -76,47 +90,76 @@ const char16_t* LoadRefusal(SaveReadResult result) {
   return u"セーブデータが壊れています。";
 }
 
-void LoadGame(Game& game) {
+constexpr int32_t kAutosaveRow = 1;
+
+// A save read from path replaces the game; a refused one changes nothing. The player's save tells when
+// the item save beside it is not the one written with it; it loads all the same, as it holds the game.
+void LoadGame(Game& game, std::u16string_view path) {
   SavedGame saved;
-  const SaveReadResult result = ReadCompleteSave(game.folders.Written(kCompleteSavePath), saved);
+  const SaveReadResult result = ReadCompleteSave(game.folders.Written(path), saved);
   if (result != SaveReadResult::Ok) {
     game.saveLoad.message = LoadRefusal(result);
     return;
+  }
+  if (saved.itemSave.present && StampOfFile(game.folders.Written(kSaveFilePath)) != saved.itemSave) {
+    DebugPrint(
+        u"Load: Data/save100.txt is not the item save written with this save; the game loads as saved\n");
   }
   ApplySavedGame(game, saved);
   game.saveLoad.message = u"ロードしました。";
 }
 
-// What a file list shows: read once as the list opens.
-void LookAtSave(SaveLoadState& state, const GameFolders& folders) {
+// What one entry of a file list shows.
+void LookAt(std::u16string_view path, SaveSlotView& view, uint32_t& month, uint32_t& day, uint32_t& money) {
   SavedGame saved;
-  const SaveReadResult result = ReadCompleteSave(folders.Written(kCompleteSavePath), saved);
-  state.slot = result == SaveReadResult::Ok        ? SaveSlotView::Saved
-               : result == SaveReadResult::Missing ? SaveSlotView::None
-                                                   : SaveSlotView::Unreadable;
-  state.slotMonth = saved.player.month;
-  state.slotDay = saved.player.day;
-  state.slotMoney = saved.player.money;
+  const SaveReadResult result = ReadCompleteSave(path, saved);
+  view = result == SaveReadResult::Ok        ? SaveSlotView::Saved
+         : result == SaveReadResult::Missing ? SaveSlotView::None
+                                             : SaveSlotView::Unreadable;
+  month = saved.player.month;
+  day = saved.player.day;
+  money = saved.player.money;
 }
 
-// The one entry of the file lists, on the row under the highlight.
-void DrawSlotEntry(Canvas& canvas, const SaveLoadState& state) {
-  const int32_t y = kHeaderY + kRowHeight * state.slotRow;
+// What the file lists show: read once as a list opens. Only the load list offers the autosave.
+void LookAtSaves(SaveLoadState& state, const GameFolders& folders) {
+  LookAt(folders.Written(kCompleteSavePath), state.slot, state.slotMonth, state.slotDay, state.slotMoney);
+  state.autosave = SaveSlotView::None;
+  state.autosaveMonth = state.autosaveDay = state.autosaveMoney = 0;
+  if (state.mode == SaveLoadMode::Load) {
+    LookAt(folders.Written(kAutosavePath), state.autosave, state.autosaveMonth, state.autosaveDay,
+           state.autosaveMoney);
+  }
+}
+
+void DrawSaveSummary(Canvas& canvas, std::u16string_view name, uint32_t month, uint32_t day, uint32_t money,
+                     int32_t y) {
+  TextBuilder date;
+  date << month << u"月" << day << u"日";
+  TextBuilder amount;
+  amount << money << u"G";
+  DrawLabel(canvas, name, kMessageX, y);
+  DrawLabelRight(canvas, date.Str(), kSecondColumnEndX, y);
+  DrawLabelRight(canvas, amount.Str(), kPriceColumnEndX, y);
+}
+
+// The player's save on the first row of the file lists, the autosave (if any) under it.
+void DrawSlotEntries(Canvas& canvas, const SaveLoadState& state) {
+  const int32_t y = kHeaderY;
   if (state.slot == SaveSlotView::None) {
     DrawLabel(canvas, u"セーブデータはありません", kMessageX, y);
-    return;
-  }
-  if (state.slot == SaveSlotView::Unreadable) {
+  } else if (state.slot == SaveSlotView::Unreadable) {
     DrawLabel(canvas, u"読み込めないセーブデータ", kMessageX, y);
-    return;
+  } else {
+    DrawSaveSummary(canvas, u"セーブデータ", state.slotMonth, state.slotDay, state.slotMoney, y);
   }
-  TextBuilder date;
-  date << state.slotMonth << u"月" << state.slotDay << u"日";
-  TextBuilder money;
-  money << state.slotMoney << u"G";
-  DrawLabel(canvas, u"セーブデータ", kMessageX, y);
-  DrawLabelRight(canvas, date.Str(), kSecondColumnEndX, y);
-  DrawLabelRight(canvas, money.Str(), kPriceColumnEndX, y);
+  const int32_t autosaveY = kHeaderY + kRowHeight * kAutosaveRow;
+  if (state.autosave == SaveSlotView::Unreadable) {
+    DrawLabel(canvas, u"読み込めない自動セーブ", kMessageX, autosaveY);
+  } else if (state.autosave == SaveSlotView::Saved) {
+    DrawSaveSummary(canvas, u"自動セーブ", state.autosaveMonth, state.autosaveDay, state.autosaveMoney,
+                    autosaveY);
+  }
 }
 
 }  // namespace
@@ -131,11 +174,10 @@ std::string Utf16LeBytes(std::u16string_view text) {
   return bytes;
 }
 
-bool WriteSaveFile(PendingFile& file, const ItemTable& items) {
-  bool written =
-      file.Write(kByteOrderMark) && file.Write(Utf16LeBytes(std::u16string(kSaveVersionLine) + u"\r\n"));
-  for (const ItemDef& item : items) written = written && file.Write(Utf16LeBytes(FormatItemLine(item)));
-  return written;
+std::string FormatSaveFile(const ItemTable& items) {
+  std::string bytes = kByteOrderMark + Utf16LeBytes(std::u16string(kSaveVersionLine) + u"\r\n");
+  for (const ItemDef& item : items) bytes += Utf16LeBytes(FormatItemLine(item));
+  return bytes;
 }
 
 SceneId SaveLoadInput(int32_t key, Game& game) {
@@ -145,12 +187,12 @@ SceneId SaveLoadInput(int32_t key, Game& game) {
     case kKeyZ:
       if (state.mode == SaveLoadMode::Choose) {
         state.mode = state.actionRow == kActionSave ? SaveLoadMode::Save : SaveLoadMode::Load;
-        LookAtSave(state, game.folders);
+        LookAtSaves(state, game.folders);
       } else if (state.mode == SaveLoadMode::Save) {
-        state.message = SaveGame(game) ? u"セーブしました。" : u"セーブできませんでした。";
+        state.message = SaveGame(game);
         BackToChoice(state);
       } else {
-        LoadGame(game);
+        LoadGame(game, state.slotRow == kAutosaveRow ? kAutosavePath : kCompleteSavePath);
         BackToChoice(state);
       }
       return kSceneSaveLoad;
@@ -162,12 +204,14 @@ SceneId SaveLoadInput(int32_t key, Game& game) {
       BackToChoice(state);
       return kSceneSaveLoad;
     case kKeyUp:
-      if (state.mode == SaveLoadMode::Choose && --state.actionRow < kActionSave)
-        state.actionRow = kActionLoad;
-      return kSceneSaveLoad;
     case kKeyDown:
-      if (state.mode == SaveLoadMode::Choose && ++state.actionRow > kActionLoad)
-        state.actionRow = kActionSave;
+      if (state.mode == SaveLoadMode::Choose) {
+        state.actionRow += key == kKeyUp ? -1 : 1;
+        if (state.actionRow < kActionSave) state.actionRow = kActionLoad;
+        if (state.actionRow > kActionLoad) state.actionRow = kActionSave;
+      } else if (state.mode == SaveLoadMode::Load && state.autosave != SaveSlotView::None) {
+        state.slotRow = state.slotRow == kAutosaveRow ? 0 : kAutosaveRow;  // two entries: either key moves
+      }
       return kSceneSaveLoad;
     default:
       return kSceneSaveLoad;
@@ -180,6 +224,12 @@ void SaveLoadEnter(const GameFolders& folders) {
     DebugPrint(path + (FileExists(folders.Written(path)) ? u" : Exists\n" : u" : Not So\n"));
   }
   WriteMarkerFile(folders);
+}
+
+bool WriteAutosave(const Game& game) {
+  PendingFile autosave;
+  return autosave.Open(game.folders.Written(kAutosavePath)) && autosave.Write(FormatCompleteSave(game)) &&
+         autosave.Commit();
 }
 
 void SaveLoadRender(Canvas& canvas, const SaveLoadState& state) {
@@ -200,6 +250,6 @@ void SaveLoadRender(Canvas& canvas, const SaveLoadState& state) {
     DrawLabel(canvas, u"ロード", kMessageX, kHeaderY + kRowHeight);
   } else {
     DrawListPanel(canvas, kRowHeight * state.slotRow);
-    DrawSlotEntry(canvas, state);
+    DrawSlotEntries(canvas, state);
   }
 }

@@ -5,6 +5,7 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <random>
 
 #include "platform/utf.h"
 #include "ui/debug_print.h"
@@ -26,6 +27,19 @@ void FlushFolder(const std::string& path) {
   if (folder >= 0) ::close(folder);
 }
 
+// A fresh candidate for the temporary file's name; the random part makes a name that another save is
+// using, or that someone placed in the folder, unlikely, and O_EXCL turns any that is taken into a retry.
+std::string TemporaryNameFor(const std::string& finalPath) {
+  static constexpr char kLetters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+  static std::mt19937 generator{std::random_device{}()};
+  std::uniform_int_distribution<size_t> pick(0, sizeof kLetters - 2);
+  std::string name = finalPath + ".tmp-";
+  for (int i = 0; i < 6; ++i) name += kLetters[pick(generator)];
+  return name;
+}
+
+constexpr int kNameAttempts = 100;
+
 }  // namespace
 
 PendingFile::~PendingFile() {
@@ -35,15 +49,19 @@ PendingFile::~PendingFile() {
 bool PendingFile::Open(std::u16string_view path) {
   Abandon();
   finalPath_ = Utf16ToUtf8(path);
-  tempPath_ = finalPath_ + ".tmp";
-  // A temporary file left by an earlier crash is simply written over.
-  fd_ = ::open(tempPath_.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
-  if (fd_ < 0) {
-    tempPath_.clear();
-    return false;
+  for (int attempt = 0; attempt < kNameAttempts; ++attempt) {
+    const std::string candidate = TemporaryNameFor(finalPath_);
+    // Created here or not at all: an existing file, or a link even to nothing, is a taken name.
+    fd_ = ::open(candidate.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+    if (fd_ >= 0) {
+      tempPath_ = candidate;
+      stage_ = Stage::Writing;
+      return true;
+    }
+    if (errno != EEXIST) break;
   }
-  stage_ = Stage::Writing;
-  return true;
+  stage_ = Stage::Failed;
+  return false;
 }
 
 bool PendingFile::Write(std::string_view bytes) {

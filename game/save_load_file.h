@@ -1,5 +1,7 @@
 // Replacing a file so that it is always either the old one or the new one, whole: the new content goes
-// to a temporary file beside it, is flushed to the disk and then renamed over the old file.
+// to a temporary file beside it, is flushed to the disk and then renamed over the old file. The
+// temporary file is always created new under a name of its own, so that nothing placed in the folder
+// beforehand (a link, a leftover file) is ever written through or into.
 #pragma once
 
 #include <string>
@@ -13,7 +15,8 @@ class PendingFile {
   // Discards the temporary file unless Commit succeeded.
   ~PendingFile();
 
-  // Creates the temporary file beside path (path plus ".tmp"). False when it cannot be created.
+  // Creates the temporary file beside path (path, ".tmp-" and six random letters or digits), never
+  // opening anything that was already there. False when it cannot be created.
   bool Open(std::u16string_view path);
   // Appends bytes; false (and the temporary file is discarded) when any of them cannot be written.
   bool Write(std::string_view bytes);

@@ -1,6 +1,10 @@
 #include "game/save_load.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <vector>
 
 #include "game/save_load_test_fixture.h"
 #include "platform/system_services.h"
@@ -34,7 +38,6 @@ TEST_F(SaveLoadTest, SaveFileHoldsTheVersionLineAndEveryRow) {
   for (size_t i = 2; i + 3 < bytes.size(); i += 2)
     lines += bytes.compare(i, 4, std::string("\r\0\n\0", 4)) == 0;
   EXPECT_EQ(lines, 101u);
-  EXPECT_FALSE(fs::exists("Data/save100.txt.tmp"));
 }
 
 TEST_F(SaveLoadTest, SavingTwiceKeepsTheSecondSave) {
@@ -105,51 +108,112 @@ TEST_F(SaveLoadTest, EnterHookProbesTheTenSlotsAndWritesTheMarker) {
   EXPECT_FALSE(fs::exists("Data"));
 }
 
-// A save that fails on the way leaves both previous files as they were and no temporary file behind.
-TEST_F(SaveLoadTest, FailedSaveKeepsTheOldFiles) {
-  FillFixtureRows();
-  SaveThroughTheScene();
-  const std::string oldItems = ReadBytes("Data/save100.txt");
-  const std::string oldGame = ReadBytes("Data/komorebiya_save.txt");
-  game_->items[0].owned = 99;
-  game_->player.money = 5;
-  const std::string state = DumpGame(*game_);
+// Names of the files in Data other than the marker and the ten probes' slots.
+std::vector<std::string> SaveFolderFiles() {
+  std::vector<std::string> names;
+  for (const auto& entry : fs::directory_iterator("Data")) names.push_back(entry.path().filename().string());
+  std::sort(names.begin(), names.end());
+  return names;
+}
 
-  const char* const temporaries[] = {"Data/save100.txt.tmp", "Data/komorebiya_save.txt.tmp"};
-  for (const char* temporary : temporaries) {
-    struct Obstacle {
-      const char* what;
-      bool link;  // a link to a device that is always full, else a folder where the file would go
+// Each file of the pair is written whenever it can be, whatever happens to the other; the message says
+// which; a load of the complete save says when the item save beside it is not its own, and loads it.
+TEST_F(SaveLoadTest, EachFileOfThePairIsWrittenWhenItCanBeAndTheMessageSaysWhich) {
+  struct Case {
+    const char* what;
+    bool blockItems, blockGame;
+    const char16_t* message;
+  };
+  const Case cases[] = {
+      {"nothing blocked", false, false, u"セーブしました。"},
+      {"the item save blocked", true, false, u"セーブしました。save100.txtは書けませんでした。"},
+      {"the complete save blocked", false, true, u"セーブできませんでした。save100.txtだけ書きました。"},
+      {"both blocked", true, true, u"セーブできませんでした。"},
+  };
+  const char* const kItemSave = "Data/save100.txt";
+  const char* const kGameSave = "Data/komorebiya_save.txt";
+  for (const Case& c : cases) {
+    fs::remove_all("Data");
+    fs::create_directory("Data");
+    FillFixtureRows();
+    game_->player.money = 100;
+    SaveThroughTheScene();
+    const std::string oldItems = ReadBytes(kItemSave);
+    const std::string oldGame = ReadBytes(kGameSave);
+    const std::string oldState = DumpGame(*game_);
+
+    game_->items[0].owned = 99;
+    game_->player.money = 5;
+    const std::string newState = DumpGame(*game_);
+    // A folder where a file goes: its new version is written but cannot replace it.
+    const auto block = [](const char* path) {
+      fs::rename(path, std::string(path) + ".old");
+      fs::create_directory(path);
     };
-    for (const Obstacle obstacle :
-         {Obstacle{"the disk is full", true}, Obstacle{"no temporary file", false}}) {
-      if (obstacle.link) {
-        fs::create_symlink("/dev/full", temporary);
-      } else {
-        fs::create_directory(temporary);
-      }
-      SaveThroughTheScene();
-      const std::string what = std::string(temporary) + ": " + obstacle.what;
-      EXPECT_EQ(game_->saveLoad.mode, SaveLoadMode::Choose) << what;
-      EXPECT_EQ(game_->saveLoad.message, u"セーブできませんでした。") << what;
-      EXPECT_EQ(ReadBytes("Data/save100.txt"), oldItems) << what;
-      EXPECT_EQ(ReadBytes("Data/komorebiya_save.txt"), oldGame) << what;
-      EXPECT_EQ(DumpGame(*game_), state) << what;
-      EXPECT_FALSE(fs::is_symlink(temporary)) << what << ": the link was left";
-      if (fs::is_directory(temporary)) fs::remove(temporary);
-      for (const char* other : temporaries) EXPECT_FALSE(fs::exists(fs::symlink_status(other))) << what;
+    if (c.blockItems) block(kItemSave);
+    if (c.blockGame) block(kGameSave);
+    SaveThroughTheScene();
+    EXPECT_EQ(game_->saveLoad.message, c.message) << c.what;
+    EXPECT_EQ(game_->saveLoad.mode, SaveLoadMode::Choose) << c.what;
+    EXPECT_EQ(DumpGame(*game_), newState) << c.what;
+    const std::vector<std::string> left = SaveFolderFiles();
+    for (const std::string& name : left)
+      EXPECT_EQ(name.find(".tmp"), std::string::npos) << c.what << ": " << name;
+    if (c.blockItems) {
+      EXPECT_TRUE(fs::is_directory(kItemSave)) << c.what;
+      fs::remove(kItemSave);
+      fs::rename(std::string(kItemSave) + ".old", kItemSave);
+      EXPECT_EQ(ReadBytes(kItemSave), oldItems) << c.what;
+    } else {
+      EXPECT_NE(ReadBytes(kItemSave), oldItems) << c.what;
     }
-  }
+    if (c.blockGame) {
+      fs::remove(kGameSave);
+      fs::rename(std::string(kGameSave) + ".old", kGameSave);
+      EXPECT_EQ(ReadBytes(kGameSave), oldGame) << c.what;
+    }
 
-  // The rename fails when a folder stands where the item save goes: the folder stays, the complete save
-  // is not replaced either, and nothing is left behind.
-  fs::remove("Data/save100.txt");
-  fs::create_directory("Data/save100.txt");
+    // The complete save always loads; it tells when the item save beside it is another save's.
+    game_->player.money = 7;
+    DebugCapture debug;
+    LoadThroughTheScene();
+    EXPECT_EQ(game_->saveLoad.message, u"ロードしました。") << c.what;
+    EXPECT_EQ(DumpGame(*game_), c.blockGame ? oldState : newState) << c.what;
+    const bool outOfStep = c.blockItems != c.blockGame;
+    EXPECT_EQ(debug.Text().find(u"save100.txt is not the item save") != std::u16string::npos, outOfStep)
+        << c.what << ": " << Utf16ToUtf8(debug.Text());
+  }
+}
+
+// Links planted where the temporary files went before and at the marker are neither followed nor
+// written through; a pipe at the marker does not hold the game up.
+TEST_F(SaveLoadTest, SavingFollowsNoLinkAndTheMarkerNoLinkOrPipe) {
+  const TempFolder outside;
+  const fs::path victim = outside.NativePath("victim.txt");
+  WriteBytes(victim, "keep me");
+  const fs::path nowhere = outside.NativePath("created-through-a-link.txt");
+  for (const char* name : {"Data/save100.txt.tmp", "Data/komorebiya_save.txt.tmp"}) {
+    fs::create_symlink(victim, name);
+  }
+  fs::create_symlink(nowhere, "Data/save00.txt");
+  FillFixtureRows();
+  SaveLoadEnter();
   SaveThroughTheScene();
-  EXPECT_EQ(game_->saveLoad.message, u"セーブできませんでした。");
-  EXPECT_TRUE(fs::is_directory("Data/save100.txt"));
-  EXPECT_EQ(ReadBytes("Data/komorebiya_save.txt"), oldGame);
-  for (const char* other : temporaries) EXPECT_FALSE(fs::exists(other));
+  EXPECT_EQ(game_->saveLoad.message, u"セーブしました。");
+  EXPECT_EQ(ReadBytes(victim), "keep me");
+  EXPECT_FALSE(fs::exists(nowhere)) << "the marker was created through a dangling link";
+  EXPECT_TRUE(fs::is_symlink("Data/save00.txt"));
+  EXPECT_EQ(ReadBytes("Data/save100.txt").substr(0, 2), "\xFF\xFE");
+
+  fs::remove("Data/save00.txt");
+  fs::create_symlink(victim, "Data/save00.txt");
+  SaveLoadEnter();
+  EXPECT_EQ(ReadBytes(victim), "keep me");
+
+  fs::remove("Data/save00.txt");
+  ASSERT_EQ(mkfifo("Data/save00.txt", 0600), 0);
+  SaveLoadEnter();  // returns: nothing reads the pipe
+  EXPECT_TRUE(fs::is_fifo("Data/save00.txt"));
 }
 
 TEST(SaveLoadRenderTest, ShowsTheChoiceTheListEntryAndTheOutcome) {
@@ -188,6 +252,22 @@ TEST(SaveLoadRenderTest, ShowsTheChoiceTheListEntryAndTheOutcome) {
   EXPECT_TRUE(frame.HasInk({300, 200, 350, 224}));
   EXPECT_TRUE(frame.HasInk({440, 200, 500, 224}));
   EXPECT_FALSE(frame.HasInk({50, 225, 520, 500})) << "one entry only";
+
+  // With an autosave, its entry is the row under the player's save, whichever row is highlighted.
+  state.autosave = SaveSlotView::Saved;
+  state.autosaveMonth = 3;
+  state.autosaveDay = 1;
+  state.autosaveMoney = 5;
+  state.slotRow = 1;
+  frame.Draw();
+  EXPECT_EQ(frame.Pixel(30, 225 + 16), kListBarColour);
+  EXPECT_TRUE(frame.HasInk({50, 200, 120, 224})) << "the player's save stays on the first row";
+  EXPECT_TRUE(frame.HasInk({50, 225, 150, 249})) << "自動セーブ";
+  EXPECT_TRUE(frame.HasInk({300, 225, 350, 249})) << "its date";
+  EXPECT_TRUE(frame.HasInk({470, 225, 500, 249})) << "its money";
+  EXPECT_FALSE(frame.HasInk({50, 250, 520, 500})) << "two entries only";
+  state.autosave = SaveSlotView::None;
+  state.slotRow = 0;
 
   state.slot = SaveSlotView::None;
   frame.Draw();

@@ -37,7 +37,7 @@ class HeadlessWindowSystem : public WindowSystem {
   void FailNextWindowCreation() { failNextWindow_ = true; }
 
   // What happened.
-  const std::vector<uint32_t>& LastFrame() const { return frames_.lastFrame; }  // 0xAARRGGBB, top row first
+  const std::vector<uint32_t>& LastFrame() const { return frames_.LastFrame(); }  // 0xAARRGGBB, top row first
   int32_t LastFrameWidth() const { return frames_.lastWidth; }
   int32_t LastFrameHeight() const { return frames_.lastHeight; }
   uint32_t PresentedFrames() const { return static_cast<uint32_t>(frames_.presentCount); }
@@ -49,6 +49,7 @@ class HeadlessWindowSystem : public WindowSystem {
                     int32_t pitch) override {
     return frames_.PresentFrame(window, pixels, width, height, pitch);
   }
+  void FrameWillChange(const uint32_t* pixels) override { frames_.FrameWillChange(pixels); }
   GfxDisplayMode CurrentDisplayMode() override { return frames_.CurrentDisplayMode(); }
   bool ConsumeResetFailure() override { return frames_.ConsumeResetFailure(); }
 

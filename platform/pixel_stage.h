@@ -40,19 +40,32 @@ inline bool Compare(uint32_t func, uint32_t value, uint32_t reference) {
   }
 }
 
-// A texture coordinate to a texel index: taken at 1/256-texel precision, as hardware does, so that
-// float error never moves a sample across the texel edge it sits on; then wrapped.
-inline int32_t TexelIndex(double coordinate, int32_t size) {
-  double t = coordinate * size * 256.0;
-  if (!(t > -1e15 && t < 1e15)) t = 0;  // NaN and absurd values sample texel 0
-  // floor(t + 0.5) without a library call; t is within int64 range here.
+// A texture coordinate in 1/256 texels, as TexelIndex takes it before rounding.
+inline double SubTexelPosition(double coordinate, int32_t size) {
+  const double t = coordinate * size * 256.0;
+  return t > -1e15 && t < 1e15 ? t : 0;  // NaN and absurd values sample texel 0
+}
+
+// floor(t + 0.5) without a library call; t is within int64 range.
+inline int64_t RoundSubTexel(double t) {
   const double half = t + 0.5;
   int64_t sub = static_cast<int64_t>(half);
   if (static_cast<double>(sub) > half) --sub;
+  return sub;
+}
+
+// The texel holding a position in 1/256 texels, wrapped into 0..size-1.
+inline int32_t WrapTexel(int64_t sub, int32_t size) {
   const int64_t index = (sub >= 0 ? sub : sub - 255) / 256;
   if (index >= 0 && index < size) return static_cast<int32_t>(index);  // spares the division
   const int64_t wrapped = index % size;
   return static_cast<int32_t>(wrapped < 0 ? wrapped + size : wrapped);
+}
+
+// A texture coordinate to a texel index: taken at 1/256-texel precision, as hardware does, so that
+// float error never moves a sample across the texel edge it sits on; then wrapped.
+inline int32_t TexelIndex(double coordinate, int32_t size) {
+  return WrapTexel(RoundSubTexel(SubTexelPosition(coordinate, size)), size);
 }
 
 inline uint16_t DepthValue(double z) {

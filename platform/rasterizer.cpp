@@ -271,11 +271,17 @@ bool IsSpriteState(const PixelState& p) {
          (!p.depthTest || (p.depthFunc == kCmpLessEqual && p.depthWrite));
 }
 
-// A fan of four vertices forming a screen-aligned rectangle whose u depends only on x and v only on y,
-// with constant depth, w and diffuse colour: every pixel's inputs come from one column and one row
-// table, computed with the same functions as the general path.
-bool DrawRectangle(const ScreenVertex* v, const PixelState& p, const Sampler& sampler,
-                   const RasterTarget& target, const RasterOptions& options) {
+// A fan of four vertices that lands as a screen-aligned rectangle whose u depends only on x and v
+// only on y, with constant depth, w and diffuse colour: every pixel's inputs come from its column and
+// its row alone.
+struct AlignedRectangle {
+  Triangle t;               // the planes, the same over both of the fan's triangles
+  int64_t xs, xe, ys, ye;   // the pixels whose centres it covers, clipped to the target; may be empty
+  double dxFirst, dyFirst;  // the centre of pixel (xs, ys) relative to the first vertex
+  double q;                 // 1 / w, constant
+};
+
+bool FindAlignedRectangle(const ScreenVertex* v, const RasterTarget& target, AlignedRectangle* r) {
   for (int i = 0; i < 4; ++i) {
     const ScreenVertex& a = v[i];
     const ScreenVertex& b = v[(i + 1) % 4];
@@ -283,13 +289,13 @@ bool DrawRectangle(const ScreenVertex* v, const PixelState& p, const Sampler& sa
     if (horizontal == vertical) return false;
     if (i > 0 && horizontal == (v[i - 1].y == a.y)) return false;  // edges must alternate
   }
-  Triangle first{}, second{};
-  if (!SetUpTriangle(v[0], v[1], v[2], &first) || !SetUpTriangle(v[0], v[2], v[3], &second)) return false;
-  if (!(first.z == second.z && first.q == second.q)) return false;
+  Triangle second{};
+  if (!SetUpTriangle(v[0], v[1], v[2], &r->t) || !SetUpTriangle(v[0], v[2], v[3], &second)) return false;
+  const Triangle& t = r->t;
+  if (!(t.z == second.z && t.q == second.q)) return false;
   for (int i = 0; i < kAttrCount; ++i) {
-    if (!(first.attr[i] == second.attr[i])) return false;
+    if (!(t.attr[i] == second.attr[i])) return false;
   }
-  const Triangle& t = first;
   if (t.attr[kAttrU].gy != 0 || t.attr[kAttrV].gx != 0 || t.z.gx != 0 || t.z.gy != 0 || t.q.gx != 0 ||
       t.q.gy != 0) {
     return false;
@@ -297,73 +303,187 @@ bool DrawRectangle(const ScreenVertex* v, const PixelState& p, const Sampler& sa
   for (int i = 0; i < 4; ++i) {
     if (t.attr[kAttrDiffuse + i].gx != 0 || t.attr[kAttrDiffuse + i].gy != 0) return false;
   }
-
   const int64_t left = std::min(v[0].x, v[2].x), right = std::max(v[0].x, v[2].x);
   const int64_t top = std::min(v[0].y, v[2].y), bottom = std::max(v[0].y, v[2].y);
-  const int64_t xs = std::max<int64_t>(0, FirstCentreAtOrAfter(left));
-  const int64_t xe = std::min<int64_t>(target.width, FirstCentreAtOrAfter(right));
-  const int64_t ys = std::max<int64_t>(0, FirstCentreAtOrAfter(top));
-  const int64_t ye = std::min<int64_t>(target.height, FirstCentreAtOrAfter(bottom));
-  if (xs >= xe || ys >= ye) return true;
-
-  const double dyFirst = (static_cast<double>(ys) + 0.5) - t.y0;
-  const double dxFirst = (static_cast<double>(xs) + 0.5) - t.x0;
-  const double q = Evaluate(t.q, dxFirst, dyFirst);
-  thread_local std::vector<int32_t> columns;
-  columns.resize(static_cast<size_t>(xe - xs));
-  for (int64_t x = xs; x < xe; ++x) {
-    const double dx = (static_cast<double>(x) + 0.5) - t.x0;
-    columns[x - xs] = sampler.Column(Evaluate(t.attr[kAttrU], dx, dyFirst) / q);
-  }
-  const uint32_t diffuse = p.usesDiffuse ? DiffuseAt(t, dxFirst, dyFirst, q) : 0;
-  const uint16_t depth = DepthValue(Evaluate(t.z, dxFirst, dyFirst));
-  const bool sprite = IsSpriteState(p) && sampler.texture.texels != nullptr;
-  // Where the columns run on without wrapping, the texels of a row can be read in sequence.
-  bool contiguous = true;
-  for (size_t i = 1; i < columns.size(); ++i) contiguous = contiguous && columns[i] == columns[i - 1] + 1;
-  const SpriteRow spriteRow{sampler.texture.hasAlpha ? 0u : 0xFF000000u, p.alphaRef, p.constant, depth};
-  const SpriteRowFunction drawRow =
-      ChooseSpriteRow({p.alphaTest, p.depthTest, p.targetAlpha, (p.constant & 0x00FFFFFFu) != 0x00FFFFFFu},
-                      options.widestRow);
-
-  const int64_t count = xe - xs;
-  for (int64_t y = ys; y < ye; ++y) {
-    const double dy = (static_cast<double>(y) + 0.5) - t.y0;
-    const int32_t row = sampler.Row(Evaluate(t.attr[kAttrV], dxFirst, dy) / q);
-    uint32_t* colourRow = target.colour + y * target.width + xs;
-    uint16_t* depthRow = target.depth != nullptr ? target.depth + y * target.width + xs : nullptr;
-    if (sprite) {
-      const uint32_t* texels = sampler.texture.texels + static_cast<size_t>(row) * sampler.texture.width;
-      // A narrow rectangle reads a short run from each texture row, a page apart: ask for the next
-      // row's run early, before the processor would on its own.
-      if (y + 1 < ye && contiguous) {
-        const double nextDy = (static_cast<double>(y) + 1.5) - t.y0;
-        const int32_t next = sampler.Row(Evaluate(t.attr[kAttrV], dxFirst, nextDy) / q);
-        const uint32_t* ahead =
-            sampler.texture.texels + static_cast<size_t>(next) * sampler.texture.width + columns[0];
-        __builtin_prefetch(ahead);
-        __builtin_prefetch(ahead + count - 1);
-      }
-      drawRow(spriteRow, contiguous ? texels + columns[0] : texels, columns.data(), contiguous, colourRow,
-              depthRow, count);
-    } else {
-      for (int64_t i = 0; i < count; ++i) {
-        WritePixel(p, sampler.Fetch(columns[i], row), diffuse, depth, colourRow + i,
-                   depthRow != nullptr ? depthRow + i : nullptr);
-      }
-    }
-  }
+  r->xs = std::max<int64_t>(0, FirstCentreAtOrAfter(left));
+  r->xe = std::min<int64_t>(target.width, FirstCentreAtOrAfter(right));
+  r->ys = std::max<int64_t>(0, FirstCentreAtOrAfter(top));
+  r->ye = std::min<int64_t>(target.height, FirstCentreAtOrAfter(bottom));
+  r->dxFirst = (static_cast<double>(r->xs) + 0.5) - t.x0;
+  r->dyFirst = (static_cast<double>(r->ys) + 0.5) - t.y0;
+  r->q = Evaluate(t.q, r->dxFirst, r->dyFirst);
   return true;
 }
 
+// The texel indices along one side of a rectangle. Where the positions (in 1/256 texels) of its
+// first and last pixel show that they advance by a whole number of 1/256 texels per pixel, and
+// neither end sits near a rounding boundary, every pixel's rounded position is first + i * step
+// exactly, as the general path would round it: the indices follow in integers.
+struct TexelRun {
+  bool stepped = false;
+  int64_t first = 0;  // the first pixel's rounded position
+  int64_t step = 0;
+};
+
+TexelRun StepTexels(double tFirst, double tLast, int64_t count) {
+  TexelRun run;
+  constexpr double kLimit = 1e15;
+  if (!(tFirst > -kLimit && tFirst < kLimit && tLast > -kLimit && tLast < kLimit)) return run;
+  run.first = RoundSubTexel(tFirst);
+  if (count == 1) {
+    run.stepped = true;
+    return run;
+  }
+  const double span = tLast - tFirst;
+  const double step = std::nearbyint(span / static_cast<double>(count - 1));
+  const double drift = span - step * static_cast<double>(count - 1);
+  auto clearOfBoundary = [](double t) {
+    const double fraction = (t + 0.5) - std::floor(t + 0.5);
+    return fraction >= 1.0 / 64 && fraction <= 63.0 / 64;
+  };
+  run.stepped = std::fabs(drift) < 1.0 / 256 && clearOfBoundary(tFirst) && clearOfBoundary(tLast);
+  run.step = static_cast<int64_t>(step);
+  return run;
+}
+
+// The columns (or rows) of pixels 0..count-1 of a side, as the general path samples them.
+struct TexelSide {
+  TexelRun run;
+  int32_t size;
+  // Position of pixel i as the general path computes it, in 1/256 texels.
+  template <typename Position>
+  static TexelSide Make(const RasterTexture& texture, int32_t size, int64_t count, Position position) {
+    TexelSide side{{}, size};
+    if (texture.texels == nullptr) {
+      side.run.stepped = true;  // untextured: texel 0 everywhere
+      side.size = 0;
+      return side;
+    }
+    side.run = StepTexels(position(0), position(count - 1), count);
+    return side;
+  }
+  int32_t At(int64_t i, double t) const {
+    if (size == 0) return 0;
+    return run.stepped ? WrapTexel(run.first + i * run.step, size) : WrapTexel(RoundSubTexel(t), size);
+  }
+  // The first index when the side reads texels one by one without wrapping; -1 otherwise.
+  int32_t ContiguousStart(int64_t count) const {
+    if (size == 0 || !run.stepped || run.step != 256) return -1;
+    const int64_t first = run.first >= 0 ? run.first / 256 : (run.first - 255) / 256;
+    return first >= 0 && first + count <= size ? static_cast<int32_t>(first) : -1;
+  }
+};
+
+// Fills the pixels of an aligned rectangle, row by row.
+void FillRectangle(const AlignedRectangle& r, const PixelState& p, const Sampler& sampler,
+                   const RasterTarget& target, const RasterOptions& options) {
+  const Triangle& t = r.t;
+  const RasterTexture& texture = sampler.texture;
+  const int64_t count = r.xe - r.xs;
+  auto columnPosition = [&](int64_t i) {
+    const double dx = (static_cast<double>(r.xs + i) + 0.5) - t.x0;
+    return SubTexelPosition(Evaluate(t.attr[kAttrU], dx, r.dyFirst) / r.q, texture.width);
+  };
+  auto rowPosition = [&](int64_t j) {
+    const double dy = (static_cast<double>(r.ys + j) + 0.5) - t.y0;
+    return SubTexelPosition(Evaluate(t.attr[kAttrV], r.dxFirst, dy) / r.q, texture.height);
+  };
+  const TexelSide columns = TexelSide::Make(texture, texture.width, count, columnPosition);
+  const TexelSide rows = TexelSide::Make(texture, texture.height, r.ye - r.ys, rowPosition);
+  auto rowAt = [&](int64_t j) { return rows.At(j, rows.run.stepped ? 0 : rowPosition(j)); };
+
+  const uint32_t diffuse = p.usesDiffuse ? DiffuseAt(t, r.dxFirst, r.dyFirst, r.q) : 0;
+  const uint16_t depth = DepthValue(Evaluate(t.z, r.dxFirst, r.dyFirst));
+  DeferredDepth* deferred =
+      target.deferredDepth != nullptr && target.deferredDepth->active ? target.deferredDepth : nullptr;
+  const bool sprite = IsSpriteState(p) && texture.texels != nullptr;
+  // A draw at depth 0 that passes "less or equal" everywhere only marks where it wrote.
+  const bool coversDepth = deferred != nullptr && sprite && p.depthTest && depth == 0;
+  if (deferred != nullptr && p.depthTest && !coversDepth) MakeDepthReal(*deferred, target);
+  uint16_t* const depthBuffer = coversDepth ? nullptr : target.depth;
+
+  const int32_t contiguousStart = columns.ContiguousStart(count);
+  thread_local std::vector<int32_t> table;
+  if (contiguousStart < 0 || !sprite) {
+    table.resize(static_cast<size_t>(count));
+    for (int64_t i = 0; i < count; ++i) {
+      table[static_cast<size_t>(i)] = columns.At(i, columns.run.stepped ? 0 : columnPosition(i));
+    }
+  }
+
+  if (!sprite) {
+    for (int64_t y = r.ys; y < r.ye; ++y) {
+      const int32_t row = rowAt(y - r.ys);
+      uint32_t* colourRow = target.colour + y * target.width + r.xs;
+      uint16_t* depthRow = depthBuffer != nullptr ? depthBuffer + y * target.width + r.xs : nullptr;
+      for (int64_t i = 0; i < count; ++i) {
+        WritePixel(p, sampler.Fetch(table[static_cast<size_t>(i)], row), diffuse, depth, colourRow + i,
+                   depthRow != nullptr ? depthRow + i : nullptr);
+      }
+    }
+    return;
+  }
+
+  const bool contiguous = contiguousStart >= 0;
+  const SpriteRowFunction drawRow =
+      ChooseSpriteRow({p.alphaTest,
+                       coversDepth   ? RowDepth::kCover
+                       : p.depthTest ? RowDepth::kWrite
+                                     : RowDepth::kNone,
+                       p.targetAlpha, (p.constant & 0x00FFFFFFu) != 0x00FFFFFFu},
+                      options.widestRow);
+  SpriteRow spriteRow{texture.hasAlpha ? 0u : 0xFF000000u, p.alphaRef, p.constant, depth, nullptr, r.xs};
+  int32_t row = rowAt(0);
+  for (int64_t y = r.ys; y < r.ye; ++y) {
+    const uint32_t* texels = texture.texels + static_cast<size_t>(row) * texture.width;
+    const int32_t next = y + 1 < r.ye ? rowAt(y + 1 - r.ys) : row;
+    // A narrow rectangle reads a short run from each texture row, a page apart: ask for the next
+    // row's run early, before the processor would on its own.
+    if (contiguous && y + 1 < r.ye) {
+      const uint32_t* ahead = texture.texels + static_cast<size_t>(next) * texture.width + contiguousStart;
+      __builtin_prefetch(ahead);
+      __builtin_prefetch(ahead + count - 1);
+    }
+    uint32_t* colourRow = target.colour + y * target.width + r.xs;
+    uint16_t* depthRow = depthBuffer != nullptr ? depthBuffer + y * target.width + r.xs : nullptr;
+    if (coversDepth)
+      spriteRow.covered = deferred->covered.data() + static_cast<size_t>(y) * deferred->bytesPerRow;
+    drawRow(spriteRow, contiguous ? texels + contiguousStart : texels, table.data(), contiguous, colourRow,
+            depthRow, count);
+    row = next;
+  }
+}
+
 }  // namespace
+
+void MakeDepthReal(DeferredDepth& deferred, const RasterTarget& target) {
+  if (!deferred.active) return;
+  deferred.active = false;
+  if (target.depth == nullptr) return;
+  for (int32_t y = 0; y < target.height; ++y) {
+    const uint8_t* bits = deferred.covered.data() + static_cast<size_t>(y) * deferred.bytesPerRow;
+    uint16_t* row = target.depth + static_cast<size_t>(y) * target.width;
+    for (int32_t x = 0; x < target.width; ++x) row[x] = PixelCovered(bits, x) ? 0 : deferred.clearValue;
+  }
+}
+
+void DeferDepthClear(DeferredDepth& deferred, int32_t width, int32_t height, uint16_t value) {
+  deferred.active = true;
+  deferred.clearValue = value;
+  deferred.bytesPerRow = (static_cast<size_t>(width) / 64 + 2) * 8;
+  deferred.covered.assign(deferred.bytesPerRow * static_cast<size_t>(height), 0);
+}
 
 bool DrawTriangleFan(const GfxDeviceState& state, const FanVertex* vertices, uint32_t vertexCount,
                      const RasterTexture& texture, const RasterTarget& target, const RasterOptions& options) {
   if (vertexCount < 3) return false;
   const GfxMatrix m = Multiply(Multiply(state.transforms[kTransformWorld], state.transforms[kTransformView]),
                                state.transforms[kTransformProjection]);
-  std::vector<ClipVertex> clip(vertexCount);
+  constexpr uint32_t kInline = 8;
+  ClipVertex inlineClip[kInline];
+  std::vector<ClipVertex> heapClip;
+  if (vertexCount > kInline) heapClip.resize(vertexCount);
+  ClipVertex* clip = vertexCount > kInline ? heapClip.data() : inlineClip;
   bool allInside = true;
   for (uint32_t i = 0; i < vertexCount; ++i) {
     clip[i] = TransformVertex(vertices[i], m, state);
@@ -376,9 +496,15 @@ bool DrawTriangleFan(const GfxDeviceState& state, const FanVertex* vertices, uin
       clip[0].position[3] == clip[2].position[3] && clip[0].position[3] == clip[3].position[3]) {
     ScreenVertex s[4];
     for (int i = 0; i < 4; ++i) s[i] = ToScreen(clip[i], target);
-    if (DrawRectangle(s, p, sampler, target, options)) return true;
+    AlignedRectangle rectangle{};
+    if (FindAlignedRectangle(s, target, &rectangle)) {
+      if (rectangle.xs < rectangle.xe && rectangle.ys < rectangle.ye)
+        FillRectangle(rectangle, p, sampler, target, options);
+      return true;
+    }
   }
 
+  if (p.depthTest && target.deferredDepth != nullptr) MakeDepthReal(*target.deferredDepth, target);
   for (uint32_t i = 1; i + 1 < vertexCount; ++i) {
     std::vector<ClipVertex> polygon{clip[0], clip[i], clip[i + 1]};
     if (!(Inside(polygon[0]) && Inside(polygon[1]) && Inside(polygon[2]))) polygon = ClipPolygon(polygon);

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 
+#include "platform/deferred_depth.h"
 #include "platform/software_device.h"
 
 // One vertex of the format XYZ | DIFFUSE | TEX1, as laid out in a vertex buffer.
@@ -20,8 +21,14 @@ struct RasterTarget {
   uint16_t* depth;   // same size, or null without a depth buffer
   int32_t width;
   int32_t height;
-  bool hasAlpha;  // false: the alpha byte is not stored and reads as 255
+  bool hasAlpha;                 // false: the alpha byte is not stored and reads as 255
+  DeferredDepth* deferredDepth;  // the depth buffer's owed clear, or null
 };
+
+// Owes a clear of the whole depth buffer to value, for a target of width x height.
+void DeferDepthClear(DeferredDepth& deferred, int32_t width, int32_t height, uint16_t value);
+// Pays the owed clear: writes the depth buffer's true values into it.
+void MakeDepthReal(DeferredDepth& deferred, const RasterTarget& target);
 
 struct RasterTexture {
   const uint32_t* texels;  // width x height, top row first; null draws with opaque white

@@ -297,8 +297,8 @@ TEST(Rasterizer, ClipsAgainstTheNearPlaneAndFarOutside) {
 }
 
 // The rectangle shortcut against the general path, over placements, sizes, tints and states that
-// matter: half-pixel and fractional positions, partly off screen, wrap, a texture without alpha,
-// runs of transparent and opaque texels, a depth test that fails in places.
+// matter: half-pixel and fractional positions, partly off screen, wrap, scaling, a texture without
+// alpha, runs of transparent and opaque texels, a depth test that fails in places.
 TEST(Rasterizer, FastRectanglesGiveTheGeneralPathsPixels) {
   struct Case {
     int32_t left, top, w, h;
@@ -354,12 +354,95 @@ TEST(Rasterizer, FastRectanglesGiveTheGeneralPathsPixels) {
         if (c.blend) q.UseSpriteBlending();
         q.Draw(texture, c.left, c.top, c.w, c.h, c.x, c.y, c.colour, c.depthOffset);
       }
+      // Scaled: 32 by 16 texels over 64 by 48 pixels, and 64 by 64 texels over 32 by 32 pixels.
+      const struct {
+        float w, h, tx, ty, u, v;
+      } scaled[] = {{64, 48, -300, 250, 0.5f, 0.25f}, {32, 32, 150, -200, 1, 1}};
+      for (const auto& c : scaled) {
+        GfxMatrix world = Identity(), cut = Identity();
+        world.m[0][0] = c.w;
+        world.m[1][1] = c.h;
+        world.m[3][0] = c.tx;
+        world.m[3][1] = c.ty;
+        cut.m[0][0] = c.u;
+        cut.m[1][1] = c.v;
+        q.DrawWith(texture, world, cut, 0xFFFFFFFF);
+      }
       frames[way] = q.t.device->BackBuffer();
       const uint64_t shortcuts = static_cast<SoftwareDevice*>(q.t.device)->shortcutDraws;
-      EXPECT_EQ(shortcuts, ways[way].fastRectangles ? std::size(cases) + 1 : 0u);
+      EXPECT_EQ(shortcuts, ways[way].fastRectangles ? std::size(cases) + 1 + std::size(scaled) : 0u);
       EXPECT_TRUE(frames[way] == frames[0])
           << "format " << format << ", rows of " << static_cast<int>(ways[way].widestRow);
     }
+  }
+}
+
+// A depth clear that waits for the first draw needing its values leaves every pixel as an eager
+// clear would: sprites at depth 0 (alpha-tested, so they write depth only where they show), then each
+// way the buffer can be read or changed.
+TEST(Rasterizer, DeferredDepthClearGivesTheEagerBuffersPixels) {
+  enum class Then { kDeeperBehind, kLessAtZero, kPartialClear, kTurnedQuad, kNoWrite, kNothing };
+  const Then cases[] = {Then::kDeeperBehind, Then::kLessAtZero, Then::kPartialClear,
+                        Then::kTurnedQuad,   Then::kNoWrite,    Then::kNothing};
+  // Ring-like cells: transparent, half and opaque texels.
+  std::vector<uint32_t> texels(64 * 64);
+  for (uint32_t i = 0; i < texels.size(); ++i) {
+    const uint32_t x = i % 64, y = i / 64, d = (x % 16 - 8) * (x % 16 - 8) + (y % 16 - 8) * (y % 16 - 8);
+    texels[i] = (d < 20 ? 0xFF000000u : d < 40 ? 0x80000000u : 0u) | ((i * 2654435761u) & 0x00FFFFFFu);
+  }
+  for (const Then then : cases) {
+    std::vector<uint32_t> frames[2];
+    for (bool deferred : {false, true}) {
+      Quads q;
+      auto* device = static_cast<SoftwareDevice*>(q.t.device);
+      device->raster.deferDepth = deferred;
+      q.t.ClearFrame(0xFF000000);
+      GfxTexture* cells = q.Texture(64, 64, texels);
+      GfxTexture* behind = q.Solid(64, 64, 0xFF20C040);
+      q.UseSpriteBlending();
+      q.Draw(cells, 0, 0, 64, 64, 100, 100);
+      q.Draw(cells, 8, 8, 40, 40, 140, 120, 0xFF4080FF);
+      switch (then) {
+        case Then::kDeeperBehind:  // a draw at a greater depth shows only where nothing wrote depth
+          q.Draw(behind, 0, 0, 120, 100, 90, 90, 0xFFFFFFFF, 4.5f);
+          break;
+        case Then::kLessAtZero:  // "less" at depth 0 fails where depth 0 was written
+          q.t.device->SetRenderState(kRsZFunc, kCmpLess);
+          q.Draw(behind, 0, 0, 120, 100, 90, 90);
+          break;
+        case Then::kPartialClear: {  // part of the buffer back to 1, then a deeper draw over all
+          const GfxRect part{100, 100, 130, 200};
+          q.t.device->Clear(1, &part, kClearZBuffer, 0, 1.0f, 0);
+          q.Draw(behind, 0, 0, 120, 100, 90, 90, 0xFFFFFFFF, 4.5f);
+          break;
+        }
+        case Then::kTurnedQuad: {  // the general path, at a greater depth
+          GfxMatrix world = Identity();
+          world.m[0][0] = world.m[1][1] = 70.7f;
+          world.m[0][1] = 70.7f;
+          world.m[1][0] = -70.7f;
+          world.m[3][0] = -255;
+          world.m[3][1] = 170;
+          world.m[3][2] = 4.5f;
+          q.DrawWith(behind, world, Identity(), 0xFFFFFFFF);
+          break;
+        }
+        case Then::kNoWrite:  // no depth writes at 0, then a deeper draw
+          q.t.device->SetRenderState(kRsZWriteEnable, 0);
+          q.Draw(cells, 0, 0, 64, 64, 120, 110);
+          q.t.device->SetRenderState(kRsZWriteEnable, 1);
+          q.Draw(behind, 0, 0, 120, 100, 90, 90, 0xFFFFFFFF, 4.5f);
+          break;
+        case Then::kNothing:
+          break;
+      }
+      // The next frame's clear starts over: a deeper draw shows everywhere.
+      frames[deferred] = q.t.device->BackBuffer();
+      q.t.ClearFrame(0xFF000000);
+      q.Draw(behind, 0, 0, 64, 64, 100, 100, 0xFFFFFFFF, 4.5f);
+      EXPECT_EQ(q.CountOtherThan(0xFF20C040u, 100, 100, 164, 164), 0);
+    }
+    EXPECT_TRUE(frames[0] == frames[1]) << "case " << static_cast<int>(then);
   }
 }
 

@@ -14,9 +14,32 @@
 
 namespace {
 
-// Fills n words with a value, four at a time where the processor allows.
+#if defined(__x86_64__) || defined(__i386__)
+#include <immintrin.h>
+#define KOMOREBIYA_FILL_AVX2 1
+#endif
+
+// Fills n words with a value, 32 bytes a store.
+#if defined(KOMOREBIYA_FILL_AVX2)
+template <typename Word>
+__attribute__((target("avx2"))) void FillWordsWide(Word* words, size_t n, Word value) {
+  const __m256i wide = sizeof(Word) == 4 ? _mm256_set1_epi32(static_cast<int32_t>(value))
+                                         : _mm256_set1_epi16(static_cast<int16_t>(value));
+  constexpr size_t kPerStore = 32 / sizeof(Word);
+  size_t i = 0;
+  for (; i < n && reinterpret_cast<uintptr_t>(words + i) % 32 != 0; ++i) words[i] = value;
+  for (; i + kPerStore <= n; i += kPerStore) _mm256_store_si256(reinterpret_cast<__m256i*>(words + i), wide);
+  for (; i < n; ++i) words[i] = value;
+}
+#endif
+
+// Fills n words with a value, as many at a time as the processor allows.
 template <typename Word>
 void FillWords(Word* words, size_t n, Word value) {
+#if defined(KOMOREBIYA_FILL_AVX2)
+  static const bool avx2 = __builtin_cpu_supports("avx2");
+  if (avx2) return FillWordsWide(words, n, value);
+#endif
   size_t i = 0;
 #if defined(__SSE2__)
   const __m128i wide = sizeof(Word) == 4 ? _mm_set1_epi32(static_cast<int32_t>(value))
@@ -25,6 +48,20 @@ void FillWords(Word* words, size_t n, Word value) {
   for (; i + kPerStore <= n; i += kPerStore) _mm_storeu_si128(reinterpret_cast<__m128i*>(words + i), wide);
 #endif
   for (; i < n; ++i) words[i] = value;
+}
+
+// Fills the rectangle [left, right) x [top, bottom) of a buffer of rows of width words; in one run
+// when it spans whole rows.
+template <typename Word>
+void FillRectangle(Word* buffer, uint32_t width, int32_t left, int32_t top, int32_t right, int32_t bottom,
+                   Word value) {
+  const size_t span = static_cast<size_t>(right - left);
+  if (span == width) {
+    FillWords(buffer + static_cast<size_t>(top) * width, span * static_cast<size_t>(bottom - top), value);
+    return;
+  }
+  for (int32_t y = top; y < bottom; ++y)
+    FillWords(buffer + static_cast<size_t>(y) * width + left, span, value);
 }
 
 constexpr uint32_t kSpriteFvf = kFvfXyz | kFvfDiffuse | kFvfTex1;
@@ -173,6 +210,7 @@ SoftwareDevice::SoftwareDevice(SoftwareSystem* system, GfxPresenter* presenter, 
 }
 
 SoftwareDevice::~SoftwareDevice() {
+  Reclaim(presented_);
   system_->Release();
 }
 
@@ -182,8 +220,11 @@ void SoftwareDevice::CreateBuffers(const GfxPresentParams& params) {
   height_ = params.backBufferHeight;
   backBufferAlpha_ = params.backBufferFormat == kFormatA8R8G8B8;
   const size_t count = static_cast<size_t>(width_) * height_;
+  Reclaim(presented_);
   colour_.assign(count, 0xFF000000u);
+  spare_.clear();
   depth_.assign(params.enableAutoDepthStencil ? count : 0, 0xFFFF);
+  deferredDepth_ = DeferredDepth{};
   state_ = DefaultDeviceState(params.enableAutoDepthStencil != 0);
   fvf_ = 0;
   stream_ = nullptr;
@@ -255,19 +296,55 @@ GfxResult SoftwareDevice::Clear(uint32_t rectCount, const GfxRect* rects, uint32
   const uint16_t depth = DepthValue(z);
   const GfxRect whole{0, 0, static_cast<int32_t>(width_), static_cast<int32_t>(height_)};
   const uint32_t count = rectCount == 0 ? 1 : rectCount;
+  const bool clearsDepth = (flags & kClearZBuffer) != 0;
+  if (clearsDepth) {
+    // A clear of all of it can wait for the first draw that needs the values.
+    bool all = rectCount == 0;
+    for (uint32_t i = 0; i < rectCount && !all; ++i) {
+      all = rects[i].left <= 0 && rects[i].top <= 0 && rects[i].right >= whole.right &&
+            rects[i].bottom >= whole.bottom;
+    }
+    if (all && raster.deferDepth) {
+      DeferDepthClear(deferredDepth_, whole.right, whole.bottom, depth);
+    } else {
+      MakeDepthReal(deferredDepth_, Target());
+    }
+  }
   for (uint32_t i = 0; i < count; ++i) {
     const GfxRect r = rectCount == 0 ? whole : rects[i];
     const int32_t left = std::max(r.left, 0), top = std::max(r.top, 0);
     const int32_t right = std::min(r.right, whole.right), bottom = std::min(r.bottom, whole.bottom);
-    if (left >= right) continue;
-    const size_t span = static_cast<size_t>(right - left);
-    for (int32_t y = top; y < bottom; ++y) {
-      const size_t start = static_cast<size_t>(y) * width_ + left;
-      if ((flags & kClearTarget) != 0) FillWords(colour_.data() + start, span, colour);
-      if ((flags & kClearZBuffer) != 0) FillWords(depth_.data() + start, span, depth);
+    if (left >= right || top >= bottom) continue;
+    if ((flags & kClearTarget) != 0) {
+      // A clear of everything keeps nothing of the old pixels: draw on in the other buffer rather
+      // than take the presented frame away from the presenter.
+      const bool everything = left == 0 && top == 0 && right == whole.right && bottom == whole.bottom;
+      if (everything && presented_ == colour_.data()) {
+        spare_.resize(colour_.size());
+        colour_.swap(spare_);
+      }
+      Reclaim(colour_.data());
+      FillRectangle(colour_.data(), width_, left, top, right, bottom, colour);
     }
+    if (clearsDepth && !deferredDepth_.active)
+      FillRectangle(depth_.data(), width_, left, top, right, bottom, depth);
   }
   return kGfxOk;
+}
+
+void SoftwareDevice::Reclaim(const uint32_t* pixels) {
+  if (pixels == nullptr || pixels != presented_) return;
+  presenter_->FrameWillChange(pixels);
+  presented_ = nullptr;
+}
+
+RasterTarget SoftwareDevice::Target() {
+  return RasterTarget{colour_.data(),
+                      depth_.empty() ? nullptr : depth_.data(),
+                      static_cast<int32_t>(width_),
+                      static_cast<int32_t>(height_),
+                      backBufferAlpha_,
+                      depth_.empty() ? nullptr : &deferredDepth_};
 }
 
 GfxResult SoftwareDevice::BeginScene() {
@@ -284,11 +361,13 @@ GfxResult SoftwareDevice::EndScene() {
 
 GfxResult SoftwareDevice::Present() {
   if (!Drawing()) return kGfxDeviceLost;
+  // A presenter that refuses the frame keeps the one it had.
   if (!presenter_->PresentFrame(window_, colour_.data(), static_cast<int32_t>(width_),
                                 static_cast<int32_t>(height_), static_cast<int32_t>(width_))) {
     cooperation_ = Cooperation::kLost;
     return kGfxDeviceLost;
   }
+  presented_ = colour_.data();
   return kGfxOk;
 }
 
@@ -378,7 +457,11 @@ GfxResult SoftwareDevice::DrawPrimitive(GfxPrimitive type, uint32_t startVertex,
   if (end > stream_->Length()) return kGfxInvalidCall;
   if (!Drawing()) return kGfxOk;
 
-  std::vector<FanVertex> vertices(vertexCount);
+  // The game draws fans of four vertices: those need no allocation.
+  constexpr uint64_t kInline = 8;
+  FanVertex inlineVertices[kInline];
+  std::vector<FanVertex> heapVertices(vertexCount > kInline ? vertexCount : 0);
+  FanVertex* vertices = vertexCount > kInline ? heapVertices.data() : inlineVertices;
   const uint8_t* first =
       stream_->Bytes() + streamOffset_ + static_cast<uint64_t>(startVertex) * streamStride_;
   for (uint64_t i = 0; i < vertexCount; ++i)
@@ -390,9 +473,8 @@ GfxResult SoftwareDevice::DrawPrimitive(GfxPrimitive type, uint32_t startVertex,
     texture = RasterTexture{texture_->Texels(), static_cast<int32_t>(desc.width),
                             static_cast<int32_t>(desc.height), desc.format == kFormatA8R8G8B8};
   }
-  const RasterTarget target{colour_.data(), depth_.empty() ? nullptr : depth_.data(),
-                            static_cast<int32_t>(width_), static_cast<int32_t>(height_), backBufferAlpha_};
-  if (DrawTriangleFan(state_, vertices.data(), static_cast<uint32_t>(vertexCount), texture, target, raster)) {
+  Reclaim(colour_.data());
+  if (DrawTriangleFan(state_, vertices, static_cast<uint32_t>(vertexCount), texture, Target(), raster)) {
     ++shortcutDraws;
   }
   return kGfxOk;

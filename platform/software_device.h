@@ -7,15 +7,18 @@
 #include <string>
 #include <vector>
 
+#include "platform/deferred_depth.h"
 #include "platform/drawing_context.h"
 #include "platform/gfx_device.h"
 #include "platform/sprite_rows.h"
 
 class SoftwareDevice;
+struct RasterTarget;
 
 struct RasterOptions {
   bool fastRectangles = true;             // screen-aligned rectangles take the shortcut
   RowWidth widestRow = RowWidth::kEight;  // its rows take at most this many pixels at once
+  bool deferDepth = true;                 // a whole-buffer depth clear waits until a draw needs it
 };
 
 // Every state the pipeline reads, in one record, so that Reset can put all of it back at once.
@@ -162,6 +165,9 @@ class SoftwareDevice final : public GfxDevice {
   enum class Cooperation { kOk, kLost, kNotReset };
 
   void CreateBuffers(const GfxPresentParams& params);
+  RasterTarget Target();
+  // Before pixels are written or freed: a presenter still holding them takes its copy first.
+  void Reclaim(const uint32_t* pixels);
   bool Drawing() const { return cooperation_ == Cooperation::kOk; }
 
   SoftwareSystem* system_;
@@ -175,7 +181,12 @@ class SoftwareDevice final : public GfxDevice {
   uint32_t height_ = 0;
   bool backBufferAlpha_ = false;
   std::vector<uint32_t> colour_;
-  std::vector<uint16_t> depth_;  // empty without an automatic depth buffer
+  // The other buffer of the pair: a clear of the whole target draws on into it and leaves the frame
+  // just presented where the presenter may still be reading it.
+  std::vector<uint32_t> spare_;
+  const uint32_t* presented_ = nullptr;  // pixels handed to the presenter and not yet taken back
+  std::vector<uint16_t> depth_;          // empty without an automatic depth buffer
+  DeferredDepth deferredDepth_;          // a clear of depth_ not yet written into it
 
   GfxDeviceState state_;
   uint32_t fvf_ = 0;

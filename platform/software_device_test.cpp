@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <memory>
 
 #include "platform/drawing_context.h"
 #include "platform/present_params.h"
@@ -114,7 +115,67 @@ TEST(SoftwareDevice, ClearAndPresentHandTheFrameToTheWindow) {
   ASSERT_EQ(t.device->Present(), kGfxOk);
   EXPECT_EQ(t.presenter.presentCount, 1);
   ASSERT_EQ(t.presenter.lastWidth, 800);
-  EXPECT_EQ(t.presenter.lastFrame[5 * 800 + 5], 0xFF123456u);
+  EXPECT_EQ(t.presenter.LastFrame()[5 * 800 + 5], 0xFF123456u);
+}
+
+// The presenter keeps the device's own pixels rather than a copy: whatever the device does after a
+// Present, the frame read back is the one presented, and the back buffer keeps its pixels too.
+TEST(SoftwareDevice, PresentedFrameStaysAsShownWhateverComesNext) {
+  enum class Then { kWholeClear, kTwoWholeClears, kPartialClear, kReset, kLostThenClear, kDestroyed };
+  const Then cases[] = {Then::kWholeClear, Then::kTwoWholeClears, Then::kPartialClear,
+                        Then::kReset,      Then::kLostThenClear,  Then::kDestroyed};
+  for (const Then then : cases) {
+    SCOPED_TRACE(static_cast<int>(then));
+    auto t = std::make_unique<TestDevice>();
+    t->device->Clear(0, nullptr, kClearTarget, 0xFF112233, 1.0f, 0);
+    const GfxRect mark{10, 10, 20, 20};
+    t->device->Clear(1, &mark, kClearTarget, 0xFFABCDEF, 1.0f, 0);
+    ASSERT_EQ(t->device->Present(), kGfxOk);
+    const GfxRect corner{0, 0, 5, 5};
+    switch (then) {
+      case Then::kWholeClear:
+        t->device->Clear(0, nullptr, kClearTarget, 0xFF00FF00, 1.0f, 0);
+        EXPECT_EQ(t->Pixel(15, 15), 0xFF00FF00u);
+        break;
+      case Then::kTwoWholeClears:  // the frame between is drawn in the other buffer and presented
+        t->device->Clear(0, nullptr, kClearTarget, 0xFF00FF00, 1.0f, 0);
+        ASSERT_EQ(t->device->Present(), kGfxOk);
+        t->device->Clear(0, nullptr, kClearTarget, 0xFF0000FF, 1.0f, 0);
+        EXPECT_EQ(t->presenter.LastFrame()[15 * 800 + 15], 0xFF00FF00u);
+        t->device->Clear(0, nullptr, kClearTarget, 0xFF0000FF, 1.0f, 0);
+        ASSERT_EQ(t->device->Present(), kGfxOk);
+        t->device->Clear(0, nullptr, kClearTarget, 0xFF112233, 1.0f, 0);
+        t->device->Clear(1, &mark, kClearTarget, 0xFFABCDEF, 1.0f, 0);
+        ASSERT_EQ(t->device->Present(), kGfxOk);
+        t->device->Clear(0, nullptr, kClearTarget, 0xFF00FF00, 1.0f, 0);
+        break;
+      case Then::kPartialClear:
+        t->device->Clear(1, &corner, kClearTarget, 0xFF00FF00, 1.0f, 0);
+        EXPECT_EQ(t->Pixel(15, 15), 0xFFABCDEFu) << "the back buffer keeps what it held";
+        EXPECT_EQ(t->Pixel(2, 2), 0xFF00FF00u);
+        break;
+      case Then::kReset:
+        ASSERT_TRUE(t->ResetDevice());
+        break;
+      case Then::kLostThenClear:  // a refused frame leaves the presenter with the one before
+        t->device->Clear(0, nullptr, kClearTarget, 0xFF00FF00, 1.0f, 0);
+        t->LoseAtNextPresent();
+        EXPECT_EQ(t->device->Present(), kGfxDeviceLost);
+        EXPECT_EQ(t->device->TestCooperativeLevel(), kGfxDeviceLost);
+        ASSERT_TRUE(t->ResetDevice());
+        t->device->Clear(0, nullptr, kClearTarget, 0xFF0000FF, 1.0f, 0);
+        break;
+      case Then::kDestroyed:  // the presenter outlives the device
+        t->device->Release();
+        t->device = nullptr;
+        break;
+    }
+    const std::vector<uint32_t>& frame = t->presenter.LastFrame();
+    ASSERT_EQ(frame.size(), 800u * 600u);
+    EXPECT_EQ(frame[0], 0xFF112233u);
+    EXPECT_EQ(frame[15 * 800 + 15], 0xFFABCDEFu);
+    EXPECT_EQ(frame[599 * 800 + 799], 0xFF112233u);
+  }
 }
 
 TEST(SoftwareDevice, LostAtPresentUntilAResetSucceeds) {

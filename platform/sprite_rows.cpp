@@ -1,5 +1,9 @@
 #include "platform/sprite_rows.h"
 
+#include <array>
+#include <utility>
+
+#include "platform/deferred_depth.h"
 #include "platform/pixel_stage.h"
 
 #if defined(__SSE2__)
@@ -31,15 +35,16 @@ inline uint32_t Tint(uint32_t texel, uint32_t tint) {
 
 // The same arithmetic as WritePixel for that configuration, one pixel at a time: a sum of two rounded
 // products never exceeds 255, so no channel needs clamping.
-template <bool kAlphaTest, bool kDepth, bool kTargetAlpha, bool kTinted>
+template <bool kAlphaTest, RowDepth kDepth, bool kTargetAlpha, bool kTinted>
 inline void DrawSpritePixel(uint32_t texel, uint32_t alphaRef, uint32_t tint, uint16_t z, uint32_t* colour,
-                            uint16_t* depth) {
+                            uint16_t* depth, uint8_t* covered, int64_t bit) {
   const uint32_t alpha = texel >> 24;
   if (kAlphaTest && alpha <= alphaRef) return;
-  if (kDepth) {
+  if (kDepth == RowDepth::kWrite) {
     if (z > *depth) return;
     *depth = z;
   }
+  if (kDepth == RowDepth::kCover) CoverPixels(covered, bit, 1);
   if (kTinted) texel = Tint(texel, tint);
   if (alpha == 255) {
     *colour = texel;
@@ -67,7 +72,7 @@ inline __m128i BlendTwo(__m128i src, __m128i dst, __m128i tint, bool tinted) {
 }
 #endif
 
-template <bool kAlphaTest, bool kDepth, bool kTargetAlpha, bool kTinted, bool kWide>
+template <bool kAlphaTest, RowDepth kDepth, bool kTargetAlpha, bool kTinted, bool kWide>
 void DrawRowFour(const SpriteRow& r, const uint32_t* texels, const int32_t* columns, bool contiguous,
                  uint32_t* __restrict colour, uint16_t* __restrict depth, int64_t count) {
   // Locals, so that the stores into the target are not taken to change them.
@@ -96,7 +101,7 @@ void DrawRowFour(const SpriteRow& r, const uint32_t* texels, const int32_t* colu
       __m128i oldDepth = zero;
       bool depthRead = false;
       // Depth 0 passes "less or equal" whatever is stored: the buffer need not be read for the test.
-      if (kDepth && z != 0) {
+      if (kDepth == RowDepth::kWrite && z != 0) {
         oldDepth = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(depth + i));
         depthRead = true;
         const __m128i depthPass = _mm_cmpeq_epi16(_mm_subs_epu16(z16, oldDepth), zero);  // z <= old
@@ -104,7 +109,11 @@ void DrawRowFour(const SpriteRow& r, const uint32_t* texels, const int32_t* colu
       }
       const int passing = _mm_movemask_epi8(pass);
       if (passing == 0) continue;
-      if (kDepth) {
+      if (kDepth == RowDepth::kCover) {
+        CoverPixels(r.covered, r.coveredBit + i,
+                    static_cast<uint32_t>(_mm_movemask_ps(_mm_castsi128_ps(pass))));
+      }
+      if (kDepth == RowDepth::kWrite) {
         if (passing == 0xFFFF) {
           _mm_storel_epi64(reinterpret_cast<__m128i*>(depth + i), z16);
         } else {
@@ -135,8 +144,9 @@ void DrawRowFour(const SpriteRow& r, const uint32_t* texels, const int32_t* colu
 #endif
   for (; i < count; ++i) {
     const uint32_t texel = (contiguous ? texels[i] : texels[columns[i]]) | alphaFill;
-    DrawSpritePixel<kAlphaTest, kDepth, kTargetAlpha, kTinted>(texel, alphaRef, tint, z, colour + i,
-                                                               kDepth ? depth + i : nullptr);
+    DrawSpritePixel<kAlphaTest, kDepth, kTargetAlpha, kTinted>(
+        texel, alphaRef, tint, z, colour + i, kDepth == RowDepth::kWrite ? depth + i : nullptr, r.covered,
+        r.coveredBit + i);
   }
 }
 
@@ -155,7 +165,7 @@ __attribute__((target("avx2"))) inline __m256i BlendFour(__m256i src, __m256i ds
 }
 
 // Eight pixels at a time, the same steps as four at a time.
-template <bool kAlphaTest, bool kDepth, bool kTargetAlpha, bool kTinted>
+template <bool kAlphaTest, RowDepth kDepth, bool kTargetAlpha, bool kTinted>
 __attribute__((target("avx2"))) void DrawRowEight(const SpriteRow& r, const uint32_t* texels,
                                                   const int32_t* columns, bool contiguous,
                                                   uint32_t* __restrict colour, uint16_t* __restrict depth,
@@ -180,7 +190,7 @@ __attribute__((target("avx2"))) void DrawRowEight(const SpriteRow& r, const uint
     if (kAlphaTest) pass = _mm256_cmpgt_epi32(_mm256_srli_epi32(texel, 24), reference);
     __m128i oldDepth = _mm_setzero_si128();
     bool depthRead = false;
-    if (kDepth && z != 0) {
+    if (kDepth == RowDepth::kWrite && z != 0) {
       oldDepth = _mm_loadu_si128(reinterpret_cast<const __m128i*>(depth + i));
       depthRead = true;
       const __m128i depthPass = _mm_cmpeq_epi16(_mm_subs_epu16(z16, oldDepth), _mm_setzero_si128());
@@ -188,7 +198,11 @@ __attribute__((target("avx2"))) void DrawRowEight(const SpriteRow& r, const uint
     }
     const uint32_t passing = static_cast<uint32_t>(_mm256_movemask_epi8(pass));
     if (passing == 0) continue;
-    if (kDepth) {
+    if (kDepth == RowDepth::kCover) {
+      CoverPixels(r.covered, r.coveredBit + i,
+                  static_cast<uint32_t>(_mm256_movemask_ps(_mm256_castsi256_ps(pass))));
+    }
+    if (kDepth == RowDepth::kWrite) {
       if (passing == 0xFFFFFFFFu) {
         _mm_storeu_si128(reinterpret_cast<__m128i*>(depth + i), z16);
       } else {
@@ -217,37 +231,49 @@ __attribute__((target("avx2"))) void DrawRowEight(const SpriteRow& r, const uint
                         _mm256_or_si256(_mm256_and_si256(pass, blended), _mm256_andnot_si256(pass, old)));
   }
   if (i < count) {
-    DrawRowFour<kAlphaTest, kDepth, kTargetAlpha, kTinted, true>(r, texels + (contiguous ? i : 0),
-                                                                 columns + i, contiguous, colour + i,
-                                                                 kDepth ? depth + i : nullptr, count - i);
+    SpriteRow rest = r;
+    rest.coveredBit += i;
+    DrawRowFour<kAlphaTest, kDepth, kTargetAlpha, kTinted, true>(
+        rest, texels + (contiguous ? i : 0), contiguous ? columns : columns + i, contiguous, colour + i,
+        kDepth == RowDepth::kWrite ? depth + i : nullptr, count - i);
   }
 }
 #endif
 
+// Routines by index: alpha test (1), depth (2 x RowDepth), target alpha (6), tint (12).
+constexpr int kRowKinds = 24;
+
+constexpr RowDepth DepthOf(int index) {
+  return static_cast<RowDepth>((index / 2) % 3);
+}
+
 template <int kIndex, bool kWide>
 constexpr SpriteRowFunction FourFor() {
-  return &DrawRowFour<(kIndex & 1) != 0, (kIndex & 2) != 0, (kIndex & 4) != 0, (kIndex & 8) != 0, kWide>;
+  return &DrawRowFour<(kIndex & 1) != 0, DepthOf(kIndex), (kIndex / 6) % 2 != 0, kIndex / 12 != 0, kWide>;
+}
+
+template <bool kWide, int... kIndex>
+constexpr std::array<SpriteRowFunction, kRowKinds> FourTable(std::integer_sequence<int, kIndex...>) {
+  return {FourFor<kIndex, kWide>()...};
 }
 
 template <bool kWide>
-constexpr SpriteRowFunction kFourTable[16] = {
-    FourFor<0, kWide>(),  FourFor<1, kWide>(),  FourFor<2, kWide>(),  FourFor<3, kWide>(),
-    FourFor<4, kWide>(),  FourFor<5, kWide>(),  FourFor<6, kWide>(),  FourFor<7, kWide>(),
-    FourFor<8, kWide>(),  FourFor<9, kWide>(),  FourFor<10, kWide>(), FourFor<11, kWide>(),
-    FourFor<12, kWide>(), FourFor<13, kWide>(), FourFor<14, kWide>(), FourFor<15, kWide>(),
-};
+constexpr std::array<SpriteRowFunction, kRowKinds> kFourTable =
+    FourTable<kWide>(std::make_integer_sequence<int, kRowKinds>{});
 
 #if defined(KOMOREBIYA_ROWS_AVX2)
 template <int kIndex>
 constexpr SpriteRowFunction EightFor() {
-  return &DrawRowEight<(kIndex & 1) != 0, (kIndex & 2) != 0, (kIndex & 4) != 0, (kIndex & 8) != 0>;
+  return &DrawRowEight<(kIndex & 1) != 0, DepthOf(kIndex), (kIndex / 6) % 2 != 0, kIndex / 12 != 0>;
 }
 
-constexpr SpriteRowFunction kEightTable[16] = {
-    EightFor<0>(),  EightFor<1>(),  EightFor<2>(),  EightFor<3>(),  EightFor<4>(),  EightFor<5>(),
-    EightFor<6>(),  EightFor<7>(),  EightFor<8>(),  EightFor<9>(),  EightFor<10>(), EightFor<11>(),
-    EightFor<12>(), EightFor<13>(), EightFor<14>(), EightFor<15>(),
-};
+template <int... kIndex>
+constexpr std::array<SpriteRowFunction, kRowKinds> EightTable(std::integer_sequence<int, kIndex...>) {
+  return {EightFor<kIndex>()...};
+}
+
+constexpr std::array<SpriteRowFunction, kRowKinds> kEightTable =
+    EightTable(std::make_integer_sequence<int, kRowKinds>{});
 #endif
 
 }  // namespace
@@ -265,8 +291,8 @@ RowWidth WidestRow() {
 }
 
 SpriteRowFunction ChooseSpriteRow(const SpriteRowFlags& flags, RowWidth widest) {
-  const int index = (flags.alphaTest ? 1 : 0) | (flags.depthTest ? 2 : 0) | (flags.targetAlpha ? 4 : 0) |
-                    (flags.tinted ? 8 : 0);
+  const int index = (flags.alphaTest ? 1 : 0) + 2 * static_cast<int>(flags.depth) +
+                    (flags.targetAlpha ? 6 : 0) + (flags.tinted ? 12 : 0);
   const RowWidth width = static_cast<int>(widest) < static_cast<int>(WidestRow()) ? widest : WidestRow();
 #if defined(KOMOREBIYA_ROWS_AVX2)
   if (width == RowWidth::kEight) return kEightTable[index];

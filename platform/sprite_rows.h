@@ -1,7 +1,7 @@
 // Rows of the rectangle shortcut in the sprite batch's configuration: colour = texel x constant,
 // alpha = texel alpha, an optional alpha test "greater than", an optional depth test "less or equal"
-// with writing, source-alpha blending, all channels written. One pixel, four or eight at a time, all
-// with the arithmetic of the general pixel stage.
+// with writing (or a mark of where depth 0 was written), source-alpha blending, all channels written. One
+// pixel, four or eight at a time, all with the arithmetic of the general pixel stage.
 #pragma once
 
 #include <cstdint>
@@ -11,11 +11,17 @@ struct SpriteRow {
   uint32_t alphaRef;
   uint32_t tint;  // the stage constant; its alpha byte is not used
   uint16_t depth;
+  uint8_t* covered;    // RowDepth::kCover: the row's bits, one per pixel of the target row
+  int64_t coveredBit;  // the bit of the row's first pixel
 };
+
+// What a row does with depth: nothing, the test "less or equal" with writing, or (for depth 0, which
+// passes that test everywhere) only a bit set for each pixel written.
+enum class RowDepth { kNone, kWrite, kCover };
 
 struct SpriteRowFlags {
   bool alphaTest;
-  bool depthTest;
+  RowDepth depth;
   bool targetAlpha;
   bool tinted;
 };

@@ -28,7 +28,7 @@ done
 cmake -S . -B "$scratch/build" --graphviz="$scratch/graph/deps.dot" > "$scratch/configure.log" 2>&1 ||
   { cat "$scratch/configure.log" >&2; exit 1; }
 python3 - "$scratch/graph/deps.dot" <<'PY' || failed=1
-import re, subprocess, sys
+import glob, re, sys
 
 text = open(sys.argv[1]).read()
 names = dict(re.findall(r'^\s*"(node\d+)" \[ label = "([^"]+)"', text, re.M))
@@ -85,24 +85,17 @@ def reachable(target):
                 seen.add(linked)
                 todo.append(linked)
     return seen
-files = subprocess.run(["git", "ls-files", "--cached", "--others", "--exclude-standard"],
-                       capture_output=True, text=True, check=True).stdout.split()
-for path in files:
-    folder = path.rsplit("/", 1)[0] if "/" in path else ""
-    if folder not in libraries or not path.endswith((".h", ".cpp")):
-        continue
-    if path.endswith("_test.cpp") or "fixture" in path:
-        continue
-    library = libraries[folder]
+for folder, library in libraries.items():
     linked = reachable(library) | {library}
-    for included in re.findall(r'^#include "([^"]+)"', open(path).read(), re.M):
-        included_folder = included.rsplit("/", 1)[0]
-        if included_folder == folder:
+    for path in sorted(glob.glob(f"{folder}/*.h") + glob.glob(f"{folder}/*.cpp")):
+        if path.endswith("_test.cpp") or "fixture" in path:
             continue
-        if libraries.get(included_folder) not in linked:
-            print(f"{path} includes {included}, but {library} does not link "
-                  f"{libraries.get(included_folder, included_folder + '/ (no library)')}", file=sys.stderr)
-            ok = False
+        for included in re.findall(r'^#include "([^"]+)"', open(path).read(), re.M):
+            included_folder = included.rsplit("/", 1)[0]
+            if included_folder != folder and libraries.get(included_folder) not in linked:
+                print(f"{path} includes {included}, but {library} does not link "
+                      f"{libraries.get(included_folder, included_folder + '/ (no library)')}", file=sys.stderr)
+                ok = False
 sys.exit(0 if ok else 1)
 PY
 

@@ -11,6 +11,7 @@ packages=(
   python3
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xdotool x11-utils imagemagick openbox weston
+  desktop-file-utils appstream lintian
   clang libclang-rt-14-dev
 )
 

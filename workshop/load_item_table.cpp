@@ -3,13 +3,16 @@
 #include <array>
 
 #include "ui/debug_print.h"
+#include "ui/text_builder.h"
 #include "workshop/table_file.h"
 
 void ParseItemLine(std::u16string_view line, ItemDef& item) {
   std::u16string_view rest = line;
   const auto number = [&rest] { return ParseTableNumber(TakeTableColumn(rest)); };
   item.id = number();
-  item.name = TakeTableColumn(rest);
+  TextBuilder what;
+  what << u"Item " << item.id;
+  item.name = KeptTableText(TakeTableColumn(rest), what.Str() + u" name");
   item.category = number();
   item.basePrice = number();
   item.standardStock = number();
@@ -17,7 +20,7 @@ void ParseItemLine(std::u16string_view line, ItemDef& item) {
   item.owned = number();
   for (int32_t& value : item.reserved) value = number();
   // The description is the rest of the line, further TABs and a CARRIAGE RETURN included.
-  item.description = rest;
+  item.description = KeptTableText(rest, what.Str() + u" description");
 
   DebugPrint(item.id);
   DebugPrint(item.description);

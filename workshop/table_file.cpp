@@ -13,6 +13,7 @@
 
 #include "platform/readable_file.h"
 #include "ui/debug_print.h"
+#include "ui/text_builder.h"
 
 namespace {
 
@@ -81,6 +82,17 @@ void ReadTableFile(std::u16string_view path, size_t rowCapacity,
     parseLine(row, rest.substr(0, lineEnd));
     rest.remove_prefix(lineEnd + 1);
   }
+}
+
+std::u16string KeptTableText(std::u16string_view text, std::u16string_view what) {
+  if (text.size() <= kLongestTableText) return std::u16string(text);
+  size_t kept = kLongestTableText;
+  if (text[kept - 1] >= 0xD800 && text[kept - 1] <= 0xDBFF) --kept;  // a high surrogate without its pair
+  TextBuilder line;
+  line << what << u" cut from " << static_cast<uint32_t>(text.size()) << u" to "
+       << static_cast<uint32_t>(kept) << u" characters\n";
+  DebugPrint(line.Str());
+  return std::u16string(text.substr(0, kept));
 }
 
 int32_t ParseTableNumber(std::u16string_view text) {

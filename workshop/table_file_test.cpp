@@ -197,6 +197,27 @@ TEST_F(TableFileTest, ItemFileFillsRowsInLineOrder) {
   EXPECT_EQ(debug.Text().substr(0, firstRows.size()), firstRows);
 }
 
+TEST_F(TableFileTest, TextsLongerThanAnyScreenShowsAreCutWithADebugLine) {
+  // A megabyte line without a TAB: every column is the whole line, so the name and the description
+  // are both that long. A surrogate pair across the cut goes as a whole.
+  std::u16string huge = u"3";
+  huge.append(kLongestTableText - 2, u'あ');
+  huge += u"\U0001F600";  // its high half is the last unit the cut keeps
+  huge.append(1 << 20, u'い');
+  const std::u16string shortText = u"薬草";
+  ItemTable items;
+  DebugCapture debug;
+  LoadItemTable(items, Write(u"head\n" + huge + u"\n" + u"4\t" + shortText + u"\n"));
+  EXPECT_EQ(items[0].id, 3);
+  EXPECT_EQ(items[0].name, huge.substr(0, kLongestTableText - 1));
+  EXPECT_EQ(items[0].description, items[0].name);
+  EXPECT_EQ(items[1].name, shortText);
+  const std::u16string cut = u"Item 3 name cut from 1081345 to 32767 characters\n";
+  EXPECT_NE(debug.Text().find(cut), std::u16string::npos);
+  EXPECT_NE(debug.Text().find(u"Item 3 description cut"), std::u16string::npos);
+  EXPECT_EQ(debug.Text().find(u"Item 4"), std::u16string::npos);
+}
+
 TEST_F(TableFileTest, EmptyItemLineGivesAnEmptyRow) {
   ItemTable items;
   LoadItemTable(items, Write(u"head\n\n"));

@@ -154,7 +154,7 @@ Json DumpGatheringHall(const GatheringHallState& hall) {
 }
 
 Json DumpSaveLoad(const SaveLoadState& saveLoad) {
-  return {
+  Json dump = {
       {"mode", static_cast<int32_t>(saveLoad.mode)},
       {"actionRow", saveLoad.actionRow},
       {"slotRow", saveLoad.slotRow},
@@ -164,6 +164,14 @@ Json DumpSaveLoad(const SaveLoadState& saveLoad) {
       {"slotMoney", saveLoad.slotMoney},
       {"message", Utf16ToUtf8(saveLoad.message)},
   };
+  // Only a load list that found an autosave has its entry.
+  if (saveLoad.autosave != SaveSlotView::None) {
+    dump["autosave"] = {{"slot", SlotName(saveLoad.autosave)},
+                        {"month", saveLoad.autosaveMonth},
+                        {"day", saveLoad.autosaveDay},
+                        {"money", saveLoad.autosaveMoney}};
+  }
+  return dump;
 }
 
 }  // namespace

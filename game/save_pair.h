@@ -1,0 +1,20 @@
+// What makes the item save and the complete save one save: the complete save carries the length and a
+// hash of the item save written with it, so that a load can tell when the item save beside it is from
+// another save (a crash between the two files, or an item save that could not be written).
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+
+struct ItemSaveStamp {
+  bool present = false;  // false: the complete save has no item save beside it (the autosave, version 1)
+  uint64_t size = 0;
+  uint64_t hash = 0;  // 64-bit FNV-1a of the bytes
+
+  bool operator==(const ItemSaveStamp&) const = default;
+};
+
+ItemSaveStamp StampOf(std::string_view itemSaveBytes);
+// The stamp of the file at path as it is now; not present when it is missing, not a regular file or
+// cannot be read.
+ItemSaveStamp StampOfFile(std::u16string_view path);
