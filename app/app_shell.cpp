@@ -122,8 +122,10 @@ intptr_t AppShell::WindowProcedure(WindowHandle window, uint32_t message, uintpt
 }
 
 void AppShell::RequestQuit() {
+  // Only play that no save keeps is written: a run that only started, loaded or saved leaves the
+  // autosave of an earlier run in place.
   if (quitRequested == 0 && !startedGame_.empty() && FormatCompleteSave(game) != startedGame_ &&
-      !WriteAutosave(game)) {
+      !GameIsInASave(game) && !WriteAutosave(game)) {
     // The quit goes on: the player asked to leave, and the debug output and the terminal say what failed.
     const std::string path = Utf16ToUtf8(game.folders.Written(kAutosavePath));
     WriteDebugOutput(Utf8ToUtf16("Autosave: " + path + " could not be written\n"));

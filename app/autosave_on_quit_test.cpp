@@ -5,6 +5,7 @@
 #include <fstream>
 #include <memory>
 #include <sstream>
+#include <vector>
 
 #include "app/app_shell.h"
 #include "game/complete_save.h"
@@ -74,14 +75,41 @@ TEST_F(AutosaveOnQuitTest, EscapeAndACloseSaveTheGameBeforeItEnds) {
   EXPECT_FALSE(fs::exists("Data/komorebiya_save.txt"));
 }
 
-// A run in which nothing was played has nothing to keep: the autosave of the run before stays.
-TEST_F(AutosaveOnQuitTest, QuittingAGameAsItStartedKeepsTheEarlierAutosave) {
-  const std::string earlier = "KOMOREBIYA GAME SAVE\nversion 2\n# a month of play\n";
-  std::ofstream(kAutosave, std::ios::binary) << earlier;
-  Press(kKeyDown);  // only the town's cursor moves; a save holds none of it
-  Press(kKeyEscape);
-  EXPECT_EQ(shell_->quitRequested, 1);
-  EXPECT_EQ(FileText(kAutosave), earlier);
+// A run whose game a save already holds, or that only started, has nothing to keep: the autosave of
+// the run before stays (a player who loads their own save by mistake and quits loses nothing).
+TEST(AutosaveOnQuitKeepTest, QuittingWithNothingUnsavedKeepsTheEarlierAutosave) {
+  struct Case {
+    const char* what;
+    std::vector<uint32_t> keys;
+  };
+  const uint32_t kRecords[] = {kKeyDown, kKeyDown, kKeyDown, kKeyDown, kKeyDown, kKeyZ};
+  std::vector<uint32_t> save(std::begin(kRecords), std::end(kRecords));
+  save.insert(save.begin(), kKeyLeft);
+  save.insert(save.end(), {kKeyZ, kKeyZ});
+  std::vector<uint32_t> load = save;
+  load.insert(load.end(), {kKeyX, kKeyLeft, kKeyZ, kKeyDown, kKeyZ, kKeyZ});
+  const Case cases[] = {
+      {"as it started", {kKeyDown, kKeyUp}},
+      {"just saved", save},
+      {"the player's save just loaded", load},
+  };
+  for (const Case& c : cases) {
+    WorkingFolder folder;
+    DebugCapture debug;
+    const std::string earlier = "KOMOREBIYA GAME SAVE\nversion 2\n# a month of play\n";
+    std::ofstream(kAutosave, std::ios::binary) << earlier;
+    HeadlessWindowSystem windows;
+    AppShell shell(windows);
+    ASSERT_TRUE(shell.StartUp());
+    for (const uint32_t key : c.keys) windows.PostKeyPress(key, shell.window);
+    windows.PostKeyPress(kKeyEscape, shell.window);
+    shell.RunMainLoop();
+    if (std::string(c.what) != "as it started") {
+      EXPECT_EQ(shell.game.player.day, 16u) << c.what << ": the keys did not all arrive";
+    }
+    EXPECT_EQ(FileText(kAutosave), earlier) << c.what;
+    shell.Exit();
+  }
 }
 
 TEST_F(AutosaveOnQuitTest, AnAutosaveThatCannotBeWrittenIsReportedAndTheGameStillEnds) {

@@ -17,9 +17,11 @@ fail() {
 mkdir -p "$work/game/Data"
 cp Data/tova_item.txt Data/tova_mix.txt Data/*.png "$work/game/Data/"
 
-# Buy at the trading post, hire a party at the guild, let six days pass; then Escape.
+# Buy at the trading post, hire a party at the guild, let six days pass; then Escape, which ends the
+# game at once: the keys after it are never pressed.
 "$replay" --dir "$work/game" --keys "Down Z Z Z Z Up*3 Z X X X X Down*2 Z Z Z Z Z X X Left*6 Escape Left*3" \
-  --state "$work/quit.json" || fail "the first run failed"
+  --state "$work/quit.json" 2>"$work/quit.err" || fail "the first run failed: $(cat "$work/quit.err")"
+grep -q 'the game quit; the keys after it were not pressed' "$work/quit.err" || fail "Escape did not end the game"
 [ -f "$work/game/Data/komorebiya_autosave.txt" ] || fail "Escape wrote no autosave"
 [ ! -e "$work/game/Data/komorebiya_save.txt" ] || fail "the player's own save was written"
 
