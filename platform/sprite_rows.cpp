@@ -37,14 +37,14 @@ inline uint32_t Tint(uint32_t texel, uint32_t tint) {
 // products never exceeds 255, so no channel needs clamping.
 template <bool kAlphaTest, RowDepth kDepth, bool kTargetAlpha, bool kTinted>
 inline void DrawSpritePixel(uint32_t texel, uint32_t alphaRef, uint32_t tint, uint16_t z, uint32_t* colour,
-                            uint16_t* depth, uint8_t* covered, int64_t bit) {
+                            uint16_t* depth, CoveredRow& covered, int64_t x) {
   const uint32_t alpha = texel >> 24;
   if (kAlphaTest && alpha <= alphaRef) return;
   if (kDepth == RowDepth::kWrite) {
     if (z > *depth) return;
     *depth = z;
   }
-  if (kDepth == RowDepth::kCover) CoverPixels(covered, bit, 1);
+  if (kDepth == RowDepth::kCover) covered.Set(x, 1);
   if (kTinted) texel = Tint(texel, tint);
   if (alpha == 255) {
     *colour = texel;
@@ -78,6 +78,7 @@ void DrawRowFour(const SpriteRow& r, const uint32_t* texels, const int32_t* colu
   // Locals, so that the stores into the target are not taken to change them.
   const uint32_t alphaFill = r.alphaFill, alphaRef = r.alphaRef, tint = r.tint;
   const uint16_t z = r.depth;
+  CoveredRow covered(r.covered);
   int64_t i = 0;
 #if defined(__SSE2__)
   if (kWide) {
@@ -110,8 +111,7 @@ void DrawRowFour(const SpriteRow& r, const uint32_t* texels, const int32_t* colu
       const int passing = _mm_movemask_epi8(pass);
       if (passing == 0) continue;
       if (kDepth == RowDepth::kCover) {
-        CoverPixels(r.covered, r.coveredBit + i,
-                    static_cast<uint32_t>(_mm_movemask_ps(_mm_castsi128_ps(pass))));
+        covered.Set(r.coveredBit + i, static_cast<uint32_t>(_mm_movemask_ps(_mm_castsi128_ps(pass))));
       }
       if (kDepth == RowDepth::kWrite) {
         if (passing == 0xFFFF) {
@@ -145,7 +145,7 @@ void DrawRowFour(const SpriteRow& r, const uint32_t* texels, const int32_t* colu
   for (; i < count; ++i) {
     const uint32_t texel = (contiguous ? texels[i] : texels[columns[i]]) | alphaFill;
     DrawSpritePixel<kAlphaTest, kDepth, kTargetAlpha, kTinted>(
-        texel, alphaRef, tint, z, colour + i, kDepth == RowDepth::kWrite ? depth + i : nullptr, r.covered,
+        texel, alphaRef, tint, z, colour + i, kDepth == RowDepth::kWrite ? depth + i : nullptr, covered,
         r.coveredBit + i);
   }
 }
@@ -171,6 +171,7 @@ __attribute__((target("avx2"))) void DrawRowEight(const SpriteRow& r, const uint
                                                   uint32_t* __restrict colour, uint16_t* __restrict depth,
                                                   int64_t count) {
   const uint16_t z = r.depth;
+  CoveredRow covered(r.covered);
   const __m256i zero = _mm256_setzero_si256();
   const __m256i fill = _mm256_set1_epi32(static_cast<int32_t>(r.alphaFill));
   const __m256i reference = _mm256_set1_epi32(static_cast<int32_t>(r.alphaRef));
@@ -199,8 +200,7 @@ __attribute__((target("avx2"))) void DrawRowEight(const SpriteRow& r, const uint
     const uint32_t passing = static_cast<uint32_t>(_mm256_movemask_epi8(pass));
     if (passing == 0) continue;
     if (kDepth == RowDepth::kCover) {
-      CoverPixels(r.covered, r.coveredBit + i,
-                  static_cast<uint32_t>(_mm256_movemask_ps(_mm256_castsi256_ps(pass))));
+      covered.Set(r.coveredBit + i, static_cast<uint32_t>(_mm256_movemask_ps(_mm256_castsi256_ps(pass))));
     }
     if (kDepth == RowDepth::kWrite) {
       if (passing == 0xFFFFFFFFu) {
@@ -231,6 +231,7 @@ __attribute__((target("avx2"))) void DrawRowEight(const SpriteRow& r, const uint
                         _mm256_or_si256(_mm256_and_si256(pass, blended), _mm256_andnot_si256(pass, old)));
   }
   if (i < count) {
+    covered.Flush();  // the rest may set bits of the same word
     SpriteRow rest = r;
     rest.coveredBit += i;
     DrawRowFour<kAlphaTest, kDepth, kTargetAlpha, kTinted, true>(
