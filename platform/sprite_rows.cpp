@@ -73,8 +73,8 @@ inline __m128i BlendTwo(__m128i src, __m128i dst, __m128i tint, bool tinted) {
 #endif
 
 template <bool kAlphaTest, RowDepth kDepth, bool kTargetAlpha, bool kTinted, bool kWide>
-void DrawRowFour(const SpriteRow& r, const uint32_t* texels, const int32_t* columns, bool contiguous,
-                 uint32_t* __restrict colour, uint16_t* __restrict depth, int64_t count) {
+inline void DrawRowFour(const SpriteRow& r, const uint32_t* texels, const int32_t* columns, bool contiguous,
+                        uint32_t* __restrict colour, uint16_t* __restrict depth, int64_t count) {
   // Locals, so that the stores into the target are not taken to change them.
   const uint32_t alphaFill = r.alphaFill, alphaRef = r.alphaRef, tint = r.tint;
   const uint16_t z = r.depth;
@@ -166,10 +166,10 @@ __attribute__((target("avx2"))) inline __m256i BlendFour(__m256i src, __m256i ds
 
 // Eight pixels at a time, the same steps as four at a time.
 template <bool kAlphaTest, RowDepth kDepth, bool kTargetAlpha, bool kTinted>
-__attribute__((target("avx2"))) void DrawRowEight(const SpriteRow& r, const uint32_t* texels,
-                                                  const int32_t* columns, bool contiguous,
-                                                  uint32_t* __restrict colour, uint16_t* __restrict depth,
-                                                  int64_t count) {
+__attribute__((target("avx2"))) inline void DrawRowEight(const SpriteRow& r, const uint32_t* texels,
+                                                         const int32_t* columns, bool contiguous,
+                                                         uint32_t* __restrict colour,
+                                                         uint16_t* __restrict depth, int64_t count) {
   const uint16_t z = r.depth;
   CoveredRow covered(r.covered);
   const __m256i zero = _mm256_setzero_si256();
@@ -241,6 +241,41 @@ __attribute__((target("avx2"))) void DrawRowEight(const SpriteRow& r, const uint
 }
 #endif
 
+// A run of rows through one row routine; the next row's texels are asked for while this one is drawn.
+template <bool kAlphaTest, RowDepth kDepth, bool kTargetAlpha, bool kTinted, bool kWide>
+void DrawRowsFour(const SpriteRow& r, const SpriteRows& rows) {
+  SpriteRow row = r;
+  for (int64_t j = 0; j < rows.rows; ++j) {
+    const uint32_t* texels = rows.texels + j * rows.texelStride;
+    if (rows.contiguous && j + 1 < rows.rows) {
+      __builtin_prefetch(texels + rows.texelStride);
+      __builtin_prefetch(texels + rows.texelStride + rows.count - 1);
+    }
+    DrawRowFour<kAlphaTest, kDepth, kTargetAlpha, kTinted, kWide>(
+        row, texels, rows.columns, rows.contiguous, rows.colour + j * rows.targetStride,
+        kDepth == RowDepth::kWrite ? rows.depth + j * rows.targetStride : nullptr, rows.count);
+    if (kDepth == RowDepth::kCover) row.covered += rows.coveredStride;
+  }
+}
+
+#if defined(KOMOREBIYA_ROWS_AVX2)
+template <bool kAlphaTest, RowDepth kDepth, bool kTargetAlpha, bool kTinted>
+__attribute__((target("avx2"))) void DrawRowsEight(const SpriteRow& r, const SpriteRows& rows) {
+  SpriteRow row = r;
+  for (int64_t j = 0; j < rows.rows; ++j) {
+    const uint32_t* texels = rows.texels + j * rows.texelStride;
+    if (rows.contiguous && j + 1 < rows.rows) {
+      __builtin_prefetch(texels + rows.texelStride);
+      __builtin_prefetch(texels + rows.texelStride + rows.count - 1);
+    }
+    DrawRowEight<kAlphaTest, kDepth, kTargetAlpha, kTinted>(
+        row, texels, rows.columns, rows.contiguous, rows.colour + j * rows.targetStride,
+        kDepth == RowDepth::kWrite ? rows.depth + j * rows.targetStride : nullptr, rows.count);
+    if (kDepth == RowDepth::kCover) row.covered += rows.coveredStride;
+  }
+}
+#endif
+
 // Routines by index: alpha test (1), depth (2 x RowDepth), target alpha (6), tint (12).
 constexpr int kRowKinds = 24;
 
@@ -250,7 +285,7 @@ constexpr RowDepth DepthOf(int index) {
 
 template <int kIndex, bool kWide>
 constexpr SpriteRowFunction FourFor() {
-  return &DrawRowFour<(kIndex & 1) != 0, DepthOf(kIndex), (kIndex / 6) % 2 != 0, kIndex / 12 != 0, kWide>;
+  return &DrawRowsFour<(kIndex & 1) != 0, DepthOf(kIndex), (kIndex / 6) % 2 != 0, kIndex / 12 != 0, kWide>;
 }
 
 template <bool kWide, int... kIndex>
@@ -265,7 +300,7 @@ constexpr std::array<SpriteRowFunction, kRowKinds> kFourTable =
 #if defined(KOMOREBIYA_ROWS_AVX2)
 template <int kIndex>
 constexpr SpriteRowFunction EightFor() {
-  return &DrawRowEight<(kIndex & 1) != 0, DepthOf(kIndex), (kIndex / 6) % 2 != 0, kIndex / 12 != 0>;
+  return &DrawRowsEight<(kIndex & 1) != 0, DepthOf(kIndex), (kIndex / 6) % 2 != 0, kIndex / 12 != 0>;
 }
 
 template <int... kIndex>
