@@ -15,6 +15,7 @@
 #include <thread>
 
 #include "game/complete_save.h"
+#include "game/save_pair.h"
 #include "platform/system_services.h"
 #include "platform/utf.h"
 #include "render/texture.h"
@@ -108,6 +109,10 @@ std::string SaveResult(const std::u16string& path) {
   return std::to_string(static_cast<int>(ReadCompleteSave(path, saved)));
 }
 
+std::string ItemSaveStampPresent(const std::u16string& path) {
+  return StampOfFile(path).present ? "a stamp" : "no stamp";
+}
+
 TEST(NotAFileTest, EveryReaderRefusesAPipeOrAFolderAtOnce) {
   const Reader readers[] = {
       {"a table", "tova_item.txt", TableRows},
@@ -115,6 +120,7 @@ TEST(NotAFileTest, EveryReaderRefusesAPipeOrAFolderAtOnce) {
       {"a BMP image", "picture.bmp", TextureSize},
       {"a TGA image", "picture.tga", TextureSize},
       {"the complete save", "komorebiya_save.txt", SaveResult, true},
+      {"the item save, for its stamp", "save100.txt", ItemSaveStampPresent},
   };
   TempFolder folder;
   for (const Reader& reader : readers) {

@@ -1,12 +1,10 @@
 #include "game/save_pair.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 
-#include "platform/utf.h"
+#include "platform/readable_file.h"
 
 namespace {
 
@@ -30,14 +28,12 @@ ItemSaveStamp StampOf(std::string_view itemSaveBytes) {
 }
 
 ItemSaveStamp StampOfFile(std::u16string_view path) {
+  int fd = -1;
+  if (OpenReadableFile(path, fd) != FileOpening::Opened) return {};
   // Read in pieces: the item save holds whole descriptions and may be large.
-  const int fd = ::open(Utf16ToUtf8(path).c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-  if (fd < 0) return {};
-  struct stat status {};
   ItemSaveStamp stamp = StampOf({});
-  if (::fstat(fd, &status) != 0 || !S_ISREG(status.st_mode)) stamp = {};
   char buffer[65536];
-  while (stamp.present) {
+  for (;;) {
     const ssize_t got = ::read(fd, buffer, sizeof buffer);
     if (got < 0 && errno == EINTR) continue;
     if (got < 0) stamp = {};

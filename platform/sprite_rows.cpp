@@ -235,7 +235,7 @@ __attribute__((target("avx2"))) inline void DrawRowEight(const SpriteRow& r, con
     SpriteRow rest = r;
     rest.coveredBit += i;
     DrawRowFour<kAlphaTest, kDepth, kTargetAlpha, kTinted, true>(
-        rest, texels + (contiguous ? i : 0), columns + i, contiguous, colour + i,
+        rest, texels + (contiguous ? i : 0), contiguous ? columns : columns + i, contiguous, colour + i,
         kDepth == RowDepth::kWrite ? depth + i : nullptr, count - i);
   }
 }
