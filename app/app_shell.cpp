@@ -1,7 +1,6 @@
 #include "app/app_shell.h"
 
 #include <cmath>
-#include <cstdio>
 #include <memory>
 #include <numbers>
 
@@ -123,13 +122,14 @@ intptr_t AppShell::WindowProcedure(WindowHandle window, uint32_t message, uintpt
 }
 
 void AppShell::RequestQuit() {
+  // Only play that no save keeps is written: a run that only started, loaded or saved leaves the
+  // autosave of an earlier run in place.
   if (quitRequested == 0 && !startedGame_.empty() && FormatCompleteSave(game) != startedGame_ &&
-      !WriteAutosave(game)) {
+      !GameIsInASave(game) && !WriteAutosave(game)) {
     // The quit goes on: the player asked to leave, and the debug output and the terminal say what failed.
-    const std::u16string line =
-        u"Autosave: " + game.folders.Written(kAutosavePath) + u" could not be written\n";
-    WriteDebugOutput(line);
-    std::fputs(Utf16ToUtf8(line).c_str(), stderr);
+    const std::string path = Utf16ToUtf8(game.folders.Written(kAutosavePath));
+    WriteDebugOutput(Utf8ToUtf16("Autosave: " + path + " could not be written\n"));
+    TellPlayer("the autosave could not be written to " + path);
   }
   quitRequested = 1;
 }

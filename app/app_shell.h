@@ -46,8 +46,8 @@ struct AppShell {
   void PumpMessages();
   // One tick of the loop: draws a frame, or recovers a lost device. Returns quitRequested.
   bool FrameTick();
-  // Escape, a close or the end of the window: writes the autosave, then sets quitRequested. Only the
-  // first request of a run saves.
+  // Escape, a close or the end of the window: writes the autosave when the game holds play that no
+  // save keeps, then sets quitRequested. Only the first request of a run saves.
   void RequestQuit();
   // Pumps and ticks until a tick finds quitRequested set.
   void RunMainLoop();
@@ -63,7 +63,7 @@ struct AppShell {
  private:
   SystemServices* previousServices_ = nullptr;
   // The game as start-up left it, empty until it is loaded: a run that quits with the game still so has
-  // nothing to keep, and leaves the autosave of an earlier run in place.
+  // nothing to keep.
   std::string startedGame_;
 };
 

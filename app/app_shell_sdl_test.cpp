@@ -7,6 +7,7 @@
 #include "app/app_shell.h"
 #include "platform/sdl_window_system.h"
 #include "platform/system_services.h"
+#include "player/scene_id.h"
 
 namespace {
 
@@ -39,6 +40,86 @@ TEST(AppShellSdlTest, ALostRendererRunsTheRecoveryAndEscapeEndsTheGame) {
     EXPECT_EQ(shell.quitRequested, 1);
     EXPECT_EQ(shell.Exit(), -1);
   }
+  unsetenv("SDL_VIDEODRIVER");
+}
+
+TEST(AppShellSdlTest, EnterTwiceBringsTheWindowBackWhereThePlayerMovedIt) {
+  setenv("SDL_VIDEODRIVER", "dummy", 1);
+  {
+    SdlWindowSystem windows;
+    AppShell shell(windows);
+    ASSERT_TRUE(shell.StartUp());
+    SDL_Window* native = windows.NativeWindow(shell.window);
+    const auto push = [&](SDL_Event event) {
+      SDL_PushEvent(&event);
+      shell.PumpMessages();
+      shell.FrameTick();
+    };
+    SDL_SetWindowPosition(native, 100, 80);
+    SDL_Event moved{};
+    moved.type = SDL_WINDOWEVENT;
+    moved.window.event = SDL_WINDOWEVENT_MOVED;
+    moved.window.windowID = SDL_GetWindowID(native);
+    moved.window.data1 = 100;
+    moved.window.data2 = 80;
+    push(moved);
+    SDL_Event enter{};
+    enter.type = SDL_KEYDOWN;
+    enter.key.windowID = SDL_GetWindowID(native);
+    enter.key.keysym.sym = SDLK_RETURN;
+    push(enter);
+    EXPECT_EQ(shell.presentParams.windowed, 0);
+    push(enter);
+    EXPECT_EQ(shell.presentParams.windowed, 1);
+    int x = 0;
+    int y = 0;
+    SDL_GetWindowPosition(native, &x, &y);
+    EXPECT_EQ(x, 100);
+    EXPECT_EQ(y, 80);
+    int width = 0;
+    int height = 0;
+    SDL_GetWindowSize(native, &width, &height);
+    EXPECT_EQ(width, 800);
+    EXPECT_EQ(height, 600);
+    EXPECT_EQ(shell.Exit(), -1);
+  }
+  unsetenv("SDL_VIDEODRIVER");
+}
+
+TEST(AppShellSdlTest, AControllerPlaysTheGameAsTheKeyboardDoes) {
+  setenv("SDL_VIDEODRIVER", "dummy", 1);
+  setenv("SDL_JOYSTICK_ALLOW_BACKGROUND_EVENTS", "1", 1);  // no window has the focus on this driver
+  {
+    SdlWindowSystem windows;
+    AppShell shell(windows);
+    ASSERT_TRUE(shell.StartUp());
+    const int index = SDL_JoystickAttachVirtual(SDL_JOYSTICK_TYPE_GAMECONTROLLER, SDL_CONTROLLER_AXIS_MAX,
+                                                SDL_CONTROLLER_BUTTON_MAX, 0);
+    SDL_Joystick* pad = SDL_JoystickOpen(index);
+    ASSERT_NE(pad, nullptr) << SDL_GetError();
+    const auto press = [&](SDL_GameControllerButton button) {
+      for (const Uint8 state : {1, 0}) {
+        SDL_JoystickSetVirtualButton(pad, button, state);
+        shell.PumpMessages();
+        shell.FrameTick();
+      }
+    };
+    shell.PumpMessages();
+    press(SDL_CONTROLLER_BUTTON_DPAD_DOWN);
+    EXPECT_EQ(shell.game.townCursor, 1);
+    press(SDL_CONTROLLER_BUTTON_START);
+    EXPECT_EQ(shell.presentParams.windowed, 0);
+    press(SDL_CONTROLLER_BUTTON_START);
+    EXPECT_EQ(shell.presentParams.windowed, 1);
+    press(SDL_CONTROLLER_BUTTON_BACK);
+    press(SDL_CONTROLLER_BUTTON_GUIDE);
+    EXPECT_EQ(shell.quitRequested, 0);
+    press(SDL_CONTROLLER_BUTTON_A);  // Z on the second row: the trading post
+    EXPECT_EQ(shell.game.scene, kSceneTradingPost);
+    SDL_JoystickClose(pad);
+    EXPECT_EQ(shell.Exit(), -1);
+  }
+  unsetenv("SDL_JOYSTICK_ALLOW_BACKGROUND_EVENTS");
   unsetenv("SDL_VIDEODRIVER");
 }
 

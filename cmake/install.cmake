@@ -40,8 +40,9 @@ endforeach()
 install(FILES ${CMAKE_BINARY_DIR}/dist/komorebiya.6.gz DESTINATION share/man/man6)
 install(FILES dist/copyright ${CMAKE_BINARY_DIR}/dist/changelog.gz DESTINATION share/doc/komorebiya)
 
-# The Debian package: dependencies from the libraries the game links (dpkg-shlibdeps), and the font
-# the text is drawn in (fontconfig's match for the game's font request).
+# The Debian package: dependencies from the libraries the game links (dpkg-shlibdeps), the font the
+# text is drawn in (fontconfig's match for the game's font request), and the plugin that draws the
+# window's title bar on Wayland compositors that leave it to the program (SDL loads it at run time).
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME komorebiya)
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
@@ -63,7 +64,7 @@ set(CPACK_DEBIAN_PACKAGE_SECTION games)
 set(CPACK_PRE_BUILD_SCRIPTS ${CMAKE_SOURCE_DIR}/cmake/deb_games_folder.cmake)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-set(CPACK_DEBIAN_PACKAGE_DEPENDS fonts-ipafont-gothic)
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-ipafont-gothic, libdecor-0-plugin-1-cairo")
 # Only the game goes into the package, whatever else the build makes.
 set(CPACK_INSTALL_CMAKE_PROJECTS "${CMAKE_BINARY_DIR};${PROJECT_NAME};ALL;/")
 include(CPack)

@@ -265,6 +265,10 @@ SavedGame CaptureSavedGame(const Game& game) {
   return saved;
 }
 
+bool SameGame(const SavedGame& a, const SavedGame& b) {
+  return a.player == b.player && a.randomState == b.randomState && a.items == b.items;
+}
+
 std::string FormatCompleteSave(const Game& game, const ItemSaveStamp& itemSave) {
   const SavedGame saved = CaptureSavedGame(game);
   std::string out;

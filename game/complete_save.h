@@ -34,6 +34,8 @@ struct SavedItem {
   int32_t id = 0;
   int32_t owned = 0;
   int32_t marketStock = 0;
+
+  bool operator==(const SavedItem&) const = default;
 };
 
 struct SavedGame {
@@ -56,6 +58,8 @@ enum class SaveReadResult {
 
 // The game's state as the complete save keeps it.
 SavedGame CaptureSavedGame(const Game& game);
+// True when both hold the same game: player, random generator and rows (the stamp aside).
+bool SameGame(const SavedGame& a, const SavedGame& b);
 // The save's text; itemSave is the stamp of the item save written with it, if any.
 std::string FormatCompleteSave(const Game& game, const ItemSaveStamp& itemSave = {});
 // Reads and checks a whole file's text; out is filled only when the result is Ok.

@@ -402,4 +402,60 @@ TEST_F(CompleteSaveTest, AVersion1SaveStillLoads) {
   EXPECT_EQ(debug.Text().find(u"not the item save"), std::u16string::npos) << "nothing to compare with";
 }
 
+// The load list offers the autosave under the player's save when there is one; Up and Down move
+// between the two and Z loads the chosen one as it loads the player's save.
+TEST_F(CompleteSaveTest, TheLoadListOffersTheAutosaveUnderThePlayersSave) {
+  EnterSaveScene();
+  Press({kKeyZ, kKeyZ});  // the player's save
+  const std::string playersGame = DumpGame(*game_);
+  Press({kKeyDown, kKeyZ, kKeyDown});
+  EXPECT_EQ(game_->saveLoad.autosave, SaveSlotView::None);
+  EXPECT_EQ(game_->saveLoad.slotRow, 0) << "one entry: nothing to move to";
+  Press({kKeyX});
+
+  game_->player.day = 27;
+  game_->player.money = 4321;
+  game_->items[8].owned = 40;
+  GameRandom();
+  ASSERT_TRUE(WriteAutosave(*game_));
+  const std::string autosaved = DumpGame(*game_);
+  game_->player.money = 1;
+  game_->items[8].owned = 0;
+  DisturbTheOtherScenes();
+
+  game_->saveLoad.actionRow = 0;
+  Press({kKeyZ});
+  EXPECT_EQ(game_->saveLoad.autosave, SaveSlotView::None) << "the save list has only the player's save";
+  Press({kKeyX, kKeyDown, kKeyZ});
+  EXPECT_EQ(game_->saveLoad.slot, SaveSlotView::Saved);
+  EXPECT_EQ(game_->saveLoad.autosave, SaveSlotView::Saved);
+  EXPECT_EQ(game_->saveLoad.autosaveMonth, 1u);
+  EXPECT_EQ(game_->saveLoad.autosaveDay, 27u);
+  EXPECT_EQ(game_->saveLoad.autosaveMoney, 4321u);
+  Press({kKeyDown});
+  EXPECT_EQ(game_->saveLoad.slotRow, 1);
+  Press({kKeyDown});
+  EXPECT_EQ(game_->saveLoad.slotRow, 0);
+  Press({kKeyUp});
+  EXPECT_EQ(game_->saveLoad.slotRow, 1);
+  DebugCapture debug;
+  Press({kKeyZ});
+  EXPECT_EQ(game_->saveLoad.message, u"ロードしました。");
+  EXPECT_EQ(game_->saveLoad.slotRow, 0);
+  EXPECT_EQ(DumpGame(*game_), autosaved);
+  EXPECT_EQ(debug.Text().find(u"not the item save"), std::u16string::npos) << "no item save goes with it";
+
+  // The first entry is still the player's save.
+  Press({kKeyZ, kKeyZ});
+  EXPECT_EQ(DumpGame(*game_), playersGame);
+
+  // A damaged autosave is listed as such and refused like any damaged save.
+  WriteBytes("Data/komorebiya_autosave.txt", "KOMOREBIYA GAME SAVE\nversion 2\n");
+  Press({kKeyZ});
+  EXPECT_EQ(game_->saveLoad.autosave, SaveSlotView::Unreadable);
+  Press({kKeyDown, kKeyZ});
+  EXPECT_EQ(game_->saveLoad.message, u"セーブデータが途中で切れています。");
+  EXPECT_EQ(DumpGame(*game_), playersGame);
+}
+
 }  // namespace

@@ -4,8 +4,6 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <cstdio>
-
 #include "game/complete_save.h"
 #include "game/game.h"
 #include "game/save_load_file.h"
@@ -230,6 +228,17 @@ bool WriteAutosave(const Game& game) {
   PendingFile autosave;
   return autosave.Open(game.folders.Written(kAutosavePath)) && autosave.Write(FormatCompleteSave(game)) &&
          autosave.Commit();
+}
+
+bool GameIsInASave(const Game& game) {
+  const SavedGame now = CaptureSavedGame(game);
+  for (const char16_t* path : {kCompleteSavePath, kAutosavePath}) {
+    SavedGame saved;
+    if (ReadCompleteSave(game.folders.Written(path), saved) == SaveReadResult::Ok && SameGame(saved, now)) {
+      return true;
+    }
+  }
+  return false;
 }
 
 void SaveLoadRender(Canvas& canvas, const SaveLoadState& state) {

@@ -26,6 +26,8 @@ void SaveLoadRender(Canvas& canvas, const SaveLoadState& state);
 // The game as a complete save in the autosave file (in the folder the game writes to), replaced whole or not
 // at all; the player's own save is not touched. False when it could not be written.
 bool WriteAutosave(const Game& game);
+// True when the player's save or the autosave already holds the game as it is now.
+bool GameIsInASave(const Game& game);
 // The enter hook: reports which of the ten slot files exist and writes the marker file, both in the
 // folder the game writes to.
 void SaveLoadEnter(const GameFolders& folders = {});

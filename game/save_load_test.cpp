@@ -253,6 +253,22 @@ TEST(SaveLoadRenderTest, ShowsTheChoiceTheListEntryAndTheOutcome) {
   EXPECT_TRUE(frame.HasInk({440, 200, 500, 224}));
   EXPECT_FALSE(frame.HasInk({50, 225, 520, 500})) << "one entry only";
 
+  // With an autosave, its entry is the row under the player's save, whichever row is highlighted.
+  state.autosave = SaveSlotView::Saved;
+  state.autosaveMonth = 3;
+  state.autosaveDay = 1;
+  state.autosaveMoney = 5;
+  state.slotRow = 1;
+  frame.Draw();
+  EXPECT_EQ(frame.Pixel(30, 225 + 16), kListBarColour);
+  EXPECT_TRUE(frame.HasInk({50, 200, 120, 224})) << "the player's save stays on the first row";
+  EXPECT_TRUE(frame.HasInk({50, 225, 150, 249})) << "自動セーブ";
+  EXPECT_TRUE(frame.HasInk({300, 225, 350, 249})) << "its date";
+  EXPECT_TRUE(frame.HasInk({470, 225, 500, 249})) << "its money";
+  EXPECT_FALSE(frame.HasInk({50, 250, 520, 500})) << "two entries only";
+  state.autosave = SaveSlotView::None;
+  state.slotRow = 0;
+
   state.slot = SaveSlotView::None;
   frame.Draw();
   EXPECT_TRUE(frame.HasInk({50, 200, 200, 224}));

@@ -28,12 +28,12 @@ ItemSaveStamp StampOf(std::string_view itemSaveBytes) {
 }
 
 ItemSaveStamp StampOfFile(std::u16string_view path) {
-  // Read in pieces: the item save holds whole descriptions and may be large.
   int fd = -1;
   if (OpenReadableFile(path, fd) != FileOpening::Opened) return {};
+  // Read in pieces: the item save holds whole descriptions and may be large.
   ItemSaveStamp stamp = StampOf({});
   char buffer[65536];
-  while (stamp.present) {
+  for (;;) {
     const ssize_t got = ::read(fd, buffer, sizeof buffer);
     if (got < 0 && errno == EINTR) continue;
     if (got < 0) stamp = {};

@@ -8,11 +8,17 @@
 #include <string>
 #include <thread>
 
+#include "platform/keyboard_repeat.h"
+#include "platform/sdl_full_screen.h"
+#include "platform/sdl_game_controller.h"
 #include "platform/sdl_presentation.h"
 #include "platform/utf.h"
 #include "player/key_codes.h"
 
 namespace {
+
+// The Wayland app id: the name of the game's desktop entry.
+constexpr char kWaylandAppId[] = "komorebiya";
 
 constexpr char kNoDisplayLine[] =
     "cannot start the display: no X11 or Wayland display found (is DISPLAY set?)";
@@ -20,6 +26,12 @@ constexpr char kNoDisplayLine[] =
 bool IsSet(const char* variable) {
   const char* value = std::getenv(variable);
   return value != nullptr && *value != '\0';
+}
+
+// On Wayland the title bar drawn by libdecor shows whether the window has the focus; its new look
+// reaches the screen only with the window's next frame.
+bool IsFocusEvent(uint8_t windowEvent) {
+  return windowEvent == SDL_WINDOWEVENT_FOCUS_GAINED || windowEvent == SDL_WINDOWEVENT_FOCUS_LOST;
 }
 
 // The virtual-key code of an SDL key, or 0 for a key the game has no code for.
@@ -76,14 +88,18 @@ SdlWindowSystem::~SdlWindowSystem() {
     if (native.sdlWindow != nullptr) SDL_DestroyWindow(native.sdlWindow);
   }
   natives_.clear();
+  CloseGameControllers(controllers_);
   // SDL_Quit also ends what video started behind the scenes (the session bus connection among them).
   if (videoStarted_) SDL_Quit();
 }
 
 bool SdlWindowSystem::StartBackend(const WindowClass& windowClass) {
-  // The X11 window class is read when the video subsystem starts.
+  // The X11 window class and the Wayland app id are read when the video subsystem starts.
   const std::string className = Utf16ToUtf8(windowClass.className);
   setenv("SDL_VIDEO_X11_WMCLASS", className.c_str(), 1);
+  setenv("SDL_VIDEO_WAYLAND_WMCLASS", kWaylandAppId, 1);
+  // SDL turns SIGTERM and SIGINT into its quit event unless told not to; the game relies on that.
+  SDL_SetHintWithPriority(SDL_HINT_NO_SIGNAL_HANDLERS, "0", SDL_HINT_OVERRIDE);
   SDL_SetHint(SDL_HINT_APP_NAME, className.c_str());
   SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
   // Full screen scales the frame by a fraction; smooth it rather than repeat pixels unevenly.
@@ -106,7 +122,10 @@ bool SdlWindowSystem::StartBackend(const WindowClass& windowClass) {
     return false;
   }
   SDL_StopTextInput();
+  // Without controllers the game is still played from the keyboard.
+  StartGameControllers(controllers_);
   videoStarted_ = true;
+  onWayland_ = driver == "wayland";
   return true;
 }
 
@@ -125,6 +144,7 @@ bool SdlWindowSystem::ShowNewWindow(PlatformWindow& window) {
   Native native;
   native.window = &window;
   native.sdlWindow = sdlWindow;
+  controllers_.keys.timing = KeyboardRepeat(sdlWindow);
   if (!MakeRenderer(native)) {
     SDL_DestroyWindow(sdlWindow);
     return false;
@@ -142,19 +162,33 @@ void SdlWindowSystem::RemoveWindow(PlatformWindow& window) {
 }
 
 void SdlWindowSystem::WindowChanged(PlatformWindow& window) {
-  // Full screen needs nothing special: its frame already covers the display and has no border.
   Native* native = FindNative(&window);
   if (native == nullptr) return;
+  native->pacing.repaintDue = true;
+  if (IsFullScreenStyle(window.appliedStyle)) {
+    // Nothing moves a full-screen window; the window manager's full screen is taken where there is one,
+    // and a borderless window over the display where the request has no effect.
+    if (native->fullScreen != FullScreenWay::kNone) return;
+    if (EnterManagedFullScreen(native->sdlWindow)) {
+      native->fullScreen = FullScreenWay::kManaged;
+      return;
+    }
+    native->fullScreen = FullScreenWay::kCovering;
+  } else if (native->fullScreen != FullScreenWay::kNone) {
+    if (native->fullScreen == FullScreenWay::kManaged) SDL_SetWindowFullscreen(native->sdlWindow, 0);
+    native->fullScreen = FullScreenWay::kNone;
+  }
   GfxRect client{};
   GetClientRectOnScreen(&window, &client);
   const bool bordered = (window.appliedStyle & kStyleCaption) == kStyleCaption;
   SDL_SetWindowBordered(native->sdlWindow, bordered ? SDL_TRUE : SDL_FALSE);
   SDL_SetWindowSize(native->sdlWindow, client.right - client.left, client.bottom - client.top);
   SDL_SetWindowPosition(native->sdlWindow, client.left, client.top);
-  native->pacing.repaintDue = true;
 }
 
 void SdlWindowSystem::CollectInput() {
+  const uint64_t now = SDL_GetTicks64();
+  std::vector<PadKeyEvent> padKeys;
   SDL_Event event;
   while (SDL_PollEvent(&event) != 0) {
     switch (event.type) {
@@ -166,7 +200,14 @@ void SdlWindowSystem::CollectInput() {
           if (Native* native = FindNativeById(event.window.windowID)) {
             PostMessage(native->window, kMsgClose, 0, 0);
           }
-        } else if (WindowEventNeedsRepaint(event.window.event)) {
+        } else if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
+          ReleasePad(controllers_.keys, kAllPads, &padKeys);  // as SDL lets go of the keyboard's keys
+        } else if (event.window.event == SDL_WINDOWEVENT_MOVED) {
+          if (Native* native = FindNativeById(event.window.windowID)) {
+            NoteMoved(*native, event.window.data1, event.window.data2);
+          }
+        } else if (WindowEventNeedsRepaint(event.window.event) ||
+                   (onWayland_ && IsFocusEvent(event.window.event))) {
           if (Native* native = FindNativeById(event.window.windowID)) {
             native->pacing.repaintDue = true;
             native->pacing.interval = WindowRefreshInterval(native->sdlWindow);
@@ -189,9 +230,18 @@ void SdlWindowSystem::CollectInput() {
         }
         break;
       default:
+        HandleControllerEvent(controllers_, event, now, &padKeys);
         break;
     }
   }
+  // A controller's keys go where the keyboard's go, the same way.
+  RepeatPadKeys(controllers_.keys, now, &padKeys);
+  if (padKeys.empty()) return;
+  SDL_Window* focused = SDL_GetKeyboardFocus();
+  Native* target = focused != nullptr ? FindNativeById(SDL_GetWindowID(focused)) : nullptr;
+  if (target == nullptr && !natives_.empty()) target = &natives_.front();
+  if (target == nullptr) return;
+  for (const PadKeyEvent& key : padKeys) PostKey(target->window, key.key, key.down, key.repeat);
 }
 
 bool SdlWindowSystem::PresentFrame(WindowHandle window, const uint32_t* pixels, int32_t width, int32_t height,
@@ -274,6 +324,16 @@ void SdlWindowSystem::DisplaySize(int32_t* width, int32_t* height) {
   if (videoStarted_) SDL_GetDisplayBounds(0, &bounds);
   *width = bounds.w;
   *height = bounds.h;
+}
+
+void SdlWindowSystem::NoteMoved(Native& native, int32_t clientLeft, int32_t clientTop) {
+  // A full-screen window's frame is the display's; the window-mode frame it comes back to is the shell's.
+  PlatformWindow& window = *native.window;
+  if (native.fullScreen != FullScreenWay::kNone || IsFullScreenStyle(window.appliedStyle)) return;
+  GfxRect client{};
+  GetClientRect(&window, &client);
+  window.frame = OuterRectForClient(
+      {clientLeft, clientTop, clientLeft + client.right, clientTop + client.bottom}, window.appliedStyle);
 }
 
 SDL_Window* SdlWindowSystem::NativeWindow(WindowHandle window) {

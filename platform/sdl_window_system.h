@@ -1,10 +1,21 @@
-// The SDL2 backend, for players: real windows, the keyboard, SDL's message boxes and presentation
-// through an SDL renderer.
+// The SDL2 backend, for players: real windows, the keyboard, game controllers, SDL's message boxes
+// and presentation through an SDL renderer, on SDL's X11 and Wayland video drivers.
 //
-// The window class name becomes the X11 WM_CLASS of the windows. A full-screen window (the pop-up
-// style alone) is a borderless window over its whole display, showing the back buffer scaled with its
-// aspect kept; the display mode never changes. A renderer whose device or targets were reset reports
-// the device lost at the next presentation and is made again.
+// A full-screen window (the pop-up style alone) asks the window manager for SDL's desktop full screen;
+// where the request has no effect (no window manager), it becomes a borderless window over its whole
+// display instead. Either way it shows the back buffer scaled with its aspect kept, and the display
+// mode never changes. Moves of a window, by the player or the window manager, move its frame, so that
+// the frame read on the way to full screen is where the window really was. A renderer whose device or
+// targets were reset reports the device lost at the next presentation and is made again.
+//
+// SIGTERM (what the desktop sends at logout) and SIGINT arrive as SDL's quit event, which posts a close
+// request to every window, as their close boxes would.
+//
+// Where the drivers differ: on X11 the window class name becomes the WM_CLASS of the windows. Wayland
+// has no window class; its windows carry the app id "komorebiya", the name of the desktop entry.
+// Wayland also gives a client no way to place its window or to learn where it is: the compositor
+// places it, and a window back from full screen is where the compositor puts it. Its title bar comes
+// from libdecor when the compositor draws none.
 //
 // Presentation keeps step with the display although the shell asks for immediate presentation: a
 // software device that presents faster than the display refreshes only burns power. A frame is shown
@@ -16,6 +27,7 @@
 #include <vector>
 
 #include "platform/present_pacing.h"
+#include "platform/sdl_game_controller.h"
 #include "platform/window_system.h"
 
 struct SDL_Window;
@@ -57,6 +69,8 @@ class SdlWindowSystem : public WindowSystem {
   void CollectInput() override;
 
  private:
+  enum class FullScreenWay { kNone, kManaged, kCovering };  // by the window manager, or by ourselves
+
   struct Native {
     PlatformWindow* window = nullptr;
     SDL_Window* sdlWindow = nullptr;
@@ -66,16 +80,21 @@ class SdlWindowSystem : public WindowSystem {
     int32_t textureHeight = 0;
     bool rendererLost = false;  // device or targets reset: report a lost device once
     bool rendererGone = false;  // device reset: the renderer must be made again
+    FullScreenWay fullScreen = FullScreenWay::kNone;
     PresentPacing pacing;
   };
 
   Native* FindNative(WindowHandle window);
   Native* FindNativeById(uint32_t windowId);
+  // The window manager or the player moved the window: its frame follows.
+  void NoteMoved(Native& native, int32_t clientLeft, int32_t clientTop);
   bool MakeRenderer(Native& native);
   void DropRenderer(Native& native);
   // Sleeps for wait, or less when input brings a message or asks for a window to be drawn again.
   void WaitUnlessInput(PaceClock::duration wait);
 
   bool videoStarted_ = false;
+  bool onWayland_ = false;
+  SdlGameControllers controllers_;
   std::vector<Native> natives_;
 };

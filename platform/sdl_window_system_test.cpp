@@ -5,6 +5,7 @@
 #include <SDL2/SDL.h>
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -204,6 +205,68 @@ TEST_F(SdlWindowSystemTest, FullScreenCoversTheDisplayAndComesBack) {
   SDL_GetWindowPosition(native, &x, &y);
   EXPECT_EQ(x, 40 - outer.left);
   EXPECT_EQ(y, 30 - outer.top);
+}
+
+TEST_F(SdlWindowSystemTest, TheFrameFollowsMovesExceptInFullScreen) {
+  const auto moved = [&](int32_t x, int32_t y) {
+    SDL_Event event{};
+    event.type = SDL_WINDOWEVENT;
+    event.window.event = SDL_WINDOWEVENT_MOVED;
+    event.window.windowID = SDL_GetWindowID(native);
+    event.window.data1 = x;
+    event.window.data2 = y;
+    SDL_PushEvent(&event);
+    Drain();
+  };
+  const auto frame = [&] {
+    GfxRect rect{};
+    windows->GetWindowFrame(window, &rect);
+    return rect;
+  };
+  moved(100, 80);
+  const GfxRect expected = WindowSystem::OuterRectForClient({100, 80, 900, 680}, kStyleGameWindow);
+  EXPECT_EQ(frame().left, expected.left);
+  EXPECT_EQ(frame().top, expected.top);
+  EXPECT_EQ(frame().right, expected.right);
+  EXPECT_EQ(frame().bottom, expected.bottom);
+  GfxRect client{};
+  windows->GetClientRectOnScreen(window, &client);
+  EXPECT_EQ(client.left, 100);
+  EXPECT_EQ(client.top, 80);
+
+  windows->SetWindowStyle(window, kStylePopup);
+  windows->SetWindowPos(window, 0, 0, 0, 0, kPosFrameChanged | kPosNoZOrder | kPosNoMove | kPosNoSize);
+  moved(0, 0);  // what a window manager reports for full screen
+  moved(7, 9);
+  int32_t displayWidth = 0;
+  int32_t displayHeight = 0;
+  windows->DisplaySize(&displayWidth, &displayHeight);
+  EXPECT_EQ(frame().left, 0);
+  EXPECT_EQ(frame().right, displayWidth);
+  EXPECT_EQ(frame().bottom, displayHeight);
+}
+
+TEST(SdlWindowSystemSignalTest, TerminationAndInterruptAreCloseRequests) {
+  setenv("SDL_VIDEODRIVER", "dummy", 1);
+  setenv("SDL_NO_SIGNAL_HANDLERS", "1", 1);  // the game keeps its handlers whatever the environment says
+  for (const int signalNumber : {SIGTERM, SIGINT}) {
+    std::signal(signalNumber, SIG_DFL);  // a shell may start a program with SIGINT ignored
+    SdlWindowSystem windows;
+    WindowClass windowClass;
+    windowClass.procedure = &PlainProc;
+    windowClass.className = u"BrindlewoodGame";
+    ASSERT_TRUE(windows.RegisterWindowClass(windowClass));
+    WindowHandle window =
+        windows.CreateWindow(u"BrindlewoodGame", u"こもれびや", kStyleGameWindow, 0, 0, 806, 629, nullptr);
+    ASSERT_NE(window, nullptr);
+    std::raise(signalNumber);
+    WindowMessage message;
+    ASSERT_TRUE(windows.PeekMessage(&message)) << signalNumber;
+    EXPECT_EQ(message.message, kMsgClose);
+    EXPECT_EQ(message.window, window);
+  }
+  unsetenv("SDL_NO_SIGNAL_HANDLERS");
+  unsetenv("SDL_VIDEODRIVER");
 }
 
 TEST(LetterboxTest, KeepsTheAspectAndCentres) {

@@ -26,6 +26,8 @@ struct PlayerState {
   std::array<int32_t, kHallStockSize> hallStock{};
   int32_t auctionItem = 0;
 
+  bool operator==(const PlayerState&) const = default;
+
   // Sets every field to its start value: month 1, day 15, 1099 days left, 20000 G, the prize list.
   void Initialize();
   // Moves the calendar forward by days (at least 1); a month change clears the monthly values and sets

@@ -23,7 +23,8 @@ deb=${debs[0]}
 [ -s "$deb" ] || fail "no .deb: $(cat "$work/cpack.log")"
 
 depends=$(dpkg-deb -f "$deb" Depends)
-for package in fonts-ipafont-gothic libsdl2-2.0-0 libfreetype6 libfontconfig1 libpng16-16 libc6; do
+for package in fonts-ipafont-gothic libdecor-0-plugin-1-cairo libsdl2-2.0-0 libx11-6 libfreetype6 libfontconfig1 \
+  libpng16-16 libc6; do
   [[ ", $depends," == *", $package"[\ ,]* ]] || fail "Depends has no $package: $depends"
 done
 [ "$(dpkg-deb -f "$deb" Section)" = games ] || fail "section $(dpkg-deb -f "$deb" Section)"

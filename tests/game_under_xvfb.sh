@@ -1,58 +1,32 @@
 #!/usr/bin/env bash
 # The real game on its own X server: the window's title, class and client size, a screenshot that
-# shows the clear colour, Enter to full screen and back, and Escape ending the game with status 255.
-# Argument 1: the build directory.
+# shows the clear colour, the window moved by the player, Enter to full screen over the whole display
+# (letterboxed) and back to an 800x600 window where it was moved to, Escape ending the game with status
+# 255, and a SIGTERM ending it the same way.
+# Argument 1: the build directory. Argument 2: "openbox" to run a window manager, which then makes the
+# full screen; without one, the game covers the display with a borderless window itself.
 set -euo pipefail
 
-build_dir=$(cd "${1:?usage: game_under_xvfb.sh BUILD_DIR}" && pwd)
+build_dir=$(cd "${1:?usage: game_under_xvfb.sh BUILD_DIR [openbox]}" && pwd)
+window_manager=${2:-none}
 game="$build_dir/komorebiya"
-work=$(mktemp -d)
-xvfb_pid=""
-game_pid=""
+source "$(dirname "$0")/support/display_session.sh"
 
-cleanup() {
-  [ -n "$game_pid" ] && kill "$game_pid" 2>/dev/null || true
-  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null || true
-  wait 2>/dev/null || true
-  rm -rf "$work"
-}
-trap cleanup EXIT
-
-fail() {
-  echo "FAIL: $*" >&2
-  exit 1
-}
-
-# A server of our own on a free display number, chosen by the server itself.
 screen_width=1280
 screen_height=1024
-Xvfb -displayfd 3 -screen 0 "${screen_width}x${screen_height}x24" -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
-xvfb_pid=$!
-for _ in $(seq 100); do
-  [ -s "$work/display" ] && break
-  sleep 0.1
-done
-[ -s "$work/display" ] || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
-export DISPLAY=":$(head -n1 "$work/display")"
+start_xvfb "$screen_width" "$screen_height"
+[ "$window_manager" = openbox ] && start_openbox
 
-# A copy of the game runs as a build in an empty tree (it finds its Data/ beside its executable): with
-# no pictures to draw, the screen is the clear colour but for the status lines.
-# In a sanitizer build the leak check stays off for this run: the desktop libraries under SDL keep their
-# session data for the life of the process, and the game's own objects are checked by the shell tests.
-export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
-mkdir "$work/build"
-cp "$game" "$work/build/komorebiya"
-(cd "$work" && exec "$work/build/komorebiya") >"$work/game.log" 2>&1 &
-game_pid=$!
-
+start_game
 window=$(timeout 20 xdotool search --sync --onlyvisible --class '^BrindlewoodGame$' | head -n1) ||
-  fail "no window of class BrindlewoodGame appeared; game output: $(cat "$work/game.log")"
+  fail "no window of class BrindlewoodGame appeared; game output: $(cat "$session_work/game.log")"
 
 title=$(xdotool getwindowname "$window")
 [ "$title" = "こもれびや" ] || fail "window title is '$title'"
 xprop -id "$window" WM_CLASS | grep -q '"BrindlewoodGame"' || fail "WM_CLASS is $(xprop -id "$window" WM_CLASS)"
 
 geometry() { xwininfo -id "$window" | awk -v key="$1" '$0 ~ key {print $NF}'; }
+position() { echo "$(geometry 'Absolute upper-left X:'),$(geometry 'Absolute upper-left Y:')"; }
 wait_for_size() {
   for _ in $(seq 150); do
     [ "$(geometry 'Width:')" = "$1" ] && [ "$(geometry 'Height:')" = "$2" ] && return 0
@@ -60,17 +34,13 @@ wait_for_size() {
   done
   fail "window is $(geometry 'Width:')x$(geometry 'Height:'), expected $1x$2"
 }
+full_screen_state() { xprop -id "$window" _NET_WM_STATE | grep -c _NET_WM_STATE_FULLSCREEN || true; }
 wait_for_size 800 600
-left=$(geometry 'Absolute upper-left X:')
-top=$(geometry 'Absolute upper-left Y:')
 
 # The frame on screen: the clear colour 0xFF8080FF (red 128, green 128, blue 255) nearly everywhere.
-shot="$work/shot.png"
-clear_pixels() {
-  convert "$shot" -format %c histogram:info:- | awk '/#8080FF/ {sub(":", "", $1); print $1}'
-}
+shot="$session_work/shot.png"
 for _ in $(seq 100); do
-  import -window "$window" "$shot" 2>/dev/null && [ "$(clear_pixels)" -ge 432000 ] 2>/dev/null && break
+  import -window "$window" "$shot" 2>/dev/null && [ "$(clear_pixels "$shot")" -ge 432000 ] && break
   sleep 0.1
 done
 [ -s "$shot" ] || fail "no screenshot"
@@ -79,23 +49,60 @@ for pixel in 400,300 10,590 790,590 10,10; do
   colour=$(convert "$shot" -format "%[hex:p{$pixel}]" info:)
   [ "$colour" = "8080FF" ] || fail "pixel $pixel is $colour, expected the clear colour 8080FF"
 done
-[ "$(clear_pixels)" -ge 432000 ] || fail "only $(clear_pixels) of 480000 pixels have the clear colour"
+[ "$(clear_pixels "$shot")" -ge 432000 ] || fail "only $(clear_pixels "$shot") of 480000 pixels have the clear colour"
+
+# The player moves the window; where it really went is where it must come back to.
+created=$(position)
+xdotool windowmove "$window" 100 80
+for _ in $(seq 100); do
+  [ "$(position)" != "$created" ] && break
+  sleep 0.1
+done
+moved=$(position)
+[ "$moved" != "$created" ] || fail "the window did not move from $created"
 
 # Keys go through the keyboard, to the focused window, as a player's would.
 timeout 10 xdotool windowfocus --sync "$window" || fail "the window cannot take the keyboard focus"
 
-# Enter: full screen over the whole display; Enter again: back where it was at 800x600.
+# Enter: full screen over the whole display, the frame letterboxed (800x600 scaled to 1280x960, black
+# bars of 32 rows above and below); made by the window manager where there is one.
 xdotool key Return
 wait_for_size "$screen_width" "$screen_height"
+[ "$(position)" = "0,0" ] || fail "full screen window is at $(position)"
+if [ "$window_manager" = openbox ]; then
+  [ "$(full_screen_state)" = 1 ] || fail "the window manager was not asked: $(xprop -id "$window" _NET_WM_STATE)"
+else
+  [ "$(full_screen_state)" = 0 ] || fail "full screen state set without a window manager"
+fi
+screen="$session_work/screen.png"
+for _ in $(seq 100); do
+  import -window root "$screen" 2>/dev/null && [ "$(clear_pixels "$screen")" -ge 1100000 ] && break
+  sleep 0.1
+done
+[ "$(clear_pixels "$screen")" -ge 1100000 ] || fail "only $(clear_pixels "$screen") pixels of the full screen are the clear colour"
+for check in 640,10=000000 640,1013=000000 10,512=8080FF 1270,512=8080FF; do
+  pixel=${check%=*}
+  colour=$(convert "$screen" -format "%[hex:p{$pixel}]" info:)
+  [ "$colour" = "${check#*=}" ] || fail "full screen pixel $pixel is $colour, expected ${check#*=}"
+done
+
+# Enter again: back at 800x600, where the player had moved it.
 xdotool key Return
 wait_for_size 800 600
-[ "$(geometry 'Absolute upper-left X:')" = "$left" ] && [ "$(geometry 'Absolute upper-left Y:')" = "$top" ] ||
-  fail "window came back at $(geometry 'Absolute upper-left X:'),$(geometry 'Absolute upper-left Y:'), was at $left,$top"
+for _ in $(seq 50); do
+  [ "$(position)" = "$moved" ] && break
+  sleep 0.1
+done
+[ "$(position)" = "$moved" ] || fail "window came back at $(position), was moved to $moved"
+[ "$(full_screen_state)" = 0 ] || fail "still in the window manager's full screen"
 
 xdotool key Escape
-status=0
-timeout 20 tail --pid="$game_pid" -f /dev/null || fail "the game did not end after Escape"
-wait "$game_pid" || status=$?
-game_pid=""
-[ "$status" -eq 255 ] || fail "exit status $status, expected 255; game output: $(cat "$work/game.log")"
-echo "ok: window, screenshot, full screen and back, Escape with status 255"
+expect_game_end Escape
+
+# What the desktop sends at logout ends the game as closing its window does.
+start_game
+timeout 20 xdotool search --sync --onlyvisible --class '^BrindlewoodGame$' >/dev/null ||
+  fail "no window the second time; game output: $(cat "$session_work/game.log")"
+kill -TERM "$game_pid"
+expect_game_end SIGTERM
+echo "ok ($window_manager): window, screenshot, moved, full screen and back to where it was moved, Escape and SIGTERM with status 255"

@@ -37,7 +37,19 @@ grep -q "<launchable type=\"desktop-id\">$(basename "${desktop[0]}")</launchable
   fail "the metadata does not launch $(basename "${desktop[0]}")"
 grep -qx 'Icon=komorebiya' "${desktop[0]}" || fail "the desktop entry names another icon"
 
+# A user's data folder that cannot be made is one line for the player (here before the one for the
+# missing display, which ends the game).
+touch "$work/not-a-folder"
+env -u DISPLAY -u WAYLAND_DISPLAY -u KOMOREBIYA_DEBUG XDG_DATA_HOME="$work/not-a-folder" \
+  ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0" "$prefix/bin/komorebiya" 2>"$work/no_folder.err" || true
+[ "$(head -n1 "$work/no_folder.err")" = \
+  "komorebiya: cannot make the folder for saves: $work/not-a-folder/komorebiya: Not a directory" ] ||
+  fail "with no folder for saves it said: $(cat "$work/no_folder.err")"
+
 expected_town "$build_dir/komorebiya-replay"
+# The metadata's screenshot of the town is the town as the game draws it now.
+[ "$(compare -metric AE assets/screenshots/town.png "$work/expected_town.png" null: 2>&1)" = 0 ] ||
+  fail "assets/screenshots/town.png is out of date: assets/take_screenshots.sh takes it again"
 start_own_x_server "$work" || fail "no X server"
 play_copy "$prefix/bin/komorebiya" "$work/expected_town.png"
 echo "ok: installed, validated, the town drawn from the installed data, the save in XDG_DATA_HOME"

@@ -5,12 +5,12 @@ set -euo pipefail
 packages=(
   build-essential cmake pkg-config
   libpng-dev zlib1g-dev
-  libsdl2-dev
+  libsdl2-dev libx11-dev libdecor-0-plugin-1-cairo
   libfreetype-dev libfontconfig-dev fonts-ipafont-gothic
   nlohmann-json3-dev
   python3
   libgtest-dev libgmock-dev libbenchmark-dev
-  xvfb xdotool x11-utils imagemagick
+  xvfb xdotool x11-utils imagemagick openbox weston
   desktop-file-utils appstream lintian
   clang libclang-rt-14-dev
 )

@@ -1,0 +1,86 @@
+#!/usr/bin/env bash
+# The same game binary on SDL's Wayland driver, in a Weston of its own (Weston's X11 backend in an Xvfb
+# of its own: its headless backend offers no seat, without which SDL cannot start): the window opens
+# with the title "こもれびや" and the app id "komorebiya", its frames reach the screen under a title
+# bar drawn by libdecor, Enter makes it cover the output and brings it back, and SIGTERM ends the game
+# with status 255.
+# Argument 1: the build directory.
+set -euo pipefail
+
+build_dir=$(cd "${1:?usage: game_under_weston.sh BUILD_DIR}" && pwd)
+game="$build_dir/komorebiya"
+source "$(dirname "$0")/support/display_session.sh"
+
+start_xvfb 1280 1024
+output_width=1024
+output_height=768
+export XDG_RUNTIME_DIR="$session_work/runtime"
+mkdir -m 700 "$XDG_RUNTIME_DIR"
+weston --backend=x11-backend.so --use-pixman --width="$output_width" --height="$output_height" \
+  --socket=wayland-game --idle-time=0 --no-config >"$session_work/weston.log" 2>&1 &
+session_pids+=($!)
+for _ in $(seq 150); do
+  [ -S "$XDG_RUNTIME_DIR/wayland-game" ] && xwininfo -root -children | grep -q 'Weston Compositor' && break
+  sleep 0.1
+done
+[ -S "$XDG_RUNTIME_DIR/wayland-game" ] || fail "Weston did not start: $(cat "$session_work/weston.log")"
+
+# The client's side of the protocol, as the Wayland library writes it, tells what the window asked for.
+start_game WAYLAND_DISPLAY=wayland-game SDL_VIDEODRIVER=wayland WAYLAND_DEBUG=client
+log="$session_work/game.log"
+for _ in $(seq 200); do
+  grep -aq 'xdg_toplevel@[0-9]*\.set_title("こもれびや")' "$log" && break
+  sleep 0.1
+done
+grep -aq 'xdg_toplevel@[0-9]*\.set_title("こもれびや")' "$log" || fail "no window titled こもれびや: $(tail -c 2000 "$log")"
+grep -aq 'xdg_toplevel@[0-9]*\.set_app_id("komorebiya")' "$log" || fail "the window's app id is not komorebiya"
+
+# What Weston shows, read from its X11 window: the game's frame in the clear colour, and above it a dark
+# title bar.
+screen="$session_work/screen.png"
+take_screen() { import -window root "$screen" 2>/dev/null; }
+wait_for_clear_pixels() {
+  for _ in $(seq 150); do
+    take_screen && [ "$(clear_pixels "$screen")" -ge "$1" ] && [ "$(clear_pixels "$screen")" -le "$2" ] && return 0
+    sleep 0.1
+  done
+  fail "$(clear_pixels "$screen") pixels of the clear colour on the screen, expected $1 to $2" \
+    "($(grep -ac 'wl_keyboard@[0-9]*\.key(' "$log") key events, $(grep -ac 'set_fullscreen' "$log") full-screen requests)"
+}
+wait_for_clear_pixels 400000 480000
+# The title bar is drawn again when the window gains the focus, so it is looked for until it shows.
+title_bar_mean() {
+  take_screen || return 1
+  local frame left top
+  frame=$(convert "$screen" -fill black +opaque '#8080FF' -format '%@' info:)
+  left=$(echo "$frame" | sed -E 's/^[0-9]+x[0-9]+\+([0-9]+)\+([0-9]+)$/\1/')
+  top=$(echo "$frame" | sed -E 's/^[0-9]+x[0-9]+\+([0-9]+)\+([0-9]+)$/\2/')
+  [ "$top" -ge 12 ] || return 1 # no room above the frame for a title bar
+  convert "$screen" -crop "600x1+$((left + 20))+$((top - 12))" -colorspace gray -format '%[fx:mean]' info:
+}
+dark() { [ -n "$1" ] && awk -v mean="$1" 'BEGIN {exit !(mean < 0.25)}'; }
+bar=""
+for _ in $(seq 100); do
+  bar=$(title_bar_mean) || bar=""
+  dark "$bar" && break
+  sleep 0.1
+done
+dark "$bar" || fail "no dark title bar above the frame (mean brightness '$bar')"
+
+# Keys reach the game through Weston's X11 window, as the player's keyboard would.
+weston_window=$(xwininfo -root -children | awk '/Weston Compositor/ {print $1; exit}')
+timeout 10 xdotool windowfocus --sync "$weston_window" || fail "Weston's window cannot take the keyboard focus"
+for _ in $(seq 150); do
+  grep -aq 'wl_keyboard@[0-9]*\.enter(' "$log" && break
+  sleep 0.1
+done
+grep -aq 'wl_keyboard@[0-9]*\.enter(' "$log" || fail "the game's window never had the keyboard"
+xdotool key Return
+wait_for_clear_pixels 700000 $((output_width * output_height))
+grep -aq 'xdg_toplevel@[0-9]*\.set_fullscreen' "$log" || fail "full screen without asking the compositor"
+xdotool key Return
+wait_for_clear_pixels 400000 480000
+
+kill -TERM "$game_pid"
+expect_game_end SIGTERM
+echo "ok: on Wayland, titled こもれびや with app id komorebiya, drawn under a title bar, full screen and back, SIGTERM with status 255"
