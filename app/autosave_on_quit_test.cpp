@@ -75,6 +75,17 @@ TEST_F(AutosaveOnQuitTest, EscapeAndACloseSaveTheGameBeforeItEnds) {
   EXPECT_FALSE(fs::exists("Data/komorebiya_save.txt"));
 }
 
+// An installed copy writes into the user's folder, and so does its autosave.
+TEST_F(AutosaveOnQuitTest, TheAutosaveGoesToTheFolderTheGameWritesTo) {
+  fs::create_directories("user/Data");
+  shell_->game.folders.written = fs::absolute("user");
+  Press(kKeyLeft);
+  windows_.PostKeyPress(kKeyEscape, shell_->window);
+  EXPECT_TRUE(Pass());
+  EXPECT_TRUE(fs::is_regular_file("user/Data/komorebiya_autosave.txt"));
+  EXPECT_FALSE(fs::exists(kAutosave));
+}
+
 // A run whose game a save already holds, or that only started, has nothing to keep: the autosave of
 // the run before stays (a player who loads their own save by mistake and quits loses nothing).
 TEST(AutosaveOnQuitKeepTest, QuittingWithNothingUnsavedKeepsTheEarlierAutosave) {

@@ -17,21 +17,45 @@ struct DeferredDepth {
   std::vector<uint8_t> covered;  // one bit per pixel: bit x % 64 of 64-bit word x / 64 of each row
 };
 
-// Sets the bits of up to eight pixels, from pixel x on, in a row of covered bits. Consecutive calls
-// along a row read back the word just stored whole, which the processor forwards without a stall.
-inline void CoverPixels(uint8_t* row, int64_t x, uint32_t bits) {
-  uint8_t* at = row + (x >> 6) * 8;
-  const unsigned shift = static_cast<unsigned>(x & 63);
-  uint64_t word;
-  std::memcpy(&word, at, 8);
-  word |= uint64_t{bits} << shift;
-  std::memcpy(at, &word, 8);
-  if (shift > 56) {
-    std::memcpy(&word, at + 8, 8);
-    word |= uint64_t{bits} >> (64 - shift);
-    std::memcpy(at + 8, &word, 8);
+// The bits of one row of covered, set a few pixels at a time from left to right: gathered in a
+// register a 64-bit word at a time and stored when the row moves past the word, so that setting them
+// costs a few instructions rather than a trip through memory each time.
+class CoveredRow {
+ public:
+  explicit CoveredRow(uint8_t* row) : row_(row) {}
+  ~CoveredRow() { Flush(); }
+  CoveredRow(const CoveredRow&) = delete;
+  CoveredRow& operator=(const CoveredRow&) = delete;
+
+  // Sets up to eight bits, for the pixels from x on.
+  void Set(int64_t x, uint32_t bits) {
+    const int64_t word = x >> 6;
+    if (word != word_) {
+      Flush();
+      word_ = word;
+    }
+    const unsigned shift = static_cast<unsigned>(x & 63);
+    pending_ |= uint64_t{bits} << shift;
+    if (shift > 56) {
+      Flush();
+      word_ = word + 1;
+      pending_ = uint64_t{bits} >> (64 - shift);
+    }
   }
-}
+  void Flush() {
+    if (pending_ == 0) return;
+    uint64_t stored;
+    std::memcpy(&stored, row_ + word_ * 8, 8);
+    stored |= pending_;
+    std::memcpy(row_ + word_ * 8, &stored, 8);
+    pending_ = 0;
+  }
+
+ private:
+  uint8_t* row_;
+  int64_t word_ = -1;
+  uint64_t pending_ = 0;
+};
 
 inline bool PixelCovered(const uint8_t* row, int64_t x) {
   uint64_t word;

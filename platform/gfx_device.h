@@ -36,9 +36,11 @@ class GfxPresenter {
   virtual void ClientSize(WindowHandle window, uint32_t* width, uint32_t* height) = 0;
   // Asked once by every Reset that could otherwise succeed; true makes that Reset fail.
   virtual bool ConsumeResetFailure() { return false; }
-  // The pixels of an earlier PresentFrame are about to be overwritten or freed. Until this call (or
-  // the next PresentFrame) they stay as they were shown, so a presenter may keep the pointer instead
-  // of a copy; one that still needs them copies them now.
+  // True for a presenter that keeps the pointer PresentFrame gave it rather than a copy. Until
+  // FrameWillChange (or the next successful PresentFrame) those pixels stay as they were shown.
+  virtual bool HoldsPresentedPixels() const { return false; }
+  // The pixels of an earlier PresentFrame are about to be overwritten or freed: a presenter that still
+  // needs them copies them now.
   virtual void FrameWillChange(const uint32_t* /*pixels*/) {}
 };
 

@@ -49,6 +49,7 @@ class HeadlessWindowSystem : public WindowSystem {
                     int32_t pitch) override {
     return frames_.PresentFrame(window, pixels, width, height, pitch);
   }
+  bool HoldsPresentedPixels() const override { return frames_.HoldsPresentedPixels(); }
   void FrameWillChange(const uint32_t* pixels) override { frames_.FrameWillChange(pixels); }
   GfxDisplayMode CurrentDisplayMode() override { return frames_.CurrentDisplayMode(); }
   bool ConsumeResetFailure() override { return frames_.ConsumeResetFailure(); }

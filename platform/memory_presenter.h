@@ -17,6 +17,7 @@ class MemoryPresenter : public GfxPresenter {
   // Shows nothing: counts the frame and, with keepFrames, keeps it. False when a loss was asked for.
   bool PresentFrame(WindowHandle window, const uint32_t* pixels, int32_t width, int32_t height,
                     int32_t pitch) override;
+  bool HoldsPresentedPixels() const override { return keepFrames; }
   void FrameWillChange(const uint32_t* pixels) override;
   // The last frame kept: 0xAARRGGBB, top row first, lastWidth x lastHeight.
   const std::vector<uint32_t>& LastFrame() const;

@@ -433,24 +433,32 @@ void FillRectangle(const AlignedRectangle& r, const PixelState& p, const Sampler
                        p.targetAlpha, (p.constant & 0x00FFFFFFu) != 0x00FFFFFFu},
                       options.widestRow);
   SpriteRow spriteRow{texture.hasAlpha ? 0u : 0xFF000000u, p.alphaRef, p.constant, depth, nullptr, r.xs};
-  int32_t row = rowAt(0);
-  for (int64_t y = r.ys; y < r.ye; ++y) {
-    const uint32_t* texels = texture.texels + static_cast<size_t>(row) * texture.width;
-    const int32_t next = y + 1 < r.ye ? rowAt(y + 1 - r.ys) : row;
-    // A narrow rectangle reads a short run from each texture row, a page apart: ask for the next
-    // row's run early, before the processor would on its own.
-    if (contiguous && y + 1 < r.ye) {
-      const uint32_t* ahead = texture.texels + static_cast<size_t>(next) * texture.width + contiguousStart;
-      __builtin_prefetch(ahead);
-      __builtin_prefetch(ahead + count - 1);
-    }
-    uint32_t* colourRow = target.colour + y * target.width + r.xs;
-    uint16_t* depthRow = depthBuffer != nullptr ? depthBuffer + y * target.width + r.xs : nullptr;
+  SpriteRows run{
+      nullptr, 0,       table.data(), contiguous,
+      nullptr, nullptr, target.width, coversDepth ? static_cast<ptrdiff_t>(deferred->bytesPerRow) : 0,
+      count,   1};
+  auto startAt = [&](int64_t y, int32_t row) {
+    run.texels =
+        texture.texels + static_cast<size_t>(row) * texture.width + (contiguous ? contiguousStart : 0);
+    run.colour = target.colour + y * target.width + r.xs;
+    run.depth = depthBuffer != nullptr ? depthBuffer + y * target.width + r.xs : nullptr;
     if (coversDepth)
       spriteRow.covered = deferred->covered.data() + static_cast<size_t>(y) * deferred->bytesPerRow;
-    drawRow(spriteRow, contiguous ? texels + contiguousStart : texels, table.data(), contiguous, colourRow,
-            depthRow, count);
-    row = next;
+  };
+  // Rows that step one texture row at a time without wrapping go to the row routine in one run.
+  const int64_t height = r.ye - r.ys;
+  const int32_t firstRow = rowAt(0);
+  if (rows.run.stepped && rows.run.step == 256 && rows.size > 0 && firstRow + height <= rows.size &&
+      rows.At(height - 1, 0) == firstRow + height - 1) {
+    startAt(r.ys, firstRow);
+    run.texelStride = texture.width;
+    run.rows = height;
+    drawRow(spriteRow, run);
+    return;
+  }
+  for (int64_t y = r.ys; y < r.ye; ++y) {
+    startAt(y, rowAt(y - r.ys));
+    drawRow(spriteRow, run);
   }
 }
 

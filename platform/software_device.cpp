@@ -367,7 +367,8 @@ GfxResult SoftwareDevice::Present() {
     cooperation_ = Cooperation::kLost;
     return kGfxDeviceLost;
   }
-  presented_ = colour_.data();
+  // A presenter that copied the frame has let go of it: the device keeps drawing in one buffer.
+  presented_ = presenter_->HoldsPresentedPixels() ? colour_.data() : nullptr;
   return kGfxOk;
 }
 

@@ -37,14 +37,14 @@ inline uint32_t Tint(uint32_t texel, uint32_t tint) {
 // products never exceeds 255, so no channel needs clamping.
 template <bool kAlphaTest, RowDepth kDepth, bool kTargetAlpha, bool kTinted>
 inline void DrawSpritePixel(uint32_t texel, uint32_t alphaRef, uint32_t tint, uint16_t z, uint32_t* colour,
-                            uint16_t* depth, uint8_t* covered, int64_t bit) {
+                            uint16_t* depth, CoveredRow& covered, int64_t x) {
   const uint32_t alpha = texel >> 24;
   if (kAlphaTest && alpha <= alphaRef) return;
   if (kDepth == RowDepth::kWrite) {
     if (z > *depth) return;
     *depth = z;
   }
-  if (kDepth == RowDepth::kCover) CoverPixels(covered, bit, 1);
+  if (kDepth == RowDepth::kCover) covered.Set(x, 1);
   if (kTinted) texel = Tint(texel, tint);
   if (alpha == 255) {
     *colour = texel;
@@ -73,11 +73,12 @@ inline __m128i BlendTwo(__m128i src, __m128i dst, __m128i tint, bool tinted) {
 #endif
 
 template <bool kAlphaTest, RowDepth kDepth, bool kTargetAlpha, bool kTinted, bool kWide>
-void DrawRowFour(const SpriteRow& r, const uint32_t* texels, const int32_t* columns, bool contiguous,
-                 uint32_t* __restrict colour, uint16_t* __restrict depth, int64_t count) {
+inline void DrawRowFour(const SpriteRow& r, const uint32_t* texels, const int32_t* columns, bool contiguous,
+                        uint32_t* __restrict colour, uint16_t* __restrict depth, int64_t count) {
   // Locals, so that the stores into the target are not taken to change them.
   const uint32_t alphaFill = r.alphaFill, alphaRef = r.alphaRef, tint = r.tint;
   const uint16_t z = r.depth;
+  CoveredRow covered(r.covered);
   int64_t i = 0;
 #if defined(__SSE2__)
   if (kWide) {
@@ -110,8 +111,7 @@ void DrawRowFour(const SpriteRow& r, const uint32_t* texels, const int32_t* colu
       const int passing = _mm_movemask_epi8(pass);
       if (passing == 0) continue;
       if (kDepth == RowDepth::kCover) {
-        CoverPixels(r.covered, r.coveredBit + i,
-                    static_cast<uint32_t>(_mm_movemask_ps(_mm_castsi128_ps(pass))));
+        covered.Set(r.coveredBit + i, static_cast<uint32_t>(_mm_movemask_ps(_mm_castsi128_ps(pass))));
       }
       if (kDepth == RowDepth::kWrite) {
         if (passing == 0xFFFF) {
@@ -145,7 +145,7 @@ void DrawRowFour(const SpriteRow& r, const uint32_t* texels, const int32_t* colu
   for (; i < count; ++i) {
     const uint32_t texel = (contiguous ? texels[i] : texels[columns[i]]) | alphaFill;
     DrawSpritePixel<kAlphaTest, kDepth, kTargetAlpha, kTinted>(
-        texel, alphaRef, tint, z, colour + i, kDepth == RowDepth::kWrite ? depth + i : nullptr, r.covered,
+        texel, alphaRef, tint, z, colour + i, kDepth == RowDepth::kWrite ? depth + i : nullptr, covered,
         r.coveredBit + i);
   }
 }
@@ -166,11 +166,12 @@ __attribute__((target("avx2"))) inline __m256i BlendFour(__m256i src, __m256i ds
 
 // Eight pixels at a time, the same steps as four at a time.
 template <bool kAlphaTest, RowDepth kDepth, bool kTargetAlpha, bool kTinted>
-__attribute__((target("avx2"))) void DrawRowEight(const SpriteRow& r, const uint32_t* texels,
-                                                  const int32_t* columns, bool contiguous,
-                                                  uint32_t* __restrict colour, uint16_t* __restrict depth,
-                                                  int64_t count) {
+__attribute__((target("avx2"))) inline void DrawRowEight(const SpriteRow& r, const uint32_t* texels,
+                                                         const int32_t* columns, bool contiguous,
+                                                         uint32_t* __restrict colour,
+                                                         uint16_t* __restrict depth, int64_t count) {
   const uint16_t z = r.depth;
+  CoveredRow covered(r.covered);
   const __m256i zero = _mm256_setzero_si256();
   const __m256i fill = _mm256_set1_epi32(static_cast<int32_t>(r.alphaFill));
   const __m256i reference = _mm256_set1_epi32(static_cast<int32_t>(r.alphaRef));
@@ -199,8 +200,7 @@ __attribute__((target("avx2"))) void DrawRowEight(const SpriteRow& r, const uint
     const uint32_t passing = static_cast<uint32_t>(_mm256_movemask_epi8(pass));
     if (passing == 0) continue;
     if (kDepth == RowDepth::kCover) {
-      CoverPixels(r.covered, r.coveredBit + i,
-                  static_cast<uint32_t>(_mm256_movemask_ps(_mm256_castsi256_ps(pass))));
+      covered.Set(r.coveredBit + i, static_cast<uint32_t>(_mm256_movemask_ps(_mm256_castsi256_ps(pass))));
     }
     if (kDepth == RowDepth::kWrite) {
       if (passing == 0xFFFFFFFFu) {
@@ -231,11 +231,47 @@ __attribute__((target("avx2"))) void DrawRowEight(const SpriteRow& r, const uint
                         _mm256_or_si256(_mm256_and_si256(pass, blended), _mm256_andnot_si256(pass, old)));
   }
   if (i < count) {
+    covered.Flush();  // the rest may set bits of the same word
     SpriteRow rest = r;
     rest.coveredBit += i;
     DrawRowFour<kAlphaTest, kDepth, kTargetAlpha, kTinted, true>(
         rest, texels + (contiguous ? i : 0), contiguous ? columns : columns + i, contiguous, colour + i,
         kDepth == RowDepth::kWrite ? depth + i : nullptr, count - i);
+  }
+}
+#endif
+
+// A run of rows through one row routine; the next row's texels are asked for while this one is drawn.
+template <bool kAlphaTest, RowDepth kDepth, bool kTargetAlpha, bool kTinted, bool kWide>
+void DrawRowsFour(const SpriteRow& r, const SpriteRows& rows) {
+  SpriteRow row = r;
+  for (int64_t j = 0; j < rows.rows; ++j) {
+    const uint32_t* texels = rows.texels + j * rows.texelStride;
+    if (rows.contiguous && j + 1 < rows.rows) {
+      __builtin_prefetch(texels + rows.texelStride);
+      __builtin_prefetch(texels + rows.texelStride + rows.count - 1);
+    }
+    DrawRowFour<kAlphaTest, kDepth, kTargetAlpha, kTinted, kWide>(
+        row, texels, rows.columns, rows.contiguous, rows.colour + j * rows.targetStride,
+        kDepth == RowDepth::kWrite ? rows.depth + j * rows.targetStride : nullptr, rows.count);
+    if (kDepth == RowDepth::kCover) row.covered += rows.coveredStride;
+  }
+}
+
+#if defined(KOMOREBIYA_ROWS_AVX2)
+template <bool kAlphaTest, RowDepth kDepth, bool kTargetAlpha, bool kTinted>
+__attribute__((target("avx2"))) void DrawRowsEight(const SpriteRow& r, const SpriteRows& rows) {
+  SpriteRow row = r;
+  for (int64_t j = 0; j < rows.rows; ++j) {
+    const uint32_t* texels = rows.texels + j * rows.texelStride;
+    if (rows.contiguous && j + 1 < rows.rows) {
+      __builtin_prefetch(texels + rows.texelStride);
+      __builtin_prefetch(texels + rows.texelStride + rows.count - 1);
+    }
+    DrawRowEight<kAlphaTest, kDepth, kTargetAlpha, kTinted>(
+        row, texels, rows.columns, rows.contiguous, rows.colour + j * rows.targetStride,
+        kDepth == RowDepth::kWrite ? rows.depth + j * rows.targetStride : nullptr, rows.count);
+    if (kDepth == RowDepth::kCover) row.covered += rows.coveredStride;
   }
 }
 #endif
@@ -249,7 +285,7 @@ constexpr RowDepth DepthOf(int index) {
 
 template <int kIndex, bool kWide>
 constexpr SpriteRowFunction FourFor() {
-  return &DrawRowFour<(kIndex & 1) != 0, DepthOf(kIndex), (kIndex / 6) % 2 != 0, kIndex / 12 != 0, kWide>;
+  return &DrawRowsFour<(kIndex & 1) != 0, DepthOf(kIndex), (kIndex / 6) % 2 != 0, kIndex / 12 != 0, kWide>;
 }
 
 template <bool kWide, int... kIndex>
@@ -264,7 +300,7 @@ constexpr std::array<SpriteRowFunction, kRowKinds> kFourTable =
 #if defined(KOMOREBIYA_ROWS_AVX2)
 template <int kIndex>
 constexpr SpriteRowFunction EightFor() {
-  return &DrawRowEight<(kIndex & 1) != 0, DepthOf(kIndex), (kIndex / 6) % 2 != 0, kIndex / 12 != 0>;
+  return &DrawRowsEight<(kIndex & 1) != 0, DepthOf(kIndex), (kIndex / 6) % 2 != 0, kIndex / 12 != 0>;
 }
 
 template <int... kIndex>

@@ -4,6 +4,7 @@
 // pixel, four or eight at a time, all with the arithmetic of the general pixel stage.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 struct SpriteRow {
@@ -26,9 +27,23 @@ struct SpriteRowFlags {
   bool tinted;
 };
 
-// Draws count pixels: texel i is texels[i] when contiguous, else texels[columns[i]].
-using SpriteRowFunction = void (*)(const SpriteRow& row, const uint32_t* texels, const int32_t* columns,
-                                   bool contiguous, uint32_t* colour, uint16_t* depth, int64_t count);
+// Where a run of rows reads and writes. Row j reads texels + j * texelStride (texel i at [i] when
+// contiguous, else at [columns[i]]) and writes count pixels at colour + j * targetStride (depth, when
+// written, at depth + j * targetStride; covered bits at covered + j * coveredStride).
+struct SpriteRows {
+  const uint32_t* texels;
+  ptrdiff_t texelStride;
+  const int32_t* columns;
+  bool contiguous;
+  uint32_t* colour;
+  uint16_t* depth;
+  ptrdiff_t targetStride;
+  ptrdiff_t coveredStride;
+  int64_t count;
+  int64_t rows;
+};
+
+using SpriteRowFunction = void (*)(const SpriteRow& row, const SpriteRows& rows);
 
 // How many pixels a row routine takes at once; tests ask for each to compare them.
 enum class RowWidth { kOne = 1, kFour = 4, kEight = 8 };
