@@ -58,9 +58,11 @@ inline void DrawSpritePixel(uint32_t texel, uint32_t alphaRef, uint32_t tint, ui
 
 #if defined(__SSE2__)
 // MulByte on eight 16-bit lanes; every intermediate fits in 16 bits.
+// (t + (t >> 8)) >> 8 is (t * 257) >> 16 for every t = a * b + 128 of two bytes (checked for all of
+// them): one high-half multiply in place of two shifts and an add.
 inline __m128i MulBytes(__m128i a, __m128i b) {
   const __m128i t = _mm_add_epi16(_mm_mullo_epi16(a, b), _mm_set1_epi16(128));
-  return _mm_srli_epi16(_mm_add_epi16(t, _mm_srli_epi16(t, 8)), 8);
+  return _mm_mulhi_epu16(t, _mm_set1_epi16(0x0101));
 }
 
 // Two pixels in 16-bit lanes: tint, then source-alpha blend over dst.
@@ -153,7 +155,7 @@ inline void DrawRowFour(const SpriteRow& r, const uint32_t* texels, const int32_
 #if defined(KOMOREBIYA_ROWS_AVX2)
 __attribute__((target("avx2"))) inline __m256i MulBytes8(__m256i a, __m256i b) {
   const __m256i t = _mm256_add_epi16(_mm256_mullo_epi16(a, b), _mm256_set1_epi16(128));
-  return _mm256_srli_epi16(_mm256_add_epi16(t, _mm256_srli_epi16(t, 8)), 8);
+  return _mm256_mulhi_epu16(t, _mm256_set1_epi16(0x0101));
 }
 
 __attribute__((target("avx2"))) inline __m256i BlendFour(__m256i src, __m256i dst, __m256i tint,
