@@ -8,6 +8,7 @@
 #include "platform/sdl_window_system.h"
 #include "platform/system_services.h"
 #include "player/scene_id.h"
+#include "tests/support/sdl_test_window.h"
 
 namespace {
 
@@ -31,11 +32,7 @@ TEST(AppShellSdlTest, ALostRendererRunsTheRecoveryAndEscapeEndsTheGame) {
     EXPECT_EQ(shell.deviceLost, 0);
     EXPECT_NE(debug.Text().find(u"Lost And Found\n"), std::u16string::npos);
 
-    SDL_Event escape{};
-    escape.type = SDL_KEYDOWN;
-    escape.key.windowID = SDL_GetWindowID(windows.NativeWindow(shell.window));
-    escape.key.keysym.sym = SDLK_ESCAPE;
-    SDL_PushEvent(&escape);
+    PushSdlKey(windows.NativeWindow(shell.window), SDL_KEYDOWN, SDLK_ESCAPE);
     shell.RunMainLoop();
     EXPECT_EQ(shell.quitRequested, 1);
     EXPECT_EQ(shell.Exit(), -1);
@@ -50,26 +47,18 @@ TEST(AppShellSdlTest, EnterTwiceBringsTheWindowBackWhereThePlayerMovedIt) {
     AppShell shell(windows);
     ASSERT_TRUE(shell.StartUp());
     SDL_Window* native = windows.NativeWindow(shell.window);
-    const auto push = [&](SDL_Event event) {
-      SDL_PushEvent(&event);
+    const auto tick = [&] {
       shell.PumpMessages();
       shell.FrameTick();
     };
     SDL_SetWindowPosition(native, 100, 80);
-    SDL_Event moved{};
-    moved.type = SDL_WINDOWEVENT;
-    moved.window.event = SDL_WINDOWEVENT_MOVED;
-    moved.window.windowID = SDL_GetWindowID(native);
-    moved.window.data1 = 100;
-    moved.window.data2 = 80;
-    push(moved);
-    SDL_Event enter{};
-    enter.type = SDL_KEYDOWN;
-    enter.key.windowID = SDL_GetWindowID(native);
-    enter.key.keysym.sym = SDLK_RETURN;
-    push(enter);
+    PushSdlWindowEvent(native, SDL_WINDOWEVENT_MOVED, 100, 80);
+    tick();
+    PushSdlKey(native, SDL_KEYDOWN, SDLK_RETURN);
+    tick();
     EXPECT_EQ(shell.presentParams.windowed, 0);
-    push(enter);
+    PushSdlKey(native, SDL_KEYDOWN, SDLK_RETURN);
+    tick();
     EXPECT_EQ(shell.presentParams.windowed, 1);
     int x = 0;
     int y = 0;

@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
 #include <memory>
 #include <string>
 
@@ -13,14 +12,6 @@
 #include "workshop/table_file.h"
 
 namespace {
-
-void WriteUtf16File(const std::filesystem::path& path, const std::u16string& text) {
-  std::ofstream file(path, std::ios::binary);
-  for (char16_t unit : text) {
-    file.put(static_cast<char>(unit & 0xFF));
-    file.put(static_cast<char>(unit >> 8));
-  }
-}
 
 TEST(LongTableTextTest, AMegabyteNameCostsAFrameNoMoreThanAScreenOfText) {
   GameFolder folder(GameTables::Fixture);

@@ -11,12 +11,9 @@
 
 #include "platform/sdl_window_system.h"
 #include "player/key_codes.h"
+#include "tests/support/sdl_test_window.h"
 
 namespace {
-
-intptr_t PlainProc(WindowHandle window, uint32_t message, uintptr_t wParam, intptr_t lParam) {
-  return DefaultWindowProc(window, message, wParam, lParam);
-}
 
 struct Key {
   uint32_t message;
@@ -26,28 +23,20 @@ struct Key {
 };
 using Keys = std::vector<Key>;
 
-class SdlGameControllerTest : public ::testing::Test {
+class SdlGameControllerTest : public SdlGameWindowTest {
  protected:
   void SetUp() override {
-    setenv("SDL_VIDEODRIVER", "dummy", 1);
     // The display-less driver gives no window the focus, without which SDL holds controllers back.
     setenv("SDL_JOYSTICK_ALLOW_BACKGROUND_EVENTS", "1", 1);
-    windows = std::make_unique<SdlWindowSystem>();
-    WindowClass windowClass;
-    windowClass.procedure = &PlainProc;
-    windowClass.className = u"BrindlewoodGame";
-    ASSERT_TRUE(windows->RegisterWindowClass(windowClass));
-    window =
-        windows->CreateWindow(u"BrindlewoodGame", u"こもれびや", kStyleGameWindow, 40, 30, 806, 629, nullptr);
-    ASSERT_NE(window, nullptr);
+    SdlGameWindowTest::SetUp();
+    if (HasFatalFailure()) return;
     Plug();
   }
 
   void TearDown() override {
     if (pad != nullptr) SDL_JoystickClose(pad);
-    windows.reset();
+    SdlGameWindowTest::TearDown();
     unsetenv("SDL_JOYSTICK_ALLOW_BACKGROUND_EVENTS");
-    unsetenv("SDL_VIDEODRIVER");
   }
 
   void Plug() {
@@ -82,8 +71,6 @@ class SdlGameControllerTest : public ::testing::Test {
     return Taken();
   }
 
-  std::unique_ptr<SdlWindowSystem> windows;
-  WindowHandle window = nullptr;
   int padIndex = -1;
   SDL_Joystick* pad = nullptr;
 };
@@ -158,11 +145,7 @@ TEST_F(SdlGameControllerTest, UnpluggingOrLosingTheFocusMidHoldLetsGo) {
 
   Plug();  // plugged in again: it works as before
   EXPECT_EQ(Button(SDL_CONTROLLER_BUTTON_DPAD_LEFT, true), Keys{Down(kKeyLeft)});
-  SDL_Event focusLost{};
-  focusLost.type = SDL_WINDOWEVENT;
-  focusLost.window.event = SDL_WINDOWEVENT_FOCUS_LOST;
-  focusLost.window.windowID = SDL_GetWindowID(windows->NativeWindow(window));
-  SDL_PushEvent(&focusLost);
+  PushSdlWindowEvent(native, SDL_WINDOWEVENT_FOCUS_LOST);
   EXPECT_EQ(Taken(), Keys{Up(kKeyLeft)});
   SDL_Delay(1000);
   EXPECT_EQ(Taken(), Keys{}) << "no repeat once let go";

@@ -11,43 +11,13 @@
 #include <vector>
 
 #include "player/key_codes.h"
+#include "tests/support/sdl_test_window.h"
 
 namespace {
 
-intptr_t PlainProc(WindowHandle window, uint32_t message, uintptr_t wParam, intptr_t lParam) {
-  return DefaultWindowProc(window, message, wParam, lParam);
-}
-
-class SdlWindowSystemTest : public ::testing::Test {
+class SdlWindowSystemTest : public SdlGameWindowTest {
  protected:
-  void SetUp() override {
-    setenv("SDL_VIDEODRIVER", "dummy", 1);
-    windows = std::make_unique<SdlWindowSystem>();
-    WindowClass windowClass;
-    windowClass.procedure = &PlainProc;
-    windowClass.className = u"BrindlewoodGame";
-    ASSERT_TRUE(windows->RegisterWindowClass(windowClass));
-    const GfxRect outer = WindowSystem::OuterRectForClient({0, 0, 800, 600}, kStyleGameWindow);
-    window = windows->CreateWindow(u"BrindlewoodGame", u"こもれびや", kStyleGameWindow, 40, 30,
-                                   outer.right - outer.left, outer.bottom - outer.top, nullptr);
-    ASSERT_NE(window, nullptr);
-    native = windows->NativeWindow(window);
-    ASSERT_NE(native, nullptr);
-  }
-
-  void TearDown() override {
-    windows.reset();
-    unsetenv("SDL_VIDEODRIVER");
-  }
-
-  void PushKey(uint32_t type, SDL_Keycode key, bool repeat) {
-    SDL_Event event{};
-    event.type = type;
-    event.key.windowID = SDL_GetWindowID(native);
-    event.key.keysym.sym = key;
-    event.key.repeat = repeat ? 1 : 0;
-    SDL_PushEvent(&event);
-  }
+  void PushKey(uint32_t type, SDL_Keycode key, bool repeat) { PushSdlKey(native, type, key, repeat); }
 
   void Push(uint32_t type) {
     SDL_Event event{};
@@ -61,10 +31,6 @@ class SdlWindowSystemTest : public ::testing::Test {
     while (windows->PeekMessage(&message)) taken.push_back(message);
     return taken;
   }
-
-  std::unique_ptr<SdlWindowSystem> windows;
-  WindowHandle window = nullptr;
-  SDL_Window* native = nullptr;
 };
 
 TEST_F(SdlWindowSystemTest, TheWindowHasTheTitleAndTheClientSize) {
@@ -105,11 +71,7 @@ TEST_F(SdlWindowSystemTest, KeysBecomeVirtualKeysWithRepeats) {
 }
 
 TEST_F(SdlWindowSystemTest, CloseBoxAndQuitBecomeCloseRequests) {
-  SDL_Event close{};
-  close.type = SDL_WINDOWEVENT;
-  close.window.event = SDL_WINDOWEVENT_CLOSE;
-  close.window.windowID = SDL_GetWindowID(native);
-  SDL_PushEvent(&close);
+  PushSdlWindowEvent(native, SDL_WINDOWEVENT_CLOSE);
   Push(SDL_QUIT);
   const std::vector<WindowMessage> taken = Drain();
   ASSERT_EQ(taken.size(), 2u);
@@ -137,11 +99,7 @@ TEST_F(SdlWindowSystemTest, PresentsAFrameOnlyWhenItChangedOrTheWindowAsksForIt)
     return windows->Pacing(window)->lastPresent != before;
   };
   const auto windowEvent = [&](uint8_t event) {
-    SDL_Event sdlEvent{};
-    sdlEvent.type = SDL_WINDOWEVENT;
-    sdlEvent.window.event = event;
-    sdlEvent.window.windowID = SDL_GetWindowID(native);
-    SDL_PushEvent(&sdlEvent);
+    PushSdlWindowEvent(native, event);
     Drain();
   };
   EXPECT_TRUE(present()) << "the first frame";
@@ -209,13 +167,7 @@ TEST_F(SdlWindowSystemTest, FullScreenCoversTheDisplayAndComesBack) {
 
 TEST_F(SdlWindowSystemTest, TheFrameFollowsMovesExceptInFullScreen) {
   const auto moved = [&](int32_t x, int32_t y) {
-    SDL_Event event{};
-    event.type = SDL_WINDOWEVENT;
-    event.window.event = SDL_WINDOWEVENT_MOVED;
-    event.window.windowID = SDL_GetWindowID(native);
-    event.window.data1 = x;
-    event.window.data2 = y;
-    SDL_PushEvent(&event);
+    PushSdlWindowEvent(native, SDL_WINDOWEVENT_MOVED, x, y);
     Drain();
   };
   const auto frame = [&] {
@@ -253,7 +205,7 @@ TEST(SdlWindowSystemSignalTest, TerminationAndInterruptAreCloseRequests) {
     std::signal(signalNumber, SIG_DFL);  // a shell may start a program with SIGINT ignored
     SdlWindowSystem windows;
     WindowClass windowClass;
-    windowClass.procedure = &PlainProc;
+    windowClass.procedure = &PlainWindowProc;
     windowClass.className = u"BrindlewoodGame";
     ASSERT_TRUE(windows.RegisterWindowClass(windowClass));
     WindowHandle window =
@@ -303,7 +255,7 @@ TEST(SdlWindowSystemStartTest, RefusesToRunOutOfSightWithoutADisplay) {
 
   SdlWindowSystem windows;
   WindowClass windowClass;
-  windowClass.procedure = &PlainProc;
+  windowClass.procedure = &PlainWindowProc;
   windowClass.className = u"BrindlewoodGame";
   EXPECT_FALSE(windows.RegisterWindowClass(windowClass));
 

@@ -6,15 +6,7 @@
 set -euo pipefail
 
 build_dir=$(cd "${1:?usage: debian_package_under_xvfb.sh BUILD_DIR}" && pwd)
-work=$(mktemp -d)
-source "$(dirname "$0")/../tools/own_x_server.sh"
 source "$(dirname "$0")/support/installed_game.sh"
-trap 'end_own_processes "$work"' EXIT
-
-fail() {
-  echo "FAIL: $*" >&2
-  exit 1
-}
 
 cpack --config "$build_dir/CPackConfig.cmake" -B "$work/package" >"$work/cpack.log" 2>&1 ||
   fail "cpack: $(cat "$work/cpack.log")"
@@ -39,6 +31,6 @@ dpkg-deb -x "$deb" "$work/root"
 [ -x "$work/root/usr/games/komorebiya" ] || fail "no usr/games/komorebiya in the package"
 
 expected_town "$build_dir/komorebiya-replay"
-start_own_x_server "$work" || fail "no X server"
+start_xvfb 1280 1024
 play_copy "$work/root/usr/games/komorebiya" "$work/expected_town.png"
 echo "ok: package built, lintian without errors, the unpacked game plays and saves into XDG_DATA_HOME"

@@ -14,20 +14,11 @@ source "$(dirname "$0")/support/display_session.sh"
 start_xvfb 1280 1024
 output_width=1024
 output_height=768
-export XDG_RUNTIME_DIR="$session_work/runtime"
-mkdir -m 700 "$XDG_RUNTIME_DIR"
-weston --backend=x11-backend.so --use-pixman --width="$output_width" --height="$output_height" \
-  --socket=wayland-game --idle-time=0 --no-config >"$session_work/weston.log" 2>&1 &
-session_pids+=($!)
-for _ in $(seq 150); do
-  [ -S "$XDG_RUNTIME_DIR/wayland-game" ] && xwininfo -root -children | grep -q 'Weston Compositor' && break
-  sleep 0.1
-done
-[ -S "$XDG_RUNTIME_DIR/wayland-game" ] || fail "Weston did not start: $(cat "$session_work/weston.log")"
+start_weston "$output_width" "$output_height" wayland-game
 
 # The client's side of the protocol, as the Wayland library writes it, tells what the window asked for.
 start_game WAYLAND_DISPLAY=wayland-game SDL_VIDEODRIVER=wayland WAYLAND_DEBUG=client
-log="$session_work/game.log"
+log=$game_log
 for _ in $(seq 200); do
   grep -aq 'xdg_toplevel@[0-9]*\.set_title("こもれびや")' "$log" && break
   sleep 0.1
@@ -68,7 +59,6 @@ done
 dark "$bar" || fail "no dark title bar above the frame (mean brightness '$bar')"
 
 # Keys reach the game through Weston's X11 window, as the player's keyboard would.
-weston_window=$(xwininfo -root -children | awk '/Weston Compositor/ {print $1; exit}')
 timeout 10 xdotool windowfocus --sync "$weston_window" || fail "Weston's window cannot take the keyboard focus"
 for _ in $(seq 150); do
   grep -aq 'wl_keyboard@[0-9]*\.enter(' "$log" && break

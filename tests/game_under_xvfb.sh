@@ -18,8 +18,7 @@ start_xvfb "$screen_width" "$screen_height"
 [ "$window_manager" = openbox ] && start_openbox
 
 start_game
-window=$(timeout 20 xdotool search --sync --onlyvisible --class '^BrindlewoodGame$' | head -n1) ||
-  fail "no window of class BrindlewoodGame appeared; game output: $(cat "$session_work/game.log")"
+wait_for_game_window
 
 title=$(xdotool getwindowname "$window")
 [ "$title" = "こもれびや" ] || fail "window title is '$title'"
@@ -40,7 +39,7 @@ wait_for_size 800 600
 # The frame on screen: the clear colour 0xFF8080FF (red 128, green 128, blue 255) nearly everywhere.
 shot="$session_work/shot.png"
 for _ in $(seq 100); do
-  import -window "$window" "$shot" 2>/dev/null && [ "$(clear_pixels "$shot")" -ge 432000 ] && break
+  window_shot "$shot" && [ "$(clear_pixels "$shot")" -ge 432000 ] && break
   sleep 0.1
 done
 [ -s "$shot" ] || fail "no screenshot"
@@ -62,7 +61,7 @@ moved=$(position)
 [ "$moved" != "$created" ] || fail "the window did not move from $created"
 
 # Keys go through the keyboard, to the focused window, as a player's would.
-timeout 10 xdotool windowfocus --sync "$window" || fail "the window cannot take the keyboard focus"
+focus_game_window
 
 # Enter: full screen over the whole display, the frame letterboxed (800x600 scaled to 1280x960, black
 # bars of 32 rows above and below); made by the window manager where there is one.
@@ -101,8 +100,7 @@ expect_game_end Escape
 
 # What the desktop sends at logout ends the game as closing its window does.
 start_game
-timeout 20 xdotool search --sync --onlyvisible --class '^BrindlewoodGame$' >/dev/null ||
-  fail "no window the second time; game output: $(cat "$session_work/game.log")"
+wait_for_game_window
 kill -TERM "$game_pid"
 expect_game_end SIGTERM
 echo "ok ($window_manager): window, screenshot, moved, full screen and back to where it was moved, Escape and SIGTERM with status 255"

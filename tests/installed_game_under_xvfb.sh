@@ -7,15 +7,7 @@
 set -euo pipefail
 
 build_dir=$(cd "${1:?usage: installed_game_under_xvfb.sh BUILD_DIR}" && pwd)
-work=$(mktemp -d)
-source "$(dirname "$0")/../tools/own_x_server.sh"
 source "$(dirname "$0")/support/installed_game.sh"
-trap 'end_own_processes "$work"' EXIT
-
-fail() {
-  echo "FAIL: $*" >&2
-  exit 1
-}
 
 prefix="$work/prefix"
 cmake --install "$build_dir" --prefix "$prefix" >"$work/install.log" || fail "install: $(cat "$work/install.log")"
@@ -52,6 +44,6 @@ expected_town "$build_dir/komorebiya-replay"
 # The metadata's screenshot of the town is the town as the game draws it now.
 [ "$(compare -metric AE assets/screenshots/town.png "$work/expected_town.png" null: 2>&1)" = 0 ] ||
   fail "assets/screenshots/town.png is out of date: assets/take_screenshots.sh takes it again"
-start_own_x_server "$work" || fail "no X server"
+start_xvfb 1280 1024
 play_copy "$prefix/bin/komorebiya" "$work/expected_town.png"
 echo "ok: installed, validated, the town drawn from the installed data, the save in XDG_DATA_HOME"

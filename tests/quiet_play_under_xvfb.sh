@@ -10,14 +10,8 @@ build_dir=$(cd "${1:?usage: quiet_play_under_xvfb.sh BUILD_DIR}" && pwd)
 game="$build_dir/komorebiya"
 replay="$build_dir/komorebiya-replay"
 source_dir=$(pwd)
-work=$(mktemp -d)
-source "$source_dir/tools/own_x_server.sh"
-trap 'end_own_processes "$work"' EXIT
-
-fail() {
-  echo "FAIL: $*" >&2
-  exit 1
-}
+source "$source_dir/tests/support/display_session.sh"
+work=$session_work
 
 unset KOMOREBIYA_DEBUG
 # In a sanitizer build the leak check stays off: the desktop libraries under SDL keep their session
@@ -60,26 +54,17 @@ FONTCONFIG_FILE="$work/fonts.conf" "$replay" --dir "$work/nofont" --keys "Enter 
   fail "without fonts it said: $(cat "$work/nofont.err")"
 
 # Our own X server for the game.
-start_own_x_server "$work" || fail "no X server"
+start_xvfb 1280 1024
 
-start_game() {  # folder; the game's standard error goes to folder/stderr
-  # A copy of the game as a build in folder (folder/build), so that it reads and writes folder/Data.
-  mkdir -p "$1/build"
-  cp "$game" "$1/build/komorebiya"
-  (cd "$1" && exec "$1/build/komorebiya") 2>"$1/stderr" >/dev/null &
-  game_pid=$!
-  window=$(timeout 20 xdotool search --sync --onlyvisible --class '^BrindlewoodGame$' | head -n1) ||
-    fail "no game window appeared: $(cat "$1/stderr")"
-  timeout 10 xdotool windowfocus --sync "$window" || fail "the window cannot take the keyboard focus"
+play_game_in() {  # folder [env arguments]: a copy of the game there, its window focused
+  start_game_in "$@"
+  wait_for_game_window
+  focus_game_window
 }
 
 end_game() {  # Escape, then the exit status must be 255
   xdotool key Escape
-  timeout 20 tail --pid="$game_pid" -f /dev/null || fail "the game did not end after Escape"
-  local status=0
-  wait "$game_pid" || status=$?
-  game_pid=""
-  [ "$status" -eq 255 ] || fail "exit status $status after Escape"
+  expect_game_end Escape
 }
 
 # Presses keys written as the replay tool reads them (Z, Down*3, Enter...), one after another.
@@ -97,16 +82,12 @@ press() {
   done
 }
 
-shot() { import -window "$window" "$1" 2>/dev/null; }
-
-differing_pixels() { compare -metric AE "$1" "$2" null: 2>&1 || true; }
-
 # Waits until the window shows something other than the picture in $1 (a key's frame was presented),
 # or, with "same", the picture in $1 again.
 wait_for_screen() {
   local picture=$1 after=$2 want=${3:-other} differing="no shot"
   for _ in $(seq 100); do
-    if shot "$work/now.png"; then
+    if window_shot "$work/now.png"; then
       differing=$(differing_pixels "$picture" "$work/now.png")
       [ "$want" = other ] && [ "$differing" != 0 ] && return 0
       [ "$want" = same ] && [ "$differing" = 0 ] && return 0
@@ -116,14 +97,9 @@ wait_for_screen() {
   fail "the screen is not as expected after $after ($want; differing pixels: $differing)"
 }
 
-start_game "$work/game"
+play_game_in "$work/game"
 # The town, once drawn and still.
-for _ in $(seq 100); do
-  shot "$work/town.png" && [ "$(convert "$work/town.png" -format %k info:)" -gt 100 ] 2>/dev/null && break
-  sleep 0.1
-done
-sleep 0.5
-shot "$work/town.png"
+still_window_shot "$work/town.png"
 press Down
 wait_for_screen "$work/town.png" "Down in the town"
 press Up
@@ -143,11 +119,11 @@ press Down*5 Z Down Z Z Z X*4 Up*5
 press Left*3 Enter Down Enter Up
 end_game
 [ -s "$work/game/Data/save100.txt" ] || fail "the records scene saved nothing: the keys did not all arrive"
-[ ! -s "$work/game/stderr" ] || fail "quiet play wrote to standard error: $(head -c 2000 "$work/game/stderr")"
+[ ! -s "$game_log" ] || fail "quiet play wrote to standard error: $(head -c 2000 "$game_log")"
 
 # Asked for, the debugger output is there.
-KOMOREBIYA_DEBUG=1 start_game "$work/game2"
+play_game_in "$work/game2" KOMOREBIYA_DEBUG=1
 press Z X
 end_game
-[ -s "$work/game2/stderr" ] || fail "KOMOREBIYA_DEBUG=1 showed no debugger output"
+[ -s "$game_log" ] || fail "KOMOREBIYA_DEBUG=1 showed no debugger output"
 echo "ok: quiet through every scene; one line each for no display, missing files, no font"

@@ -11,21 +11,15 @@ seconds=${2:-10}
 game="$build_dir/komorebiya"
 [ -x "$game" ] || { echo "idle_cpu: no game at $game (build it first)" >&2; exit 1; }
 
-work=$(mktemp -d)
-source tools/own_x_server.sh
-trap 'end_own_processes "$work"' EXIT
+source tests/support/display_session.sh
+start_xvfb 1280 1024
 
-start_own_x_server "$work" || exit 1
-
-# A copy of the game as a build in a folder of its own (work/build), with the shipped tables and
-# pictures beside it, so that what it writes stays out of the tree.
-mkdir "$work/build"
-cp "$game" "$work/build/komorebiya"
-cp -r Data "$work/Data"
-(cd "$work" && exec "$work/build/komorebiya") >"$work/game.log" 2>&1 &
-game_pid=$!
-timeout 20 xdotool search --sync --onlyvisible --class '^BrindlewoodGame$' >/dev/null ||
-  { echo "idle_cpu: no game window appeared: $(cat "$work/game.log")" >&2; exit 1; }
+# A copy of the game as a build in a scratch tree, with the shipped tables and pictures beside it, so
+# that what it writes stays out of the tree.
+mkdir -p "$session_work/tree"
+cp -r Data "$session_work/tree/Data"
+start_game
+wait_for_game_window
 sleep 1  # past start-up: loading, the first frames
 
 # utime and stime, fields 14 and 15 of /proc/PID/stat, in clock ticks (the name in field 2 has no
@@ -37,7 +31,7 @@ start_ns=$(date +%s%N)
 sleep "$seconds"
 end_ticks=$(cpu_ticks)
 end_ns=$(date +%s%N)
-kill -0 "$game_pid" 2>/dev/null || { echo "idle_cpu: the game ended early: $(cat "$work/game.log")" >&2; exit 1; }
+kill -0 "$game_pid" 2>/dev/null || { echo "idle_cpu: the game ended early: $(cat "$game_log")" >&2; exit 1; }
 
 awk -v ticks=$((end_ticks - start_ticks)) -v hz="$ticks_per_second" -v ns=$((end_ns - start_ns)) \
   'BEGIN { printf "idle CPU on a still screen: %.1f %% of one core (%.2f s of CPU in %.2f s)\n",

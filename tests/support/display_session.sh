@@ -1,10 +1,14 @@
-# Sourced by the whole-program tests that need a display: a work folder, an X server of their own on a
-# free display number (the server picks it), what runs on it, and the game in an empty folder. Every
-# process started here is ended by its id when the script exits. Needs `set -euo pipefail`.
+# Sourced by the whole-program tests and tools that need a display: a work folder, an X server of their
+# own on a free display number (the server picks it), what runs on it (openbox, Weston), the game as a
+# copy in a scratch tree or as an installed program, and the pixel checks on what it shows. Every
+# process started here is ended by its id when the script exits. Needs `set -euo pipefail`; $game, the
+# build's game, for a copy of it.
 
 session_work=$(mktemp -d)
 session_pids=()
 game_pid=""
+# The game's standard error (its debugger output, Wayland's protocol log), new for each start.
+game_log="$session_work/game.log"
 
 session_cleanup() {
   [ -n "$game_pid" ] && kill "$game_pid" 2>/dev/null || true
@@ -43,18 +47,65 @@ start_openbox() {
   fail "openbox did not start: $(cat "$session_work/openbox.log")"
 }
 
-# A copy of the game as a build in an empty tree (it finds its Data/ beside its executable): with no
-# pictures to draw, the screen is the clear colour but for the status lines. Its output goes to
-# game.log; sets game_pid. Arguments: environment assignments for it.
-start_game() {
-  mkdir -p "$session_work/tree/build"
-  cp "$game" "$session_work/tree/build/komorebiya"
+# Weston of WIDTH x HEIGHT on its X11 backend, in a window on DISPLAY, serving the socket named by
+# argument 3 in a runtime folder of its own; exports XDG_RUNTIME_DIR and sets weston_window.
+start_weston() {
+  export XDG_RUNTIME_DIR="$session_work/runtime"
+  mkdir -m 700 "$XDG_RUNTIME_DIR"
+  weston --backend=x11-backend.so --use-pixman --width="$1" --height="$2" \
+    --socket="$3" --idle-time=0 --no-config >"$session_work/weston.log" 2>&1 &
+  session_pids+=($!)
+  for _ in $(seq 150); do
+    [ -S "$XDG_RUNTIME_DIR/$3" ] && xwininfo -root -children | grep -q 'Weston Compositor' && break
+    sleep 0.1
+  done
+  [ -S "$XDG_RUNTIME_DIR/$3" ] || fail "Weston did not start: $(cat "$session_work/weston.log")"
+  weston_window=$(xwininfo -root -children | awk '/Weston Compositor/ {print $1; exit}')
+}
+
+# start_program PROGRAM FOLDER [ENV ARGUMENTS...]: PROGRAM started from FOLDER, with what `env` makes
+# of the arguments (-u NAME, NAME=VALUE); its standard error goes to $game_log. Sets game_pid.
+start_program() {
+  local program=$1 folder=$2
+  shift 2
   # In a sanitizer build the leak check stays off: the desktop libraries under SDL keep their session
   # data for the life of the process, and the game's own objects are checked by the shell tests.
-  (cd "$session_work/tree" &&
-    exec env ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0" "$@" "$session_work/tree/build/komorebiya") \
-    >"$session_work/game.log" 2>&1 &
+  (cd "$folder" &&
+    exec env "$@" ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0" "$program") \
+    >"$session_work/game.out" 2>"$game_log" &
   game_pid=$!
+}
+
+# start_game_in FOLDER [ENV ARGUMENTS...]: a copy of $game as a build in FOLDER (FOLDER/build), so that
+# it reads and writes FOLDER/Data and nothing in the source tree.
+start_game_in() {
+  local folder=$1
+  shift
+  mkdir -p "$folder/build"
+  cp "$game" "$folder/build/komorebiya"
+  start_program "$folder/build/komorebiya" "$folder" "$@"
+}
+
+# start_game [ENV ARGUMENTS...]: the copy in the tree $session_work/tree, empty unless the caller puts a
+# Data/ there: with no pictures to draw, the screen is the clear colour but for the status lines.
+start_game() {
+  start_game_in "$session_work/tree" "$@"
+}
+
+# The game's visible window, waited for; sets window.
+wait_for_game_window() {
+  window=$(timeout 20 xdotool search --sync --onlyvisible --class '^BrindlewoodGame$' | head -n1) ||
+    fail "no window of class BrindlewoodGame appeared; game output: $(cat "$game_log")"
+}
+
+# The keyboard's focus on the game's window; a window manager maps it in its own time, so the focus is
+# asked for again until it is taken.
+focus_game_window() {
+  for _ in $(seq 100); do
+    timeout 5 xdotool windowfocus --sync "$window" 2>/dev/null && return 0
+    sleep 0.1
+  done
+  fail "the window cannot take the keyboard focus"
 }
 
 # Waits for the game to end after what argument 1 names and checks it ended as a closed window does.
@@ -63,8 +114,24 @@ expect_game_end() {
   timeout 20 tail --pid="$game_pid" -f /dev/null || fail "the game did not end after $1"
   wait "$game_pid" || status=$?
   game_pid=""
-  [ "$status" -eq 255 ] || fail "exit status $status after $1, expected 255; game output: $(tail -c 2000 "$session_work/game.log")"
+  [ "$status" -eq 255 ] || fail "exit status $status after $1, expected 255; game output: $(tail -c 2000 "$game_log")"
 }
+
+# The game's window into a PNG; fails while the window cannot be read.
+window_shot() { import -window "$window" "$1" 2>/dev/null; }
+
+# A shot of the window once it shows a drawn screen (more than 100 colours) that has settled, into FILE.
+still_window_shot() {
+  for _ in $(seq 100); do
+    window_shot "$1" && [ "$(convert "$1" -format %k info:)" -gt 100 ] 2>/dev/null && break
+    sleep 0.1
+  done
+  sleep 0.5
+  window_shot "$1"
+}
+
+# How many pixels differ between two pictures (an error text if they cannot be compared).
+differing_pixels() { compare -metric AE "$1" "$2" null: 2>&1 || true; }
 
 # Pixels of the clear colour 0xFF8080FF in a PNG.
 clear_pixels() {

@@ -1,9 +1,6 @@
 #include "tests/support/game_folder.h"
 
 #include <fstream>
-#include <string>
-
-namespace {
 
 void WriteUtf16File(const std::filesystem::path& path, const std::u16string& text) {
   std::ofstream file(path, std::ios::binary);
@@ -12,6 +9,8 @@ void WriteUtf16File(const std::filesystem::path& path, const std::u16string& tex
     file.put(static_cast<char>(unit >> 8));
   }
 }
+
+namespace {
 
 // A few items and recipes with the roles the game addresses by row: materials the post sells, a
 // product, the gamble's prize rows and the hall's rows are left as placeholder rows on purpose.

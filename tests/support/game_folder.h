@@ -5,8 +5,12 @@
 
 #include <filesystem>
 #include <ostream>
+#include <string>
 
 #include "tests/support/temp_folder.h"
+
+// Writes TEXT to PATH as the game's tables are stored: UTF-16, little-endian, no mark unless TEXT has one.
+void WriteUtf16File(const std::filesystem::path& path, const std::u16string& text);
 
 enum class GameTables { Shipped, Fixture };
 
