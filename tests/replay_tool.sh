@@ -5,13 +5,8 @@ set -euo pipefail
 
 build_dir=$(cd "${1:?usage: replay_tool.sh BUILD_DIR}" && pwd)
 replay="$build_dir/komorebiya-replay"
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-
-fail() {
-  echo "FAIL: $*" >&2
-  exit 1
-}
+source "$(dirname "$0")/support/script_session.sh"
+work=$session_work
 
 # A run in an empty game folder, with every output asked for by a relative path.
 mkdir "$work/game" "$work/out"

@@ -1,28 +1,12 @@
-# Sourced by the whole-program tests and tools that need a display: a work folder, an X server of their
-# own on a free display number (the server picks it), what runs on it (openbox, Weston), the game as a
-# copy in a scratch tree or as an installed program, and the pixel checks on what it shows. Every
-# process started here is ended by its id when the script exits. Needs `set -euo pipefail`; $game, the
-# build's game, for a copy of it.
+# Sourced by the whole-program tests and tools that need a display: an X server of their own on a free
+# display number (the server picks it), what runs on it (openbox, Weston), the game as a copy in a
+# scratch tree or as an installed program, and the pixel checks on what it shows; all in the work folder
+# of the script session, which ends every process started here by its id when the script exits. Needs
+# `set -euo pipefail`; $game, the build's game, for a copy of it.
+source "$(dirname "${BASH_SOURCE[0]}")/script_session.sh"
 
-session_work=$(mktemp -d)
-session_pids=()
-game_pid=""
 # The game's standard error (its debugger output, Wayland's protocol log), new for each start.
 game_log="$session_work/game.log"
-
-session_cleanup() {
-  [ -n "$game_pid" ] && kill "$game_pid" 2>/dev/null || true
-  local i
-  for ((i = ${#session_pids[@]} - 1; i >= 0; i--)); do kill "${session_pids[i]}" 2>/dev/null || true; done
-  wait 2>/dev/null || true
-  rm -rf "$session_work"
-}
-trap session_cleanup EXIT
-
-fail() {
-  echo "FAIL: $*" >&2
-  exit 1
-}
 
 # Xvfb of WIDTH x HEIGHT; exports DISPLAY.
 start_xvfb() {
