@@ -77,7 +77,9 @@ press_key() {
       sleep 0.1
     done
   done
-  fail "$1 never reached the game after $try presses"
+  fail "$1 never reached the game after $try presses ($(grep -ac 'wl_keyboard@[0-9]*\.enter(' "$log") keyboard" \
+    "enters, $(grep -ac 'wl_keyboard@[0-9]*\.leave(' "$log") leaves; X focus on $(xdotool getwindowfocus)," \
+    "Weston's window is $((weston_window)))"
 }
 press_key Return
 wait_for_clear_pixels 700000 $((output_width * output_height))

@@ -8,16 +8,30 @@ source "$(dirname "${BASH_SOURCE[0]}")/script_session.sh"
 # The game's standard error (its debugger output, Wayland's protocol log), new for each start.
 game_log="$session_work/game.log"
 
-# Xvfb of WIDTH x HEIGHT; exports DISPLAY.
+# Xvfb of WIDTH x HEIGHT, waited for until it answers a client; exports DISPLAY. It keeps running as
+# it is when its last client leaves (-noreset), so that a game started after another finds it ready. A
+# server that ends before it answers is started again, twice at the most.
 start_xvfb() {
-  Xvfb -displayfd 3 -screen 0 "$1x$2x24" -nolisten tcp 3>"$session_work/display" 2>"$session_work/xvfb.log" &
-  session_pids+=($!)
-  for _ in $(seq 100); do
-    [ -s "$session_work/display" ] && break
-    sleep 0.1
+  local attempt
+  for attempt in 1 2 3; do
+    rm -f "$session_work/display"
+    Xvfb -displayfd 3 -screen 0 "$1x$2x24" -nolisten tcp -noreset 3>"$session_work/display" \
+      2>"$session_work/xvfb.log" &
+    session_pids+=($!)
+    for _ in $(seq 200); do
+      kill -0 "${session_pids[-1]}" 2>/dev/null || break
+      if [ -s "$session_work/display" ]; then
+        export DISPLAY=":$(head -n1 "$session_work/display")"
+        timeout 5 xprop -root >/dev/null 2>&1 && return 0
+      fi
+      sleep 0.1
+    done
+    kill -0 "${session_pids[-1]}" 2>/dev/null && break # running but silent: no use starting another
+    wait "${session_pids[-1]}" 2>/dev/null || true
+    unset 'session_pids[-1]'
+    echo "Xvfb ended on its start (attempt $attempt): $(cat "$session_work/xvfb.log")" >&2
   done
-  [ -s "$session_work/display" ] || fail "Xvfb did not start: $(cat "$session_work/xvfb.log")"
-  export DISPLAY=":$(head -n1 "$session_work/display")"
+  fail "Xvfb did not start: $(cat "$session_work/xvfb.log")"
 }
 
 # openbox on DISPLAY, waited for until it manages the screen (it names its check window on the root).
@@ -28,7 +42,7 @@ start_openbox() {
     xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && return 0
     sleep 0.1
   done
-  fail "openbox did not start: $(cat "$session_work/openbox.log")"
+  fail "openbox did not start: $(cat "$session_work/openbox.log"); the X server's log: $(cat "$session_work/xvfb.log")"
 }
 
 # Weston of WIDTH x HEIGHT on its X11 backend, in a window on DISPLAY, serving the socket named by
