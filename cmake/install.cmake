@@ -2,13 +2,15 @@
 #   bin/komorebiya                              the game
 #   share/komorebiya/Data/                      its tables and images, read only (the game finds them
 #                                               from its own path: ../share/komorebiya/Data)
-#   share/applications/, share/metainfo/        desktop entry and AppStream metadata, named by the app id
+#   share/applications/komorebiya.desktop       desktop entry, named as the window's app id on Wayland and
+#                                               its icon, so that a compositor matches the window to it
+#   share/metainfo/                             AppStream metadata, named by the reverse-DNS component id
 #   share/icons/hicolor/*/apps/komorebiya.*     the icon, scalable and at fixed sizes
 #   share/man/man6/komorebiya.6.gz, share/doc/komorebiya/   manual page, copyright, changelog
 # `cmake --install build --prefix DIR` installs; `cpack` in the build folder makes the .deb.
 
 set(KOMOREBIYA_APP_ID "example.c_seed_b1c7c371.Komorebiya" CACHE STRING
-    "Reverse-DNS id of the desktop entry and the AppStream component (the project's own domain)")
+    "Reverse-DNS id of the AppStream component (the project's own domain)")
 set(KOMOREBIYA_SCREENSHOT_URL "https://c-seed-b1c7c371.example/komorebiya/screenshots" CACHE STRING
     "Where the screenshots of assets/screenshots/ are published, for the AppStream metadata")
 
@@ -21,7 +23,7 @@ list(TRANSFORM shipped_data_files PREPEND ${CMAKE_SOURCE_DIR}/Data/)
 
 install(TARGETS komorebiya RUNTIME DESTINATION bin)
 install(FILES ${shipped_data_files} DESTINATION share/komorebiya/Data)
-install(FILES dist/komorebiya.desktop DESTINATION share/applications RENAME ${KOMOREBIYA_APP_ID}.desktop)
+install(FILES dist/komorebiya.desktop DESTINATION share/applications)
 configure_file(dist/komorebiya.metainfo.xml.in ${CMAKE_BINARY_DIR}/dist/${KOMOREBIYA_APP_ID}.metainfo.xml @ONLY)
 install(FILES ${CMAKE_BINARY_DIR}/dist/${KOMOREBIYA_APP_ID}.metainfo.xml DESTINATION share/metainfo)
 install(FILES assets/svg/icon.svg DESTINATION share/icons/hicolor/scalable/apps RENAME komorebiya.svg)

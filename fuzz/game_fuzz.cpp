@@ -16,11 +16,11 @@
 #include "fuzz/fuzz_target.h"
 #include "fuzz/game_input.h"
 #include "fuzz/quiet_debug_output.h"
-#include "player/key_codes.h"
 #include "fuzz/scratch_folder.h"
 #include "game/complete_save.h"
 #include "platform/headless_window_system.h"
 #include "platform/utf.h"
+#include "player/key_codes.h"
 #include "tests/support/game_invariants.h"
 
 namespace {
@@ -69,11 +69,16 @@ void CheckStep(const AppShell& shell, const CountSnapshot& before, size_t step) 
 }
 
 void RunSteps(HeadlessWindowSystem& windows, AppShell& shell, const std::vector<PlayerStep>& steps) {
-  const auto pass = [&shell] {
-    shell.PumpMessages();
+  // One pass of the main loop, then more while the device recovers.
+  const auto frame = [&shell] {
     shell.FrameTick();
+    for (int32_t extra = 0; shell.deviceLost != 0 && shell.resetFailed == 0 && extra < kMaxRecoveryPasses;
+         ++extra) {
+      shell.PumpMessages();
+      shell.FrameTick();
+    }
   };
-  pass();
+  frame();
   for (size_t i = 0; i < steps.size(); ++i) {
     const PlayerStep& step = steps[i];
     if (step.kind == StepKind::LoseDevice) {
@@ -83,13 +88,11 @@ void RunSteps(HeadlessWindowSystem& windows, AppShell& shell, const std::vector<
     const CountSnapshot before = SnapshotCounts(shell.game);
     windows.PostKeyPress(step.kind == StepKind::Enter ? kKeyEnter : static_cast<uint32_t>(step.key),
                          shell.window);
-    pass();
-    for (int32_t extra = 0; shell.deviceLost != 0 && shell.resetFailed == 0 && extra < kMaxRecoveryPasses;
-         ++extra) {
-      pass();
-    }
+    shell.PumpMessages();
+    if (step.drawsFrame) frame();
     CheckStep(shell, before, i);
   }
+  frame();
 }
 
 // From the town: the save scene, then its action row (0 save, 1 load), then Z on the one file.

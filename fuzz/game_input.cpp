@@ -13,6 +13,7 @@ constexpr PlayerStep kZ{StepKind::Key, kKeyZ}, kX{StepKind::Key, kKeyX}, kUp{Ste
 // The steps of the letters, in the order of kStepLetters.
 constexpr std::array<PlayerStep, 9> kLetterSteps = {kZ, kX, kUp, kDown, kLeft, kRight, kSpace, kEnter, kLose};
 constexpr std::string_view kStepLetters = "zxudlrse!";
+constexpr std::string_view kStepCapitals = "ZXUDLRSE";
 
 // The steps of every other byte: confirming most, as a player going deep into the scenes does, and a
 // display switch or a lost device rarely, since each rebuilds every device resource.
@@ -41,10 +42,20 @@ GameInput SplitGameInput(std::string_view bytes) {
   if (!separated) return input;
   for (const char byte : bytes) {
     if (byte == '\n' || byte == '\r') continue;
+    const auto unit = static_cast<uint8_t>(byte);
     const size_t letter = kStepLetters.find(byte);
-    input.steps.push_back(letter != std::string_view::npos
-                              ? kLetterSteps[letter]
-                              : kByteSteps[static_cast<uint8_t>(byte) % kByteSteps.size()]);
+    const size_t capital = kStepCapitals.find(byte);
+    PlayerStep step;
+    if (letter != std::string_view::npos) {
+      step = kLetterSteps[letter];
+    } else if (capital != std::string_view::npos) {
+      step = kLetterSteps[capital];
+      step.drawsFrame = false;
+    } else {
+      step = kByteSteps[unit % kByteSteps.size()];
+      step.drawsFrame = unit < 0x80;
+    }
+    input.steps.push_back(step);
   }
   return input;
 }

@@ -6,8 +6,10 @@
 //   e               Enter, the switch between window and full screen
 //   !               the device is lost at the next frame
 //
-// Line ends are skipped; any other byte is one of those steps too (mostly Z, rarely Enter or a lost
-// device), so that every mutation does something.
+// A frame is drawn after each key, as the main loop does when keys come one at a time; a capital
+// letter is the same key without a frame after it, as when keys queue up between two frames. Line ends
+// are skipped; any other byte is one of those steps too (mostly Z, rarely Enter or a lost device, a
+// frame after it when its top bit is clear), so that every mutation does something.
 #pragma once
 
 #include <cstdint>
@@ -19,7 +21,8 @@ enum class StepKind { Key, Enter, LoseDevice };
 
 struct PlayerStep {
   StepKind kind = StepKind::Key;
-  int32_t key = 0;  // for a Key step
+  int32_t key = 0;         // for a Key step
+  bool drawsFrame = true;  // for a Key or Enter step: one pass of the main loop draws after it
 };
 
 struct GameInput {

@@ -1,11 +1,14 @@
 #include "game/save_load_file.h"
 
+#include <dirent.h>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstdio>
 #include <random>
+#include <string_view>
 
 #include "platform/utf.h"
 #include "ui/debug_print.h"
@@ -27,15 +30,38 @@ void FlushFolder(const std::string& path) {
   if (folder >= 0) ::close(folder);
 }
 
+constexpr char kTemporaryMark[] = ".tmp-";
+constexpr size_t kRandomLength = 6;
+constexpr std::string_view kLetters = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+
 // A fresh candidate for the temporary file's name; the random part makes a name that another save is
 // using, or that someone placed in the folder, unlikely, and O_EXCL turns any that is taken into a retry.
 std::string TemporaryNameFor(const std::string& finalPath) {
-  static constexpr char kLetters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
   static std::mt19937 generator{std::random_device{}()};
-  std::uniform_int_distribution<size_t> pick(0, sizeof kLetters - 2);
-  std::string name = finalPath + ".tmp-";
-  for (int i = 0; i < 6; ++i) name += kLetters[pick(generator)];
+  std::uniform_int_distribution<size_t> pick(0, kLetters.size() - 1);
+  std::string name = finalPath + kTemporaryMark;
+  for (size_t i = 0; i < kRandomLength; ++i) name += kLetters[pick(generator)];
   return name;
+}
+
+// Removes the temporary files of finalPath that saves cut short (a crash, a kill) left behind: regular
+// files with names as TemporaryNameFor makes them. A link or anything else at such a name stays.
+void RemoveLeftovers(const std::string& finalPath) {
+  const size_t slash = finalPath.find_last_of('/');
+  const std::string prefix = finalPath.substr(slash == std::string::npos ? 0 : slash + 1) + kTemporaryMark;
+  DIR* folder = ::opendir(FolderOf(finalPath).c_str());
+  if (folder == nullptr) return;
+  while (const dirent* entry = ::readdir(folder)) {
+    const std::string_view name = entry->d_name;
+    const bool ours = name.size() == prefix.size() + kRandomLength && name.starts_with(prefix) &&
+                      name.find_first_not_of(kLetters, prefix.size()) == std::string_view::npos;
+    struct stat status {};
+    if (ours && ::fstatat(::dirfd(folder), entry->d_name, &status, AT_SYMLINK_NOFOLLOW) == 0 &&
+        S_ISREG(status.st_mode)) {
+      ::unlinkat(::dirfd(folder), entry->d_name, 0);
+    }
+  }
+  ::closedir(folder);
 }
 
 constexpr int kNameAttempts = 100;
@@ -49,6 +75,7 @@ PendingFile::~PendingFile() {
 bool PendingFile::Open(std::u16string_view path) {
   Abandon();
   finalPath_ = Utf16ToUtf8(path);
+  RemoveLeftovers(finalPath_);
   for (int attempt = 0; attempt < kNameAttempts; ++attempt) {
     const std::string candidate = TemporaryNameFor(finalPath_);
     // Created here or not at all: an existing file, or a link even to nothing, is a taken name.

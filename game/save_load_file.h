@@ -16,7 +16,8 @@ class PendingFile {
   ~PendingFile();
 
   // Creates the temporary file beside path (path, ".tmp-" and six random letters or digits), never
-  // opening anything that was already there. False when it cannot be created.
+  // opening anything that was already there, after removing the ones that saves cut short left
+  // behind. False when it cannot be created.
   bool Open(std::u16string_view path);
   // Appends bytes; false (and the temporary file is discarded) when any of them cannot be written.
   bool Write(std::string_view bytes);

@@ -108,7 +108,7 @@ TEST_F(SaveLoadTest, EnterHookProbesTheTenSlotsAndWritesTheMarker) {
   EXPECT_FALSE(fs::exists("Data"));
 }
 
-// Names of the files in Data other than the marker and the ten probes' slots.
+// The names of everything in Data, sorted.
 std::vector<std::string> SaveFolderFiles() {
   std::vector<std::string> names;
   for (const auto& entry : fs::directory_iterator("Data")) names.push_back(entry.path().filename().string());
@@ -214,6 +214,23 @@ TEST_F(SaveLoadTest, SavingFollowsNoLinkAndTheMarkerNoLinkOrPipe) {
   ASSERT_EQ(mkfifo("Data/save00.txt", 0600), 0);
   SaveLoadEnter();  // returns: nothing reads the pipe
   EXPECT_TRUE(fs::is_fifo("Data/save00.txt"));
+}
+
+// What a save cut short left behind is cleared by the next save; nothing else at a like name is.
+TEST_F(SaveLoadTest, TheNextSaveClearsWhatASaveCutShortLeftBehind) {
+  const TempFolder outside;
+  const fs::path victim = outside.NativePath("victim.txt");
+  WriteBytes(victim, "keep me");
+  WriteBytes("Data/save100.txt.tmp-aB3xZ9", "half a save");
+  WriteBytes("Data/komorebiya_save.txt.tmp-000000", "half a save");
+  WriteBytes("Data/save100.txt.tmp-aB3xZ9.txt", "not ours");
+  fs::create_symlink(victim, "Data/save100.txt.tmp-linkme");
+  SaveThroughTheScene();
+  ASSERT_EQ(game_->saveLoad.message, u"セーブしました。");
+  EXPECT_EQ(SaveFolderFiles(),
+            (std::vector<std::string>{"komorebiya_save.txt", "save100.txt", "save100.txt.tmp-aB3xZ9.txt",
+                                      "save100.txt.tmp-linkme"}));
+  EXPECT_EQ(ReadBytes(victim), "keep me");
 }
 
 TEST(SaveLoadRenderTest, ShowsTheChoiceTheListEntryAndTheOutcome) {

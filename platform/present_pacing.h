@@ -4,7 +4,7 @@
 // The shell draws one frame per pass of its loop. Each pass ends in the presenter, which either shows
 // the frame or, when nothing changed, waits out the rest of the refresh interval. So a still screen
 // costs one frame's drawing per refresh and no presentation, and a key pressed during that wait ends
-// it at once: the next pass draws the key's frame and shows it without waiting.
+// it at once: the next pass draws the key's frame and shows it as soon as the display can.
 #pragma once
 
 #include <chrono>

@@ -196,12 +196,14 @@ void SdlWindowSystem::CollectInput() {
         for (WindowHandle window : Windows()) PostMessage(window, kMsgClose, 0, 0);
         break;
       case SDL_WINDOWEVENT:
+        if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
+          ReleasePad(controllers_.keys, kAllPads, &padKeys);  // as SDL lets go of the keyboard's keys
+          PostPadKeys(&padKeys);
+        }
         if (event.window.event == SDL_WINDOWEVENT_CLOSE) {
           if (Native* native = FindNativeById(event.window.windowID)) {
             PostMessage(native->window, kMsgClose, 0, 0);
           }
-        } else if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
-          ReleasePad(controllers_.keys, kAllPads, &padKeys);  // as SDL lets go of the keyboard's keys
         } else if (event.window.event == SDL_WINDOWEVENT_MOVED) {
           if (Native* native = FindNativeById(event.window.windowID)) {
             NoteMoved(*native, event.window.data1, event.window.data2);
@@ -230,18 +232,23 @@ void SdlWindowSystem::CollectInput() {
         }
         break;
       default:
-        HandleControllerEvent(controllers_, event, now, &padKeys);
+        if (HandleControllerEvent(controllers_, event, now, &padKeys)) PostPadKeys(&padKeys);
         break;
     }
   }
-  // A controller's keys go where the keyboard's go, the same way.
   RepeatPadKeys(controllers_.keys, now, &padKeys);
-  if (padKeys.empty()) return;
+  PostPadKeys(&padKeys);
+}
+
+void SdlWindowSystem::PostPadKeys(std::vector<PadKeyEvent>* keys) {
+  // A controller's keys go where the keyboard's go, the same way, in the order they came.
   SDL_Window* focused = SDL_GetKeyboardFocus();
   Native* target = focused != nullptr ? FindNativeById(SDL_GetWindowID(focused)) : nullptr;
   if (target == nullptr && !natives_.empty()) target = &natives_.front();
-  if (target == nullptr) return;
-  for (const PadKeyEvent& key : padKeys) PostKey(target->window, key.key, key.down, key.repeat);
+  if (target != nullptr) {
+    for (const PadKeyEvent& key : *keys) PostKey(target->window, key.key, key.down, key.repeat);
+  }
+  keys->clear();
 }
 
 bool SdlWindowSystem::PresentFrame(WindowHandle window, const uint32_t* pixels, int32_t width, int32_t height,

@@ -12,10 +12,13 @@
 // request to every window, as their close boxes would.
 //
 // Where the drivers differ: on X11 the window class name becomes the WM_CLASS of the windows. Wayland
-// has no window class; its windows carry the app id "komorebiya", the name of the desktop entry.
-// Wayland also gives a client no way to place its window or to learn where it is: the compositor
-// places it, and a window back from full screen is where the compositor puts it. Its title bar comes
-// from libdecor when the compositor draws none.
+// has no window class; its windows carry the app id "komorebiya", the name of the desktop entry. Wayland
+// also gives a client no way to place its window or to learn where it is: the compositor places it, and
+// a window back from full screen is where the compositor puts it. Full screen there is always the
+// compositor's: a client cannot cover the output with a window of its own. The title bar comes from
+// libdecor when the compositor draws none, and libdecor's new look on a focus change reaches the screen
+// only with a frame, so a focus change there draws the window again. A controller's held direction
+// repeats at the keyboard's own rate on X11 only (keyboard_repeat.h).
 //
 // Presentation keeps step with the display although the shell asks for immediate presentation: a
 // software device that presents faster than the display refreshes only burns power. A frame is shown
@@ -86,6 +89,8 @@ class SdlWindowSystem : public WindowSystem {
 
   Native* FindNative(WindowHandle window);
   Native* FindNativeById(uint32_t windowId);
+  // Posts a controller's key changes to the window with the keyboard focus (or the first one).
+  void PostPadKeys(std::vector<PadKeyEvent>* keys);
   // The window manager or the player moved the window: its frame follows.
   void NoteMoved(Native& native, int32_t clientLeft, int32_t clientTop);
   bool MakeRenderer(Native& native);

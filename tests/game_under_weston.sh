@@ -75,10 +75,24 @@ for _ in $(seq 150); do
   sleep 0.1
 done
 grep -aq 'wl_keyboard@[0-9]*\.enter(' "$log" || fail "the game's window never had the keyboard"
-xdotool key Return
+# On a busy machine Weston can drop a key that X delivers before it is ready for it, so a key whose press
+# never reaches the game is pressed again (one that arrived is never repeated).
+press_key() {
+  local before try
+  before=$(grep -ac 'wl_keyboard@[0-9]*\.key(' "$log" || true)
+  for try in 1 2 3 4 5; do
+    xdotool key "$1"
+    for _ in $(seq 30); do
+      [ "$(grep -ac 'wl_keyboard@[0-9]*\.key(' "$log" || true)" -gt "$before" ] && return 0
+      sleep 0.1
+    done
+  done
+  fail "$1 never reached the game after $try presses"
+}
+press_key Return
 wait_for_clear_pixels 700000 $((output_width * output_height))
 grep -aq 'xdg_toplevel@[0-9]*\.set_fullscreen' "$log" || fail "full screen without asking the compositor"
-xdotool key Return
+press_key Return
 wait_for_clear_pixels 400000 480000
 
 kill -TERM "$game_pid"

@@ -36,6 +36,8 @@ appstreamcli validate --no-net "${metainfo[0]}" >"$work/appstream.log" || fail "
 grep -q "<launchable type=\"desktop-id\">$(basename "${desktop[0]}")</launchable>" "${metainfo[0]}" ||
   fail "the metadata does not launch $(basename "${desktop[0]}")"
 grep -qx 'Icon=komorebiya' "${desktop[0]}" || fail "the desktop entry names another icon"
+# Wayland compositors find a window's entry by its app id, which the game sets to komorebiya.
+[ "$(basename "${desktop[0]}")" = komorebiya.desktop ] || fail "the desktop entry is not named by the app id"
 
 # A user's data folder that cannot be made is one line for the player (here before the one for the
 # missing display, which ends the game).

@@ -148,11 +148,11 @@ std::vector<std::string> WrappedCounts(const CountSnapshot& before, const Game& 
   };
   for (int row = 0; row < kItemRowCount; ++row) {
     const ItemDef& item = after.items[row];
-    const std::string name = "items[" + std::to_string(row) + "]";
+    const auto name = [row] { return "items[" + std::to_string(row) + "]"; };
     if (jumped(before.owned[row], item.owned))
-      check.Fail(name + ".owned", item.owned, "wrapped from " + std::to_string(before.owned[row]));
+      check.Fail(name() + ".owned", item.owned, "wrapped from " + std::to_string(before.owned[row]));
     if (jumped(before.marketStock[row], item.marketStock) && item.marketStock != item.standardStock)
-      check.Fail(name + ".marketStock", item.marketStock,
+      check.Fail(name() + ".marketStock", item.marketStock,
                  "wrapped from " + std::to_string(before.marketStock[row]));
   }
   const PlayerState& player = after.player;
