@@ -234,8 +234,10 @@ bool TextOutW(DrawingContext* context, int32_t x, int32_t y, std::u16string_view
   // The background goes first over the whole run, so that no glyph is cut by its neighbour's cell.
   std::vector<int32_t> advances;
   int32_t width = 0;
+  bool lastLoaded = false;  // the face's slot still holds the last character's glyph
   for (char32_t cp : points) {
-    const int32_t advance = !IsControl(cp) && LoadFontGlyph(font, cp) ? LoadedGlyphAdvance(font) : 0;
+    lastLoaded = !IsControl(cp) && LoadFontGlyph(font, cp);
+    const int32_t advance = lastLoaded ? LoadedGlyphAdvance(font) : 0;
     advances.push_back(advance);
     width += advance;
   }
@@ -247,8 +249,11 @@ bool TextOutW(DrawingContext* context, int32_t x, int32_t y, std::u16string_view
   int32_t pen = x;
   for (size_t i = 0; i < points.size(); ++i) {
     FT_GlyphSlot slot = font->face->glyph;
-    if (!IsControl(points[i]) && LoadFontGlyph(font, points[i]) &&
-        FT_Render_Glyph(slot, FT_RENDER_MODE_NORMAL) == 0 && slot->bitmap.pixel_mode == FT_PIXEL_MODE_GRAY) {
+    // The last glyph need not be loaded again (the game draws one character at a time).
+    const bool loaded =
+        i + 1 == points.size() ? lastLoaded : !IsControl(points[i]) && LoadFontGlyph(font, points[i]);
+    if (loaded && FT_Render_Glyph(slot, FT_RENDER_MODE_NORMAL) == 0 &&
+        slot->bitmap.pixel_mode == FT_PIXEL_MODE_GRAY) {
       context->drawn.Include(BlendGlyph(context->target, slot->bitmap, pen + slot->bitmap_left,
                                         baseline - slot->bitmap_top, context->textColour));
     }
