@@ -1,7 +1,10 @@
 #include "render/text_renderer.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <algorithm>
-#include <cstdio>
+#include <cerrno>
 
 #include "platform/system_services.h"
 #include "platform/utf.h"
@@ -11,6 +14,7 @@
 namespace {
 
 constexpr int32_t kSheetSize = 1024;
+constexpr uint32_t kSheetHeaderBytes = 54;  // the BMP file header and info header
 constexpr uint32_t kWhite = 0x00FFFFFF;
 constexpr uint32_t kBlack = 0x00000000;
 constexpr int32_t kMapModeText = 1;
@@ -182,32 +186,52 @@ bool CellTouchesScreen(const TextRenderer& r, float x, float y) {
          y < kScreenHeight + kMargin && y + static_cast<float>(CellHeight(r)) > -kMargin;
 }
 
-void PutLittleEndian(std::FILE* file, uint32_t value, int bytes) {
-  for (int i = 0; i < bytes; ++i) std::fputc(static_cast<int>((value >> (8 * i)) & 0xFF), file);
+void PutLittleEndian(uint8_t* to, uint32_t value, int bytes) {
+  for (int i = 0; i < bytes; ++i) to[i] = static_cast<uint8_t>((value >> (8 * i)) & 0xFF);
 }
 
-// The sheet as a 32-bit bottom-up BMP, its rows as they are held in memory.
-void WriteSheetFile(const TextRenderer& r) {
-  std::FILE* file = std::fopen(Utf16ToUtf8(r.sheetPath).c_str(), "wb");
-  if (file == nullptr) return;
-  PutLittleEndian(file, 0x4D42, 2);  // "BM"
-  PutLittleEndian(file, 0, 4);       // file size, left 0
-  PutLittleEndian(file, 0, 2);
-  PutLittleEndian(file, 0, 2);
-  PutLittleEndian(file, 54, 4);  // pixel offset: both headers
-  PutLittleEndian(file, 40, 4);
-  PutLittleEndian(file, static_cast<uint32_t>(r.sheetWidth), 4);
-  PutLittleEndian(file, static_cast<uint32_t>(r.sheetHeight), 4);
-  PutLittleEndian(file, 1, 2);                              // planes
-  PutLittleEndian(file, 32, 2);                             // bits per pixel
-  for (int i = 0; i < 6; ++i) PutLittleEndian(file, 0, 4);  // BI_RGB, sizes, resolutions, colours
-  const size_t rowBytes = ((32 * static_cast<size_t>(r.sheetWidth) + 31) / 32 * 32) / 8;
-  const std::vector<uint8_t> blankRow(rowBytes, 0);
-  for (int32_t row = 0; row < r.sheetHeight; ++row) {
-    const uint8_t* bytes = r.sheetBits != nullptr ? r.sheetBits + row * rowBytes : blankRow.data();
-    std::fwrite(bytes, 1, rowBytes, file);
+bool WriteAll(int fd, const uint8_t* bytes, size_t size) {
+  while (size > 0) {
+    const ssize_t written = ::write(fd, bytes, size);
+    if (written < 0 && errno == EINTR) continue;
+    if (written <= 0) return false;
+    bytes += written;
+    size -= static_cast<size_t>(written);
   }
-  std::fclose(file);
+  return true;
+}
+
+// The sheet as a 32-bit bottom-up BMP, its rows as they are held in memory. The file is overwritten in
+// place and then cut to its length, not emptied first: emptying an existing file makes the file
+// system drop its cached pages and flush the new ones at close, which costs more than the writing.
+// False when the file could not be written whole.
+bool WriteSheetFile(const TextRenderer& r) {
+  const int fd = ::open(Utf16ToUtf8(r.sheetPath).c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0666);
+  if (fd < 0) return false;
+  uint8_t header[kSheetHeaderBytes] = {};
+  PutLittleEndian(header, 0x4D42, 2);                  // "BM"; file size and reserved words left 0
+  PutLittleEndian(header + 10, kSheetHeaderBytes, 4);  // pixel offset: both headers
+  PutLittleEndian(header + 14, 40, 4);
+  PutLittleEndian(header + 18, static_cast<uint32_t>(r.sheetWidth), 4);
+  PutLittleEndian(header + 22, static_cast<uint32_t>(r.sheetHeight), 4);
+  PutLittleEndian(header + 26, 1, 2);   // planes
+  PutLittleEndian(header + 28, 32, 2);  // bits per pixel; BI_RGB, sizes, resolutions, colours all 0
+  const size_t rowBytes = ((32 * static_cast<size_t>(r.sheetWidth) + 31) / 32 * 32) / 8;
+  bool written = WriteAll(fd, header, sizeof header);
+  if (r.sheetBits != nullptr) {
+    written = written && WriteAll(fd, r.sheetBits,
+                                  rowBytes * static_cast<size_t>(std::max(
+                                                 r.sheetHeight, 0)));  // the rows lie one after another
+  } else {
+    const std::vector<uint8_t> blankRow(rowBytes, 0);
+    for (int32_t row = 0; row < r.sheetHeight && written; ++row)
+      written = WriteAll(fd, blankRow.data(), rowBytes);
+  }
+  // Whatever an older, longer file held past what was just written goes.
+  const off_t end = ::lseek(fd, 0, SEEK_CUR);
+  const bool cut = end >= 0 && ::ftruncate(fd, end) == 0;
+  ::close(fd);
+  return written && cut;
 }
 
 void SetUpDrawing(TextRenderer& r) {

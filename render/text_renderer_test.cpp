@@ -217,6 +217,7 @@ TEST_F(TextRendererTest, MissingFontIsReportedAndTextStillSafe) {
 }
 
 TEST_F(TextRendererTest, DestructionWritesTheSheetToTextBmp) {
+  std::ofstream("text.bmp", std::ios::binary) << std::string(6 << 20, 'x');  // an older, longer file
   Create();
   DrawText(u"漢字", nullptr, renderer.get(), nullptr, kTextFlagsLeft, 0);
   const std::vector<uint8_t> sheet(renderer->sheetBits, renderer->sheetBits + 1024 * 1024 * 4);
