@@ -6,13 +6,8 @@ set -euo pipefail
 
 build_dir=$(cd "${1:?usage: autosave_on_escape.sh BUILD_DIR}" && pwd)
 replay="$build_dir/komorebiya-replay"
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-
-fail() {
-  echo "FAIL: $*" >&2
-  exit 1
-}
+source "$(dirname "$0")/support/script_session.sh"
+work=$session_work
 
 mkdir -p "$work/game/Data"
 cp Data/tova_item.txt Data/tova_mix.txt Data/*.png "$work/game/Data/"
