@@ -7,6 +7,8 @@ namespace {
 
 // How long a window manager may take to make the window full screen, after SDL's own brief wait.
 constexpr Uint64 kManagerPatienceMs = 1000;
+// How long it may take to give a window back its frame; a manager that draws none is waited out.
+constexpr Uint64 kFramePatienceMs = 300;
 constexpr Uint32 kPollMs = 10;
 
 struct X11Window {
@@ -69,4 +71,32 @@ bool EnterManagedFullScreen(SDL_Window* window) {
   }
   SDL_SetWindowFullscreen(window, 0);
   return false;
+}
+
+void LeaveManagedFullScreen(SDL_Window* window) {
+  SDL_Rect bounds{};
+  const int display = SDL_GetWindowDisplayIndex(window);
+  const bool knownBounds = display >= 0 && SDL_GetDisplayBounds(display, &bounds) == 0;
+  SDL_SetWindowFullscreen(window, 0);
+  X11Window x11;
+  if (!knownBounds || !OnX11(window, &x11) || !WindowManagerRunning(x11.display)) return;
+  // SDL learns the frame's extents from the manager's property changes, so events are pumped (into
+  // SDL's queue, where the next input collection finds them) while waiting.
+  Uint64 deadline = SDL_GetTicks64() + kManagerPatienceMs;
+  for (;;) {
+    SDL_PumpEvents();
+    if (!CoversDisplay(x11, bounds) || SDL_GetTicks64() >= deadline) break;
+    SDL_Delay(kPollMs);
+  }
+  if ((SDL_GetWindowFlags(window) & SDL_WINDOW_BORDERLESS) != 0) return;
+  deadline = SDL_GetTicks64() + kFramePatienceMs;
+  for (;;) {
+    int top = 0;
+    SDL_PumpEvents();
+    if ((SDL_GetWindowBordersSize(window, &top, nullptr, nullptr, nullptr) == 0 && top > 0) ||
+        SDL_GetTicks64() >= deadline) {
+      return;
+    }
+    SDL_Delay(kPollMs);
+  }
 }

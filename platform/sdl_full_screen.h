@@ -9,6 +9,10 @@
 struct SDL_Window;
 
 // Asks for desktop full screen on the window's display and waits a bounded time for the window to
-// cover it. False, with the request withdrawn, when it did not. Leaving is SDL_SetWindowFullscreen
-// with 0: the window manager puts the window back as it was.
+// cover it. False, with the request withdrawn, when it did not.
 bool EnterManagedFullScreen(SDL_Window* window);
+
+// Leaves the window manager's full screen and waits a bounded time until the manager has put the
+// window back with its frame, so that a position set next is measured against the frame the window
+// really has (set at once, it would be placed as if the window still had none).
+void LeaveManagedFullScreen(SDL_Window* window);

@@ -175,7 +175,7 @@ void SdlWindowSystem::WindowChanged(PlatformWindow& window) {
     }
     native->fullScreen = FullScreenWay::kCovering;
   } else if (native->fullScreen != FullScreenWay::kNone) {
-    if (native->fullScreen == FullScreenWay::kManaged) SDL_SetWindowFullscreen(native->sdlWindow, 0);
+    if (native->fullScreen == FullScreenWay::kManaged) LeaveManagedFullScreen(native->sdlWindow);
     native->fullScreen = FullScreenWay::kNone;
   }
   GfxRect client{};
