@@ -206,10 +206,14 @@ bool FillSolidRect(DrawingContext* context, int32_t left, int32_t top, int32_t r
                             static_cast<uint8_t>(colour), 0};
   const Span rows = Clip(top, bottom, target.height);
   const Span columns = Clip(left, right, target.width);
-  for (int32_t row = rows.begin; row < rows.end; ++row) {
-    uint8_t* p = PixelAt(target, columns.begin, row);
-    for (int32_t x = columns.begin; x < columns.end; ++x, p += kBytesPerPixel)
-      std::memcpy(p, pixel, sizeof pixel);
+  if (rows.begin < rows.end && columns.begin < columns.end) {
+    // One row pixel by pixel, the others copied from it.
+    uint8_t* first = PixelAt(target, columns.begin, rows.begin);
+    for (int32_t x = columns.begin; x < columns.end; ++x)
+      std::memcpy(first + int64_t{x - columns.begin} * kBytesPerPixel, pixel, sizeof pixel);
+    const size_t rowBytes = static_cast<size_t>(columns.end - columns.begin) * kBytesPerPixel;
+    for (int32_t row = rows.begin + 1; row < rows.end; ++row)
+      std::memcpy(PixelAt(target, columns.begin, row), first, rowBytes);
   }
   context->drawn.Include({columns.begin, rows.begin, columns.end, rows.end});
   return true;
