@@ -61,7 +61,7 @@ void Game::LoadData() {
 
 void Game::LoadDeviceResources(GfxDevice* device) {
   SpriteBatch::Create(device, spriteBatch);
-  TextRenderer::Create(device, GameFontHeight(), textRenderer);
+  TextRenderer::Create(device, GameFontHeight(), textRenderer, &textParts);
   textRenderer->sheetPath = folders.Written(kGlyphSheetPath);
   for (size_t slot = 0; slot < kStartupImages.size(); ++slot) {
     const StartupImage& image = kStartupImages[slot];

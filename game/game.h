@@ -24,7 +24,8 @@
 #include "workshop/workshop_state.h"
 
 struct Game {
-  GameFolders folders;  // where the files are read and written; the working directory unless set
+  GameFolders folders;          // where the files are read and written; the working directory unless set
+  TextRendererParts textParts;  // the font and glyph sheet memory kept from one text renderer to the next
   std::unique_ptr<TextRenderer> textRenderer;  // null between ReleaseDeviceResources and LoadDeviceResources
   std::unique_ptr<SpriteBatch> spriteBatch;
   TextureSlots textures;  // slots 0 to 6 hold the start-up images

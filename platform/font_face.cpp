@@ -121,11 +121,13 @@ bool FindFace(FontObject* font, const FontRequest& request) {
       font->face = fallback.face;
       font->family = fallback.family;
       font->file = fallback.file;
+      font->toldOfSubstitute = true;
       WriteDebugOutput(u"Font \"" + request.faceName + u"\": " +
                        (matched.empty() ? std::u16string(u"no face found")
                                         : Utf8ToUtf16(matched) + u" cannot draw Japanese") +
                        u"; using " + Utf8ToUtf16(font->family) + u"\n");
     } else if (font->face != nullptr) {
+      font->toldOfSubstitute = true;
       WriteDebugOutput(u"Font \"" + request.faceName + u"\": no face can draw Japanese; using " +
                        Utf8ToUtf16(font->family) + u"\n");
       TellPlayer(kNoJapaneseFontLine);

@@ -16,7 +16,8 @@ struct FontObject {
   std::string family;  // the face taken, as fontconfig names it
   std::string file;
   TextMetrics metrics{};
-  int32_t selections = 0;  // contexts it is selected into; a selected font is not deleted
+  int32_t selections = 0;         // contexts it is selected into; a selected font is not deleted
+  bool toldOfSubstitute = false;  // finding it wrote to the debugger output or told the player
 };
 
 // The face for request: fontconfig's match for the face name in Japanese, or, when that face lacks

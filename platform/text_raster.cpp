@@ -137,6 +137,10 @@ std::string FontFamilyName(const FontObject* font) {
   return font != nullptr ? font->family : std::string();
 }
 
+bool FontCreationSpoke(const FontObject* font) {
+  return font != nullptr && font->toldOfSubstitute;
+}
+
 BitmapObject* CreateDIBSection(int32_t width, int32_t height, bool bottomUp, uint8_t** bits) {
   if (bits != nullptr) *bits = nullptr;
   if (width <= 0 || height <= 0 || int64_t{width} * height > kMaxBitmapPixels) return nullptr;

@@ -30,6 +30,8 @@ struct FontRequest {
   uint8_t quality = 5;
   uint8_t pitchAndFamily = 0;
   std::u16string faceName;
+
+  bool operator==(const FontRequest&) const = default;
 };
 
 struct TextMetrics {
@@ -63,6 +65,8 @@ FontObject* CreateFontW(const FontRequest& request);
 bool DeleteFont(FontObject* font);
 // The family name of the face a font draws with ("IPAGothic"); empty for null.
 std::string FontFamilyName(const FontObject* font);
+// Whether creating the font wrote to the debugger output or told the player of a substitute face.
+bool FontCreationSpoke(const FontObject* font);
 
 // A width x height DIB section, 32 bits per pixel; bottomUp as a positive height asks. *bits receives
 // the pixel memory, zero-filled. Null on failure.

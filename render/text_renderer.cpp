@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <utility>
 
 #include "platform/system_services.h"
 #include "platform/utf.h"
@@ -234,13 +235,42 @@ bool WriteSheetFile(const TextRenderer& r) {
   return written && cut;
 }
 
-void SetUpDrawing(TextRenderer& r) {
+// The font held in parts when it was made for the request, else a new one.
+FontObject* TakeFont(const FontRequest& request, TextRendererParts* parts) {
+  if (parts != nullptr && parts->font != nullptr) {
+    FontObject* held = std::exchange(parts->font, nullptr);
+    if (parts->fontRequest == request) return held;
+    DeleteFont(held);
+  }
+  return CreateFontW(request);
+}
+
+// Leaves the renderer's font and sheet bitmap, selected nowhere, in parts, freeing what parts held. A
+// font whose creation said something is not kept: a new renderer looks it up again and says it again.
+void HandOn(TextRenderer& r, TextRendererParts& parts) {
+  DeleteFont(std::exchange(parts.font, nullptr));
+  DeleteBitmap(std::exchange(parts.sheetBitmap, nullptr));
+  parts.sheetBits = nullptr;
+  if (FontCreationSpoke(r.font)) {
+    DeleteFont(r.font);
+  } else {
+    parts.font = r.font;
+    parts.fontRequest = r.fontRequest;
+  }
+  parts.sheetBitmap = r.sheetBitmap;
+  parts.sheetBits = r.sheetBitmap != nullptr ? r.sheetBits : nullptr;
+  r.font = nullptr;
+  r.sheetBitmap = nullptr;
+  r.sheetBits = nullptr;
+}
+
+void SetUpDrawing(TextRenderer& r, TextRendererParts* parts) {
   r.glyphChars.clear();
   r.glyphAdvances.clear();
   r.glyphX.clear();
   r.glyphY.clear();
   r.memoryDC = CreateCompatibleDC(nullptr);
-  r.font = CreateFontW(r.fontRequest);
+  r.font = TakeFont(r.fontRequest, parts);
   if (r.font == nullptr) WriteDebugOutput(u"CreateFont Failed\n");
   r.previousFont = SelectFont(r.memoryDC, r.font);
   SetTextColor(r.memoryDC, kWhite);
@@ -248,7 +278,13 @@ void SetUpDrawing(TextRenderer& r) {
   GetTextMetricsW(r.memoryDC, &r.metrics);
 
   r.sheetWidth = r.sheetHeight = kSheetSize;
-  r.sheetBitmap = CreateDIBSection(r.sheetWidth, r.sheetHeight, true, &r.sheetBits);
+  if (parts != nullptr && parts->sheetBitmap != nullptr) {
+    // A sheet of the same size; the fill below clears what the last renderer drew on it.
+    r.sheetBitmap = std::exchange(parts->sheetBitmap, nullptr);
+    r.sheetBits = std::exchange(parts->sheetBits, nullptr);
+  } else {
+    r.sheetBitmap = CreateDIBSection(r.sheetWidth, r.sheetHeight, true, &r.sheetBits);
+  }
   if (r.sheetBitmap == nullptr) WriteDebugOutput(u"Bitmap Failed\n");
   r.previousBitmap = SelectBitmap(r.memoryDC, r.sheetBitmap);
   FillSolidRect(r.memoryDC, 0, 0, r.sheetWidth, r.sheetHeight, kBlack);
@@ -275,20 +311,31 @@ TextRenderer::~TextRenderer() {
   glyphY.clear();
   SelectFont(memoryDC, previousFont);
   SelectBitmap(memoryDC, previousBitmap);
-  DeleteFont(font);
-  DeleteBitmap(sheetBitmap);
+  if (handOnTo != nullptr) {
+    HandOn(*this, *handOnTo);
+  } else {
+    DeleteFont(font);
+    DeleteBitmap(sheetBitmap);
+  }
   DeleteDC(memoryDC);
   // Normally released before this by ReleaseDeviceObjects; a renderer dropped without it must not
   // keep a default-pool texture alive across a device Reset.
   ReleaseDeviceObjects();
 }
 
-void TextRenderer::Create(GfxDevice* device, int32_t fontHeight, std::unique_ptr<TextRenderer>& slot) {
+TextRendererParts::~TextRendererParts() {
+  DeleteFont(font);
+  DeleteBitmap(sheetBitmap);
+}
+
+void TextRenderer::Create(GfxDevice* device, int32_t fontHeight, std::unique_ptr<TextRenderer>& slot,
+                          TextRendererParts* parts) {
   slot.reset();
   auto renderer = std::make_unique<TextRenderer>();
   renderer->fontRequest.height = fontHeight;
   renderer->fontRequest.faceName = u"MS Gothic";
-  SetUpDrawing(*renderer);
+  renderer->handOnTo = parts;
+  SetUpDrawing(*renderer, parts);
   SetUpDevice(*renderer, device);
   slot = std::move(renderer);
 }

@@ -30,6 +30,21 @@ constexpr uint32_t kTextFlagsRight = 18;
 // The glyph sheet written when a renderer is destroyed, beside Data/ in the folder the game writes to.
 inline constexpr char16_t kGlyphSheetPath[] = u"text.bmp";
 
+// What a destroyed text renderer hands on to the next one: its font, found once, and its sheet's
+// memory. The owner of the renderers keeps it across device resets, so that a reset neither looks the
+// font up again nor allocates a new sheet. Frees what it holds when destroyed.
+struct TextRendererParts {
+  FontRequest fontRequest;     // what font was created for
+  FontObject* font = nullptr;  // null when none is held
+  BitmapObject* sheetBitmap = nullptr;
+  uint8_t* sheetBits = nullptr;
+
+  TextRendererParts() = default;
+  ~TextRendererParts();
+  TextRendererParts(const TextRendererParts&) = delete;
+  TextRendererParts& operator=(const TextRendererParts&) = delete;
+};
+
 struct TextRenderer {
   GfxDevice* device = nullptr;         // not owned
   GfxTexture* sheetTexture = nullptr;  // one reference; 1024x1024 dynamic A8R8G8B8, default pool
@@ -52,6 +67,7 @@ struct TextRenderer {
   std::u16string sheetPath{kGlyphSheetPath};  // where the destructor writes the sheet
   bool sheetFullReported = false;             // the debugger output has said once that the sheet is full
   PixelArea unuploaded;                       // the part of the sheet changed since the texture last took it
+  TextRendererParts* handOnTo = nullptr;      // not owned; where the destructor leaves font and sheet
 
   TextRenderer() = default;
   // Writes the sheet to sheetPath and frees the font, the sheet bitmap and the memory context (and
@@ -61,8 +77,11 @@ struct TextRenderer {
   TextRenderer& operator=(const TextRenderer&) = delete;
 
   // Destroys any renderer in slot, then makes a new one with the given font height (negative: the
-  // character height) and sets up its sheet and, with a device, its sheet texture.
-  static void Create(GfxDevice* device, int32_t fontHeight, std::unique_ptr<TextRenderer>& slot);
+  // character height) and sets up its sheet and, with a device, its sheet texture. With parts, the
+  // new renderer takes the font (when it was made for the same request) and the sheet memory held
+  // there, and hands its own back there when destroyed.
+  static void Create(GfxDevice* device, int32_t fontHeight, std::unique_ptr<TextRenderer>& slot,
+                     TextRendererParts* parts = nullptr);
   // Releases the sheet texture (before a device Reset).
   void ReleaseDeviceObjects();
 };

@@ -240,6 +240,50 @@ TEST_F(TextRendererTest, DestructionWritesTheSheetToTextBmp) {
   EXPECT_EQ(static_cast<size_t>(again.tellg()), 54u + sheet.size());
 }
 
+// A renderer made from the parts the last one left takes its font and sheet memory, starts from a
+// clean sheet and so caches exactly what a renderer of its own would; the file is still written.
+TEST_F(TextRendererTest, HandedOnFontAndSheetGiveWhatNewOnesGive) {
+  const std::u16string text = u"漢字かなA";
+  Create();
+  CacheGlyphs(*renderer, text);
+  const std::vector<uint8_t> fresh(renderer->sheetBits, renderer->sheetBits + 1024 * 1024 * 4);
+  const std::vector<int32_t> freshAdvances = renderer->glyphAdvances;
+
+  TextRendererParts parts;
+  TextRenderer::Create(nullptr, kGameFontHeight, renderer, &parts);
+  CacheGlyphs(*renderer, u"木森");  // left on the sheet for the next renderer to clear
+  const FontObject* font = renderer->font;
+  const uint8_t* bits = renderer->sheetBits;
+  const std::vector<uint8_t> left(bits, bits + 1024 * 1024 * 4);
+  TextRenderer::Create(nullptr, kGameFontHeight, renderer, &parts);
+  EXPECT_EQ(renderer->font, font);
+  EXPECT_EQ(renderer->sheetBits, bits);
+  EXPECT_EQ(parts.font, nullptr);
+  EXPECT_EQ(parts.sheetBitmap, nullptr);
+  {
+    std::ifstream file("text.bmp", std::ios::binary);
+    const std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(file)),
+                                     std::istreambuf_iterator<char>());
+    ASSERT_EQ(bytes.size(), 54u + left.size());
+    EXPECT_TRUE(std::equal(left.begin(), left.end(), bytes.begin() + 54)) << "the sheet as it was left";
+  }
+  CacheGlyphs(*renderer, text);
+  EXPECT_TRUE(std::equal(fresh.begin(), fresh.end(), renderer->sheetBits));
+  EXPECT_EQ(renderer->glyphAdvances, freshAdvances);
+
+  // Another height needs a font of its own; the sheet memory is still taken.
+  renderer.reset();
+  EXPECT_EQ(parts.font, font);
+  std::unique_ptr<TextRenderer> small;
+  TextRenderer::Create(nullptr, -12, small);
+  TextRenderer::Create(nullptr, -12, renderer, &parts);
+  EXPECT_EQ(renderer->sheetBits, bits);
+  EXPECT_EQ(renderer->metrics.tmHeight, small->metrics.tmHeight);
+  EXPECT_EQ(renderer->metrics.tmMaxCharWidth, small->metrics.tmMaxCharWidth);
+  EXPECT_NE(renderer->metrics.tmHeight, 24);
+  renderer.reset();  // before parts, which it hands on to
+}
+
 TEST_F(TextRendererTest, SheetTextureHoldsTheSheetTopRowFirst) {
   TestDevice gfx;
   TextRenderer::Create(gfx.device, kGameFontHeight, renderer);
