@@ -7,6 +7,10 @@
 #include "platform/pixel_stage.h"
 #include "platform/sprite_rows.h"
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace {
 
 // Interpolated attributes: texture u, v and the diffuse channels a, r, g, b (0..255).
@@ -65,11 +69,23 @@ GfxMatrix Multiply(const GfxMatrix& a, const GfxMatrix& b) {
 ClipVertex TransformVertex(const FanVertex& v, const GfxMatrix& m, const GfxDeviceState& s) {
   ClipVertex out{};
   const double in[4] = {v.x, v.y, v.z, 1.0};
+#if defined(__SSE2__)
+  // Two columns at a time, each lane the same sum in the same order as one column at a time.
+  for (int j = 0; j < 4; j += 2) {
+    __m128d sum = _mm_setzero_pd();
+    for (int k = 0; k < 4; ++k) {
+      const __m128d column = _mm_setr_pd(m.m[k][j], m.m[k][j + 1]);
+      sum = _mm_add_pd(sum, _mm_mul_pd(_mm_set1_pd(in[k]), column));
+    }
+    _mm_storeu_pd(out.position + j, sum);
+  }
+#else
   for (int j = 0; j < 4; ++j) {
     double sum = 0;
     for (int k = 0; k < 4; ++k) sum += in[k] * m.m[k][j];
     out.position[j] = sum;
   }
+#endif
   double u = v.u, t = v.v;
   if (s.stageStates[kTssTextureTransformFlags] == kTtfCount2) {
     // Two coordinates enter as (u, v, 1, 0): the third row carries the offset.
@@ -143,13 +159,21 @@ std::vector<ClipVertex> ClipPolygon(std::vector<ClipVertex> polygon) {
   return polygon;
 }
 
+// std::llround without the library call where the integer part is exact in a double.
+inline int64_t RoundHalfAway(double x) {
+  if (!(x > -0x1p52 && x < 0x1p52)) return std::llround(x);
+  const int64_t whole = static_cast<int64_t>(x);  // toward zero
+  const double fraction = x - static_cast<double>(whole);  // exact
+  return whole + (fraction >= 0.5 ? 1 : 0) - (fraction <= -0.5 ? 1 : 0);
+}
+
 ScreenVertex ToScreen(const ClipVertex& v, const RasterTarget& target) {
   ScreenVertex s{};
   const double q = 1.0 / v.position[3];
   const double sx = (v.position[0] * q + 1.0) * 0.5 * target.width;
   const double sy = (1.0 - v.position[1] * q) * 0.5 * target.height;
-  s.x = std::llround(sx * kSubPixel);
-  s.y = std::llround(sy * kSubPixel);
+  s.x = RoundHalfAway(sx * kSubPixel);
+  s.y = RoundHalfAway(sy * kSubPixel);
   s.z = v.position[2] * q;
   s.q = q;
   for (int i = 0; i < kAttrCount; ++i) s.attr[i] = v.attr[i] * q;
@@ -177,6 +201,10 @@ bool SetUpTriangle(const ScreenVertex& a, const ScreenVertex& b, const ScreenVer
   const double x2 = (c.x - a.x) * scale, y2 = (c.y - a.y) * scale;
   const double det = x1 * y2 - x2 * y1;
   auto plane = [&](double a0, double a1, double a2) {
+    // A value equal at the three corners has no gradient. The divisions would give zeros of one sign
+    // or the other, which leave every sum they enter unchanged but for the sign of a zero, and no
+    // use of these values tells the two zeros apart.
+    if (a0 == a1 && a0 == a2 && std::isfinite(a0)) return Plane{a0, 0, 0};
     const double d1 = a1 - a0, d2 = a2 - a0;
     return Plane{a0, (d1 * y2 - d2 * y1) / det, (d2 * x1 - d1 * x2) / det};
   };
@@ -201,7 +229,7 @@ uint32_t DiffuseAt(const Triangle& t, double dx, double dy, double q) {
   uint32_t out = 0;
   for (int i = 0; i < 4; ++i) {
     const double value = Evaluate(t.attr[kAttrDiffuse + i], dx, dy) / q;
-    const uint32_t byte = value <= 0 ? 0 : value >= 255 ? 255 : static_cast<uint32_t>(std::lround(value));
+    const uint32_t byte = value <= 0 ? 0 : value >= 255 ? 255 : static_cast<uint32_t>(RoundHalfAway(value));
     out |= byte << (24 - 8 * i);
   }
   return out;
