@@ -58,7 +58,8 @@ inline int64_t RoundHalfAway(double x) {
 inline double Floor(double x) {
   if (!(x > -0x1p52 && x < 0x1p52)) return std::floor(x);
   const double whole = static_cast<double>(static_cast<int64_t>(x));  // toward zero
-  return whole > x ? whole - 1.0 : whole;
+  const double floored = whole > x ? whole - 1.0 : whole;
+  return floored == 0 ? std::copysign(0.0, x) : floored;
 }
 
 // std::nearbyint in the default rounding mode (halves to even) without the library call: adding and
