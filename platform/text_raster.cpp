@@ -6,6 +6,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/coverage_blend.h"
 #include "platform/font_face.h"
 
 struct BitmapObject {
@@ -36,11 +37,6 @@ Span Clip(int32_t begin, int32_t end, int32_t size) {
   return {std::max(begin, 0), std::min(end, size)};
 }
 
-// Blends one channel from background to foreground by coverage 0..255.
-uint8_t Blend(uint8_t background, uint8_t foreground, uint32_t coverage) {
-  return static_cast<uint8_t>((background * (255 - coverage) + foreground * coverage + 127) / 255);
-}
-
 // The code points of a UTF-16 text; an unpaired surrogate stays as it is (the face has no glyph).
 std::vector<char32_t> CodePoints(std::u16string_view text) {
   std::vector<char32_t> points;
@@ -61,23 +57,15 @@ std::vector<char32_t> CodePoints(std::u16string_view text) {
 // target it may have changed.
 PixelArea BlendGlyph(const PixelTarget& target, const FT_Bitmap& bitmap, int32_t left, int32_t top,
                      uint32_t colour) {
-  const uint8_t red = colour & 0xFF;
-  const uint8_t green = (colour >> 8) & 0xFF;
-  const uint8_t blue = (colour >> 16) & 0xFF;
   const Span rows = Clip(top, top + static_cast<int32_t>(bitmap.rows), target.height);
   const Span columns = Clip(left, left + static_cast<int32_t>(bitmap.width), target.width);
+  if (rows.begin >= rows.end || columns.begin >= columns.end) return {};
+  const int64_t linePitch = bitmap.pitch >= 0 ? bitmap.pitch : -int64_t{bitmap.pitch};
   for (int32_t row = rows.begin; row < rows.end; ++row) {
     const int64_t line = bitmap.pitch >= 0 ? row - top : static_cast<int64_t>(bitmap.rows) - 1 - (row - top);
-    const uint8_t* coverage = bitmap.buffer + line * (bitmap.pitch >= 0 ? bitmap.pitch : -bitmap.pitch);
-    for (int32_t x = columns.begin; x < columns.end; ++x) {
-      const uint32_t c = coverage[x - left];
-      if (c == 0) continue;
-      uint8_t* pixel = PixelAt(target, x, row);
-      pixel[0] = Blend(pixel[0], blue, c);
-      pixel[1] = Blend(pixel[1], green, c);
-      pixel[2] = Blend(pixel[2], red, c);
-      pixel[3] = 0;
-    }
+    BlendCoverageRow(PixelAt(target, columns.begin, row),
+                     bitmap.buffer + line * linePitch + (columns.begin - left), columns.end - columns.begin,
+                     colour);
   }
   return {columns.begin, rows.begin, columns.end, rows.end};
 }

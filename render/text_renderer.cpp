@@ -9,6 +9,7 @@
 
 #include "platform/system_services.h"
 #include "platform/utf.h"
+#include "render/glyph_cell.h"
 #include "render/screen_size.h"
 #include "render/sprite_batch.h"
 
@@ -91,14 +92,8 @@ int32_t ScanCell(TextRenderer& r, int32_t x, int32_t y) {
   const int64_t pitch = int64_t{r.sheetWidth} * kBytesPerPixel;
   for (int32_t row = 0; row < CellHeight(r); ++row) {
     const int64_t memoryRow = r.sheetHeight - 1 - (y + row);  // the sheet is stored bottom-up
-    uint8_t* p = r.sheetBits + memoryRow * pitch + int64_t{x} * kBytesPerPixel;
-    for (int32_t column = 0; column < CellWidth(r); ++column, p += kBytesPerPixel) {
-      const int32_t sum = p[0] + p[1] + p[2];
-      if (sum == 0) continue;
-      p[3] = static_cast<uint8_t>(sum / 3);
-      p[0] = p[1] = p[2] = 255;
-      inked = std::max(inked, column);
-    }
+    uint8_t* pixels = r.sheetBits + memoryRow * pitch + int64_t{x} * kBytesPerPixel;
+    inked = std::max(inked, WhitenInkedPixels(pixels, CellWidth(r)));
   }
   return inked;
 }
