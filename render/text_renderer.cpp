@@ -88,14 +88,10 @@ void NoteSheetChange(TextRenderer& r, int32_t x, int32_t y, int32_t width, int32
 // largest column of the cell that has ink (0 when none has).
 int32_t ScanCell(TextRenderer& r, int32_t x, int32_t y) {
   if (r.sheetBits == nullptr) return 0;
-  int32_t inked = 0;
   const int64_t pitch = int64_t{r.sheetWidth} * kBytesPerPixel;
-  for (int32_t row = 0; row < CellHeight(r); ++row) {
-    const int64_t memoryRow = r.sheetHeight - 1 - (y + row);  // the sheet is stored bottom-up
-    uint8_t* pixels = r.sheetBits + memoryRow * pitch + int64_t{x} * kBytesPerPixel;
-    inked = std::max(inked, WhitenInkedPixels(pixels, CellWidth(r)));
-  }
-  return inked;
+  const int64_t topMemoryRow = r.sheetHeight - 1 - y;  // the sheet is stored bottom-up
+  uint8_t* top = r.sheetBits + topMemoryRow * pitch + int64_t{x} * kBytesPerPixel;
+  return std::max(0, WhitenInkedPixels(top, -pitch, CellWidth(r), CellHeight(r)));
 }
 
 void CacheGlyph(TextRenderer& r, char16_t ch) {
