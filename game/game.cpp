@@ -1,6 +1,8 @@
 #include "game/game.h"
 
 #include <array>
+#include <string>
+#include <vector>
 
 #include "commerce/gathering_hall.h"
 #include "commerce/monthly_stock.h"
@@ -63,11 +65,13 @@ void Game::LoadDeviceResources(GfxDevice* device) {
   SpriteBatch::Create(device, spriteBatch);
   TextRenderer::Create(device, GameFontHeight(), textRenderer, &textParts);
   textRenderer->sheetPath = folders.Written(kGlyphSheetPath);
+  std::vector<std::u16string> paths;
+  for (const StartupImage& image : kStartupImages) paths.push_back(folders.Shipped(image.path));
+  const std::vector<GfxTexture*> loaded = LoadTextures(device, paths);
   for (size_t slot = 0; slot < kStartupImages.size(); ++slot) {
     const StartupImage& image = kStartupImages[slot];
-    GfxTexture* texture = LoadTexture(device, folders.Shipped(image.path));
-    textures[slot].Assign(texture, image.cellWidth, image.cellHeight);
-    if (texture != nullptr) texture->Release();
+    textures[slot].Assign(loaded[slot], image.cellWidth, image.cellHeight);
+    if (loaded[slot] != nullptr) loaded[slot]->Release();
   }
 }
 
