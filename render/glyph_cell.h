@@ -4,7 +4,8 @@
 
 #include <cstdint>
 
-// For each of count pixels (bytes blue, green, red, alpha) with s = blue + green + red not 0: alpha =
-// s / 3, blue = green = red = 255; pixels with s = 0 stay as they are. Returns the index of the last
-// pixel that had ink, or -1 when none had.
-int32_t WhitenInkedPixels(uint8_t* pixels, int32_t count);
+// For each pixel (bytes blue, green, red, alpha) of a width x height block with s = blue + green + red
+// not 0: alpha = s / 3, blue = green = red = 255; pixels with s = 0 stay as they are. firstRow points
+// at the block's first row, rowStep is the distance in bytes from one row to the next (negative for
+// bottom-up memory). Returns the largest column that had ink, or -1 when none had.
+int32_t WhitenInkedPixels(uint8_t* firstRow, int64_t rowStep, int32_t width, int32_t height);
