@@ -3,8 +3,9 @@
 
 The game decodes its seven images at start and again after every lost device, and with the row
 filters and zlib settings rsvg-convert chooses that decoding is most of the wait. Rows without a
-filter spare the decoder's unfiltering, and zlib's fastest level leaves matches that inflate copies
-quickly, for files about a third larger. Usage: fast_png.py FILE...
+filter spare the decoder's unfiltering, and deflate's stored blocks make inflating a copy: a 512 x 512
+image decodes about seven times as fast, for files as large as their pixels (a package compresses
+them again). Usage: fast_png.py FILE...
 """
 import struct
 import sys
@@ -69,7 +70,7 @@ def rewrite(path):
     if (depth, colour, interlace) != (8, 6, 0):
         raise ValueError('%s: not 8-bit RGBA without interlacing' % path)
     rows = unfilter(zlib.decompress(compressed), width, height)
-    stored = zlib.compress(b''.join(b'\0' + row for row in rows), 1)
+    stored = zlib.compress(b''.join(b'\0' + row for row in rows), 0)
     with open(path, 'wb') as f:
         f.write(SIGNATURE + chunk(b'IHDR', header) + chunk(b'IDAT', stored) + chunk(b'IEND', b''))
     return rows
