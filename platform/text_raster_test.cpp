@@ -4,7 +4,9 @@
 
 #include <algorithm>
 #include <array>
+#include <fstream>
 #include <limits>
+#include <string>
 #include <vector>
 
 #include "platform/system_services.h"
@@ -85,6 +87,32 @@ TEST(FontTest, FaceWithoutJapaneseIsReplacedAndNamed) {
   EXPECT_EQ(debug.Text(), u"Font \"DejaVu Sans\": DejaVu Sans cannot draw Japanese; using " +
                               std::u16string(family.begin(), family.end()) + u"\n");
   DeleteFont(font);
+}
+
+// The font files the process has mapped: a font maps its file whole, so each one left behind would
+// keep megabytes of address space and page tables alive.
+int32_t MappedFontFiles() {
+  std::ifstream maps("/proc/self/maps");
+  int32_t count = 0;
+  for (std::string line; std::getline(maps, line);)
+    count += line.find(".ttf") != std::string::npos || line.find(".otf") != std::string::npos ||
+             line.find(".ttc") != std::string::npos;
+  return count;
+}
+
+TEST(FontTest, DeletedFontsLeaveNoFileMapped) {
+  DebugCapture debug;
+  const int32_t before = MappedFontFiles();
+  for (int round = 0; round < 3; ++round) {
+    FontObject* font = CreateFontW(GameFont());
+    FontObject* replaced = CreateFontW(GameFont(u"DejaVu Sans"));  // a face dropped for another
+    ASSERT_NE(font, nullptr);
+    EXPECT_GT(MappedFontFiles(), before);
+    DeleteFont(font);
+    DeleteFont(replaced);
+    EXPECT_EQ(CreateFontW(GameFont(u"MS Gothic", -100000)), nullptr);  // loaded, then refused
+    EXPECT_EQ(MappedFontFiles(), before) << "round " << round;
+  }
 }
 
 TEST(FontTest, AbsurdHeightIsRefused) {
