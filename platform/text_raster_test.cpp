@@ -215,6 +215,29 @@ TEST(TextOutTest, CoverageIsScaledByTheTextColourAndClipped) {
   EXPECT_TRUE(canvas.IsMarker(10, 14));
 }
 
+// A run draws each character where the one before it ends: as the characters drawn one by one at
+// the pens their advances give. A control character takes no room; a pair of surrogates is one
+// character.
+TEST(TextOutTest, ARunPlacesEachCharacterAfterTheOneBefore) {
+  const std::u16string run = u"Ab\t漢\U00020B9Fg";
+  Canvas together(120, 30, true);
+  ASSERT_TRUE(TextOutW(together.dc, 2, 3, run));
+  Canvas apart(120, 30, true);
+  int32_t pen = 2;
+  for (std::u16string_view ch : {u"A", u"b", u"\t", u"漢", u"\U00020B9F", u"g"}) {
+    ASSERT_TRUE(TextOutW(apart.dc, pen, 3, ch));
+    int32_t advance = 0;
+    const char32_t cp =
+        ch.size() == 2 ? 0x10000 + ((char32_t{ch[0]} - 0xD800) << 10) + (ch[1] - 0xDC00) : ch[0];
+    ASSERT_TRUE(GetCharAdvance(apart.dc, cp, &advance));
+    pen += advance;
+  }
+  EXPECT_GT(pen, 2 + 12 + 12 + 24);
+  for (int32_t row = 0; row < 30; ++row) {
+    for (int32_t x = 0; x < 120; ++x) ASSERT_EQ(together.At(x, row), apart.At(x, row)) << x << "," << row;
+  }
+}
+
 TEST(TextOutTest, ControlCharactersDrawNothing) {
   Canvas canvas(40, 30, true);
   ASSERT_TRUE(TextOutW(canvas.dc, 0, 0, u"\n\t"));
