@@ -12,6 +12,7 @@
 #include "render/image_pixels.h"
 #include "render/png_reader.h"
 #include "render/texture.h"
+#include "render/texture_loads.h"
 #include "render/tga_reader.h"
 
 namespace {
@@ -25,13 +26,6 @@ GfxTexture* CreateImageTexture(GfxDevice* device, const ImageInfo& info, GfxPool
   }
   return texture;
 }
-
-// One load between its device steps: the file's textures made, the staging one still to be filled.
-struct PendingLoad {
-  std::u16string_view path;
-  GfxTexture* staging = nullptr;
-  GfxTexture* result = nullptr;
-};
 
 // What the file says, and the two textures made from it. Nothing when no texture is to be made.
 std::optional<PendingLoad> StartLoad(GfxDevice* device, std::u16string_view path) {
@@ -79,21 +73,6 @@ GfxTexture* FinishLoad(GfxDevice* device, const PendingLoad& load) {
   return load.result;
 }
 
-// Calls fill(i) for every i below count, spread over the machine's processors, the calling thread
-// among them; returns when all are done.
-template <typename Fill>
-void FillInParallel(size_t count, Fill fill) {
-  const size_t threads = std::min<size_t>(count, std::max(1u, std::thread::hardware_concurrency()));
-  std::atomic<size_t> next{0};
-  auto work = [&] {
-    for (size_t i = next++; i < count; i = next++) fill(i);
-  };
-  std::vector<std::jthread> helpers;
-  helpers.reserve(threads > 0 ? threads - 1 : 0);
-  for (size_t t = 1; t < threads; ++t) helpers.emplace_back(work);
-  work();
-}
-
 }  // namespace
 
 GfxTexture* LoadTexture(GfxDevice* device, std::u16string_view path) {
@@ -103,25 +82,49 @@ GfxTexture* LoadTexture(GfxDevice* device, std::u16string_view path) {
   return FinishLoad(device, *load);
 }
 
-std::vector<GfxTexture*> LoadTextures(GfxDevice* device, const std::vector<std::u16string>& paths) {
+TextureLoads::TextureLoads(GfxDevice* device, std::vector<std::u16string> paths)
+    : device_(device), paths_(std::move(paths)), records_(paths_.size()), loads_(paths_.size()) {
   // Each file's debugger lines and message boxes are kept apart and given out in the order of the
   // files, so that the output is the one of LoadTexture called on each in turn, on any number of
   // processors. The device calls that make and release textures stay on this thread, in file order.
-  std::vector<ServiceRecord> records(paths.size());
-  std::vector<std::optional<PendingLoad>> loads(paths.size());
-  for (size_t i = 0; i < paths.size(); ++i) {
-    RecordedServices recorded(records[i]);
-    loads[i] = StartLoad(device, paths[i]);
+  for (size_t i = 0; i < paths_.size(); ++i) {
+    RecordedServices recorded(records_[i]);
+    loads_[i] = StartLoad(device_, paths_[i]);
   }
-  FillInParallel(paths.size(), [&](size_t i) {
-    if (!loads[i]) return;
-    RecordedServices recorded(records[i]);
-    FillStaging(*loads[i]);
-  });
-  std::vector<GfxTexture*> textures(paths.size(), nullptr);
-  for (size_t i = 0; i < paths.size(); ++i) {
-    records[i].Replay();
-    if (loads[i]) textures[i] = FinishLoad(device, *loads[i]);
+  const size_t processors = std::thread::hardware_concurrency();
+  if (processors < 2) return;  // Finish fills them all on this thread
+  helpers_.reserve(std::min(processors, paths_.size()));
+  for (size_t t = 0; t < std::min(processors, paths_.size()); ++t)
+    helpers_.emplace_back([this] { FillRest(); });
+}
+
+TextureLoads::~TextureLoads() {
+  for (GfxTexture* texture : Finish()) {
+    if (texture != nullptr) texture->Release();
+  }
+}
+
+void TextureLoads::FillRest() {
+  for (size_t i = next_++; i < loads_.size(); i = next_++) {
+    if (!loads_[i]) continue;
+    RecordedServices recorded(records_[i]);
+    FillStaging(*loads_[i]);
+  }
+}
+
+std::vector<GfxTexture*> TextureLoads::Finish() {
+  std::vector<GfxTexture*> textures(loads_.size(), nullptr);
+  if (finished_) return textures;
+  finished_ = true;
+  FillRest();
+  helpers_.clear();  // joins them
+  for (size_t i = 0; i < loads_.size(); ++i) {
+    records_[i].Replay();
+    if (loads_[i]) textures[i] = FinishLoad(device_, *loads_[i]);
   }
   return textures;
+}
+
+std::vector<GfxTexture*> LoadTextures(GfxDevice* device, const std::vector<std::u16string>& paths) {
+  return TextureLoads(device, paths).Finish();
 }

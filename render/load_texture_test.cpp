@@ -7,6 +7,7 @@
 #include "platform/drawing_context.h"
 #include "platform/utf.h"
 #include "render/texture.h"
+#include "render/texture_loads.h"
 #include "tests/support/image_fixtures.h"
 #include "tests/support/test_device.h"
 

@@ -71,6 +71,9 @@ bool CreateStructures(PngSession& session) {
   if (session.info == nullptr) return false;
   // A lying header is refused by png_read_info before any row is allocated.
   png_set_user_limits(session.png, kMaxImageSide, kMaxImageSide);
+  // Every chunk's CRC already guards the compressed bytes; zlib's second checksum over the inflated
+  // ones would cost a fifth of the decoding.
+  png_set_option(session.png, PNG_IGNORE_ADLER32, PNG_OPTION_ON);
   return true;
 }
 

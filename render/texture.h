@@ -2,9 +2,7 @@
 #pragma once
 
 #include <cstdint>
-#include <string>
 #include <string_view>
-#include <vector>
 
 #include "platform/gfx_device.h"
 
@@ -42,8 +40,3 @@ struct Texture {
 // is beyond 4096 texels a side, a TGA of another depth. A PNG that is missing or broken still gives a
 // 256 x 256 texture. Texels a reader could not fill are zero bytes.
 GfxTexture* LoadTexture(GfxDevice* device, std::u16string_view path);
-
-// LoadTexture on each path, the files decoded at the same time on the machine's processors. The
-// textures, the debugger output and the message boxes are those of LoadTexture called on each path in
-// turn; the textures come back in the order of the paths, null where LoadTexture would give none.
-std::vector<GfxTexture*> LoadTextures(GfxDevice* device, const std::vector<std::u16string>& paths);
