@@ -37,20 +37,13 @@ Span Clip(int32_t begin, int32_t end, int32_t size) {
   return {std::max(begin, 0), std::min(end, size)};
 }
 
-// The code points of a UTF-16 text; an unpaired surrogate stays as it is (the face has no glyph).
-std::vector<char32_t> CodePoints(std::u16string_view text) {
-  std::vector<char32_t> points;
-  for (size_t i = 0; i < text.size(); ++i) {
-    const char16_t unit = text[i];
-    if (unit >= 0xD800 && unit < 0xDC00 && i + 1 < text.size() && text[i + 1] >= 0xDC00 &&
-        text[i + 1] < 0xE000) {
-      points.push_back(0x10000 + ((char32_t{unit} - 0xD800) << 10) + (text[i + 1] - 0xDC00));
-      ++i;
-    } else {
-      points.push_back(unit);
-    }
-  }
-  return points;
+// The code point at text[*i], moving *i past it; an unpaired surrogate stays as it is (the face has no
+// glyph for it).
+char32_t NextCodePoint(std::u16string_view text, size_t* i) {
+  const char16_t unit = text[(*i)++];
+  if (unit >= 0xD800 && unit < 0xDC00 && *i < text.size() && text[*i] >= 0xDC00 && text[*i] < 0xE000)
+    return 0x10000 + ((char32_t{unit} - 0xD800) << 10) + (text[(*i)++] - 0xDC00);
+  return unit;
 }
 
 // Draws a grey coverage bitmap with its top-left corner at (left, top); returns the part of the
@@ -225,17 +218,14 @@ bool GetCharAdvance(DrawingContext* context, char32_t cp, int32_t* advance) {
 bool TextOutW(DrawingContext* context, int32_t x, int32_t y, std::u16string_view text) {
   if (!HasPixels(context) || context->font == nullptr) return false;
   FontObject* font = context->font;
-  const std::vector<char32_t> points = CodePoints(text);
 
   // The background goes first over the whole run, so that no glyph is cut by its neighbour's cell.
-  std::vector<int32_t> advances;
   int32_t width = 0;
-  bool lastLoaded = false;  // the face's slot still holds the last character's glyph
-  for (char32_t cp : points) {
-    lastLoaded = !IsControl(cp) && LoadFontGlyph(font, cp);
-    const int32_t advance = lastLoaded ? LoadedGlyphAdvance(font) : 0;
-    advances.push_back(advance);
-    width += advance;
+  bool slotHoldsLast = false;  // the face's slot holds the last character's glyph, until another loads
+  for (size_t i = 0; i < text.size();) {
+    const char32_t cp = NextCodePoint(text, &i);
+    slotHoldsLast = !IsControl(cp) && LoadFontGlyph(font, cp);
+    if (slotHoldsLast) width += LoadedGlyphAdvance(font);
   }
   if (context->opaqueBackground) {
     FillSolidRect(context, x, y, x + width, y + font->metrics.tmHeight, context->backColour);
@@ -243,17 +233,20 @@ bool TextOutW(DrawingContext* context, int32_t x, int32_t y, std::u16string_view
 
   const int32_t baseline = y + font->metrics.tmAscent;
   int32_t pen = x;
-  for (size_t i = 0; i < points.size(); ++i) {
+  for (size_t i = 0; i < text.size();) {
+    const char32_t cp = NextCodePoint(text, &i);
+    // A last glyph still in the slot need not be loaded again: the game draws one character at a time.
+    const bool reuse = i == text.size() && slotHoldsLast;
+    const bool loaded = reuse || (!IsControl(cp) && LoadFontGlyph(font, cp));
+    if (!loaded) continue;  // no glyph, no room
+    slotHoldsLast = reuse;
     FT_GlyphSlot slot = font->face->glyph;
-    // The last glyph need not be loaded again (the game draws one character at a time).
-    const bool loaded =
-        i + 1 == points.size() ? lastLoaded : !IsControl(points[i]) && LoadFontGlyph(font, points[i]);
-    if (loaded && FT_Render_Glyph(slot, FT_RENDER_MODE_NORMAL) == 0 &&
-        slot->bitmap.pixel_mode == FT_PIXEL_MODE_GRAY) {
+    const int32_t advance = LoadedGlyphAdvance(font);
+    if (FT_Render_Glyph(slot, FT_RENDER_MODE_NORMAL) == 0 && slot->bitmap.pixel_mode == FT_PIXEL_MODE_GRAY) {
       context->drawn.Include(BlendGlyph(context->target, slot->bitmap, pen + slot->bitmap_left,
                                         baseline - slot->bitmap_top, context->textColour));
     }
-    pen += advances[i];
+    pen += advance;
   }
   return true;
 }
