@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Renders the game's seven images from the hand-written SVG sources in assets/svg into Data/, and the
 # desktop icon into assets/icon/.
-# Needs rsvg-convert (librsvg2-bin) and the rounded Japanese font of the town board
-# (fonts-motoya-l-maruberi); installs both when missing. The PNGs are committed, so building and
+# Needs rsvg-convert (librsvg2-bin), the rounded Japanese font of the town board
+# (fonts-motoya-l-maruberi) and python3 for assets/fast_png.py, which stores each image so that it
+# decodes fast; installs them when missing. The PNGs are committed, so building and
 # playing the game needs none of this.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -10,6 +11,7 @@ cd "$(dirname "$0")/.."
 need=()
 command -v rsvg-convert > /dev/null || need+=(librsvg2-bin)
 fc-list | grep -q MotoyaLMaru || need+=(fonts-motoya-l-maruberi)
+command -v python3 > /dev/null || need+=(python3)
 if [ ${#need[@]} -gt 0 ]; then
   echo "Installing ${need[*]} for the image sources"
   sudo=""
@@ -22,7 +24,7 @@ fi
 # source file → image the game loads (cell layout in the source's comment)
 render() {
   rsvg-convert --format=png "assets/svg/$1.svg" -o "Data/$2.png"
-  echo "Data/$2.png"
+  python3 assets/fast_png.py "Data/$2.png"
 }
 mkdir -p Data
 render town_menu TOVA_MainMenu

@@ -1,6 +1,9 @@
 #include "game/game.h"
 
 #include <array>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "commerce/gathering_hall.h"
 #include "commerce/monthly_stock.h"
@@ -10,6 +13,7 @@
 #include "platform/system_services.h"
 #include "platform/text_raster.h"
 #include "player/key_codes.h"
+#include "render/texture_loads.h"
 #include "workshop/load_item_table.h"
 #include "workshop/workshop_scene.h"
 
@@ -60,14 +64,19 @@ void Game::LoadData() {
 }
 
 void Game::LoadDeviceResources(GfxDevice* device) {
+  // The images decode on the other processors while the batch and the text renderer are made; their
+  // debugger lines and message boxes still come after those of the text renderer, image by image.
+  std::vector<std::u16string> paths;
+  for (const StartupImage& image : kStartupImages) paths.push_back(folders.Shipped(image.path));
+  TextureLoads images(device, std::move(paths));
   SpriteBatch::Create(device, spriteBatch);
   TextRenderer::Create(device, GameFontHeight(), textRenderer, &textParts);
   textRenderer->sheetPath = folders.Written(kGlyphSheetPath);
+  const std::vector<GfxTexture*> loaded = images.Finish();
   for (size_t slot = 0; slot < kStartupImages.size(); ++slot) {
     const StartupImage& image = kStartupImages[slot];
-    GfxTexture* texture = LoadTexture(device, folders.Shipped(image.path));
-    textures[slot].Assign(texture, image.cellWidth, image.cellHeight);
-    if (texture != nullptr) texture->Release();
+    textures[slot].Assign(loaded[slot], image.cellWidth, image.cellHeight);
+    if (loaded[slot] != nullptr) loaded[slot]->Release();
   }
 }
 

@@ -1,6 +1,10 @@
 #include "platform/font_face.h"
 
+#include <fcntl.h>
 #include <fontconfig/fontconfig.h>
+#include <sys/mman.h>
+#include <sys/stat.h>
+#include <unistd.h>
 #include FT_TRUETYPE_TABLES_H
 
 #include <cmath>
@@ -46,19 +50,49 @@ std::string PatternString(FcPattern* pattern, const char* object) {
   return reinterpret_cast<const char*>(value);
 }
 
+// The whole file mapped with its page table entries made up front: FreeType reads each glyph from
+// wherever it lies in a font of several megabytes, and mapping the pages lazily would cost a page
+// fault on the first frame that shows a character from a part of the file not read before.
+MappedFontFile MapFontFile(const std::string& file) {
+  const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return {};
+  struct stat status {};
+  MappedFontFile mapping;
+  if (::fstat(fd, &status) == 0 && status.st_size > 0) {
+    const auto size = static_cast<size_t>(status.st_size);
+    void* bytes = ::mmap(nullptr, size, PROT_READ, MAP_PRIVATE | MAP_POPULATE, fd, 0);
+    if (bytes != MAP_FAILED) mapping = {static_cast<const uint8_t*>(bytes), size};
+  }
+  ::close(fd);
+  return mapping;
+}
+
+void UnmapFontFile(MappedFontFile& mapping) {
+  if (mapping.bytes != nullptr) ::munmap(const_cast<uint8_t*>(mapping.bytes), mapping.size);
+  mapping = {};
+}
+
 // Loads the scalable face a fontconfig pattern names into font (replacing none). False if it cannot.
 bool LoadPatternFace(FontObject* font, FcPattern* pattern) {
   const std::string file = PatternString(pattern, FC_FILE);
   if (file.empty()) return false;
   int index = 0;
   FcPatternGetInteger(pattern, FC_INDEX, 0, &index);
+  MappedFontFile mapping = MapFontFile(file);
+  if (mapping.bytes == nullptr) return false;
   FT_Face face = nullptr;
-  if (FT_New_Face(font->library, file.c_str(), index, &face) != 0) return false;
+  if (FT_New_Memory_Face(font->library, mapping.bytes, static_cast<FT_Long>(mapping.size), index, &face) !=
+      0) {
+    UnmapFontFile(mapping);
+    return false;
+  }
   if (!FT_IS_SCALABLE(face)) {
     FT_Done_Face(face);
+    UnmapFontFile(mapping);
     return false;
   }
   font->face = face;
+  font->mapping = mapping;
   font->file = file;
   font->family = PatternString(pattern, FC_FAMILY);
   if (font->family.empty()) font->family = face->family_name != nullptr ? face->family_name : file;
@@ -68,6 +102,7 @@ bool LoadPatternFace(FontObject* font, FcPattern* pattern) {
 void DropFace(FontObject* font) {
   if (font->face != nullptr) FT_Done_Face(font->face);
   font->face = nullptr;
+  UnmapFontFile(font->mapping);
 }
 
 FcPattern* RequestPattern(const FontRequest& request) {
@@ -119,6 +154,7 @@ bool FindFace(FontObject* font, const FontRequest& request) {
     if (LoadJapaneseFallback(&fallback, pattern)) {
       DropFace(font);
       font->face = fallback.face;
+      font->mapping = fallback.mapping;
       font->family = fallback.family;
       font->file = fallback.file;
       font->toldOfSubstitute = true;

@@ -5,15 +5,23 @@
 #include <ft2build.h>
 #include FT_FREETYPE_H
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 
 #include "platform/text_raster.h"
 
+// A font file mapped into memory, read by FreeType in place.
+struct MappedFontFile {
+  const uint8_t* bytes = nullptr;
+  size_t size = 0;
+};
+
 struct FontObject {
   FT_Library library = nullptr;
   FT_Face face = nullptr;
-  std::string family;  // the face taken, as fontconfig names it
+  MappedFontFile mapping;  // the face's file, mapped while the face lives
+  std::string family;      // the face taken, as fontconfig names it
   std::string file;
   TextMetrics metrics{};
   int32_t selections = 0;         // contexts it is selected into; a selected font is not deleted

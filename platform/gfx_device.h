@@ -81,7 +81,8 @@ class GfxTexture : public GfxObject {
  public:
   virtual uint32_t GetLevelCount() const = 0;
   virtual GfxResult GetLevelDesc(uint32_t level, GfxSurfaceDesc* desc) = 0;
-  // rect null locks the whole level. Pixels are 4 bytes each, blue, green, red, alpha in memory.
+  // rect null locks the whole level. Pixels are 4 bytes each, blue, green, red, alpha in memory. With
+  // kLockDiscard the caller must write every texel of the area before it unlocks.
   virtual GfxResult LockRect(uint32_t level, GfxLockedRect* locked, const GfxRect* rect, uint32_t flags) = 0;
   virtual GfxResult UnlockRect(uint32_t level) = 0;
   virtual GfxResult GetSurfaceLevel(uint32_t level, GfxSurface** surface) = 0;
@@ -117,6 +118,7 @@ class GfxDevice : public GfxObject {
 
   virtual GfxResult CreateVertexBuffer(uint32_t length, uint32_t usage, uint32_t fvf, GfxPool pool,
                                        GfxVertexBuffer** buffer) = 0;
+  // A new texture's texels are zero bytes until something writes them.
   virtual GfxResult CreateTexture(uint32_t width, uint32_t height, uint32_t levels, uint32_t usage,
                                   GfxFormat format, GfxPool pool, GfxTexture** texture) = 0;
   // Copies a system-memory texture into a default-pool texture of the same size and format.

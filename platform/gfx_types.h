@@ -29,6 +29,8 @@ enum GfxFormat : uint32_t {
 
 enum GfxPool : uint32_t { kPoolDefault = 0, kPoolSystemMem = 2 };
 enum GfxUsage : uint32_t { kUsageNone = 0, kUsageDynamic = 0x200 };
+// kLockDiscard: the locker writes every texel of what it locked, so what was there need not be kept.
+enum GfxLockFlags : uint32_t { kLockDiscard = 0x2000 };
 enum GfxDeviceType : uint32_t { kDeviceTypeHal = 1 };
 enum GfxCreateFlags : uint32_t { kCreateSoftwareVertexProcessing = 0x20 };
 enum GfxSwapEffect : uint32_t { kSwapEffectDiscard = 1 };

@@ -518,6 +518,6 @@ GfxResult SoftwareDevice::UpdateTexture(GfxTexture* source, GfxTexture* destinat
       a.format != b.format || from->Busy() || to->Busy()) {
     return kGfxInvalidCall;
   }
-  std::memcpy(to->Texels(), from->Texels(), static_cast<size_t>(a.width) * a.height * 4);
+  to->CopyTexels(*from);
   return kGfxOk;
 }

@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -62,16 +63,25 @@ class SoftwareTexture final : public GfxTexture, public SoftwareResource {
   std::string Describe() const override;
 
   const GfxSurfaceDesc& Desc() const { return desc_; }
-  uint32_t* Texels() { return texels_.data(); }
-  const uint32_t* Texels() const { return texels_.data(); }
+  // The texels to read, valid until the texture is next written.
+  const uint32_t* Texels() const;
+  // Gives this texture source's texels (of the same size), held in common until either is written.
+  void CopyTexels(const SoftwareTexture& source);
   bool Busy() const { return locked_ || hasContext_; }
   // The drawing context of this texture's surface: at most one at a time, never while locked.
   DrawingContext* BeginContext();
   bool EndContext(DrawingContext* context);
 
  private:
+  // Texels this texture alone holds, to write; keep false when the caller overwrites all of them.
+  uint32_t* OwnTexels(bool keep);
+  size_t TexelCount() const { return static_cast<size_t>(desc_.width) * desc_.height; }
+
   GfxSurfaceDesc desc_;
-  std::vector<uint32_t> texels_;  // 0xAARRGGBB, top row first, pitch = width
+  // 0xAARRGGBB, top row first, pitch = width. None until first needed, which reads as zero bytes, so a
+  // texture that is filled whole is never cleared first; shared with the textures UpdateTexture copied
+  // it to until one of them is written, so that a staging texture's upload copies nothing.
+  mutable std::shared_ptr<uint32_t[]> texels_;
   bool locked_ = false;
   bool hasContext_ = false;
   DrawingContext context_{};

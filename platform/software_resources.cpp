@@ -1,6 +1,8 @@
 // Textures, their surfaces and vertex buffers of the software device.
 #include <algorithm>
 #include <cstring>
+#include <memory>
+#include <utility>
 
 #include "platform/software_device.h"
 
@@ -28,9 +30,30 @@ SoftwareResource::~SoftwareResource() {
 
 SoftwareTexture::SoftwareTexture(SoftwareDevice* device, uint32_t width, uint32_t height, uint32_t usage,
                                  GfxFormat format, GfxPool pool)
-    : SoftwareResource(device, pool),
-      desc_{format, usage, pool, width, height},
-      texels_(static_cast<size_t>(width) * height, 0) {}
+    : SoftwareResource(device, pool), desc_{format, usage, pool, width, height} {}
+
+const uint32_t* SoftwareTexture::Texels() const {
+  if (!texels_) texels_ = std::make_shared<uint32_t[]>(TexelCount());
+  return texels_.get();
+}
+
+void SoftwareTexture::CopyTexels(const SoftwareTexture& source) {
+  texels_ = source.texels_;
+}
+
+uint32_t* SoftwareTexture::OwnTexels(bool keep) {
+  if (texels_ && texels_.use_count() == 1) return texels_.get();
+  if (!keep) {
+    texels_ = std::make_shared_for_overwrite<uint32_t[]>(TexelCount());
+  } else if (!texels_) {
+    texels_ = std::make_shared<uint32_t[]>(TexelCount());
+  } else {
+    std::shared_ptr<uint32_t[]> own = std::make_shared_for_overwrite<uint32_t[]>(TexelCount());
+    std::memcpy(own.get(), texels_.get(), TexelCount() * 4);
+    texels_ = std::move(own);
+  }
+  return texels_.get();
+}
 
 GfxResult SoftwareTexture::GetLevelDesc(uint32_t level, GfxSurfaceDesc* desc) {
   if (level != 0 || desc == nullptr) return kGfxInvalidCall;
@@ -38,7 +61,8 @@ GfxResult SoftwareTexture::GetLevelDesc(uint32_t level, GfxSurfaceDesc* desc) {
   return kGfxOk;
 }
 
-GfxResult SoftwareTexture::LockRect(uint32_t level, GfxLockedRect* locked, const GfxRect* rect, uint32_t) {
+GfxResult SoftwareTexture::LockRect(uint32_t level, GfxLockedRect* locked, const GfxRect* rect,
+                                    uint32_t flags) {
   if (level != 0 || locked == nullptr || Busy()) return kGfxInvalidCall;
   // As on real hardware, only system-memory and dynamic textures can be locked.
   if (desc_.pool == kPoolDefault && (desc_.usage & kUsageDynamic) == 0) return kGfxInvalidCall;
@@ -48,8 +72,11 @@ GfxResult SoftwareTexture::LockRect(uint32_t level, GfxLockedRect* locked, const
       area.right > whole.right || area.bottom > whole.bottom) {
     return kGfxInvalidCall;
   }
+  const bool allOfIt =
+      area.left == 0 && area.top == 0 && area.right == whole.right && area.bottom == whole.bottom;
+  uint32_t* texels = OwnTexels(!(allOfIt && (flags & kLockDiscard) != 0));
   locked->pitch = static_cast<int32_t>(desc_.width * 4);
-  locked->bits = texels_.data() + static_cast<size_t>(area.top) * desc_.width + area.left;
+  locked->bits = texels + static_cast<size_t>(area.top) * desc_.width + area.left;
   locked_ = true;
   return kGfxOk;
 }
@@ -74,7 +101,7 @@ DrawingContext* SoftwareTexture::BeginContext() {
   if (Busy()) return nullptr;
   context_ = DrawingContext{};
   context_.target =
-      PixelTarget{reinterpret_cast<uint8_t*>(texels_.data()), static_cast<int32_t>(desc_.width),
+      PixelTarget{reinterpret_cast<uint8_t*>(OwnTexels(true)), static_cast<int32_t>(desc_.width),
                   static_cast<int32_t>(desc_.height), static_cast<int32_t>(desc_.width * 4), false};
   context_.isSurface = true;
   hasContext_ = true;

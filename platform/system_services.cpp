@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "platform/utf.h"
@@ -37,6 +38,9 @@ struct ServicesState {
   std::vector<std::string> toldPlayer;  // each line once
 };
 
+// The record this thread's debugger output and message boxes go to, while a RecordedServices lives.
+thread_local ServiceRecord* recording = nullptr;
+
 // Never destroyed: objects that outlive main's return may still write debug lines as they go.
 ServicesState& State() {
   static ServicesState& state = *new ServicesState;
@@ -46,6 +50,10 @@ ServicesState& State() {
 }  // namespace
 
 void WriteDebugOutput(std::u16string_view text) {
+  if (recording != nullptr) {
+    recording->Add(text);
+    return;
+  }
   ServicesState& state = State();
   if (state.debugSink != nullptr) {
     state.debugSink->Write(text);
@@ -75,6 +83,25 @@ bool SetDebugOutputToStandardError(bool on) {
 DebugCapture::DebugCapture() : previous_(SetDebugOutputSink(this)) {}
 DebugCapture::~DebugCapture() {
   SetDebugOutputSink(previous_);
+}
+
+void ServiceRecord::Replay() {
+  std::vector<Entry> entries = std::move(entries_);
+  entries_.clear();
+  for (const Entry& entry : entries) {
+    if (entry.messageBox) {
+      ShowMessageBox(entry.text, entry.caption);
+    } else {
+      WriteDebugOutput(entry.text);
+    }
+  }
+}
+
+RecordedServices::RecordedServices(ServiceRecord& record) : previous_(recording) {
+  recording = &record;
+}
+RecordedServices::~RecordedServices() {
+  recording = previous_;
 }
 
 bool TellPlayer(std::string_view line) {
@@ -107,6 +134,10 @@ SystemServices* SetSystemServices(SystemServices* services) {
 }
 
 void ShowMessageBox(std::u16string_view text, std::u16string_view caption) {
+  if (recording != nullptr) {
+    recording->AddMessageBox(text, caption);
+    return;
+  }
   State().services->ShowMessageBox(text, caption);
 }
 

@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 inline constexpr char kDebugOutputVariable[] = "KOMOREBIYA_DEBUG";
 
@@ -42,6 +43,40 @@ class DebugCapture : public DebugOutputSink {
  private:
   DebugOutputSink* previous_;
   std::u16string text_;
+};
+
+// What some work wrote to the debugger output and showed in message boxes, in order, kept to be given
+// out later: work that runs on several threads at once records each part apart and replays the parts
+// in the order they would have run one after another.
+class ServiceRecord {
+ public:
+  void Add(std::u16string_view text) { entries_.push_back({false, std::u16string(text), {}}); }
+  void AddMessageBox(std::u16string_view text, std::u16string_view caption) {
+    entries_.push_back({true, std::u16string(text), std::u16string(caption)});
+  }
+  // Writes and shows everything recorded, in order, through the services in use; the record empties.
+  void Replay();
+
+ private:
+  struct Entry {
+    bool messageBox;
+    std::u16string text;
+    std::u16string caption;
+  };
+  std::vector<Entry> entries_;
+};
+
+// While it lives, the debugger output and the message boxes of the thread that made it go into record
+// instead (sleeping is not recorded). Scopes nest; the previous one is restored at destruction.
+class RecordedServices {
+ public:
+  explicit RecordedServices(ServiceRecord& record);
+  ~RecordedServices();
+  RecordedServices(const RecordedServices&) = delete;
+  RecordedServices& operator=(const RecordedServices&) = delete;
+
+ private:
+  ServiceRecord* previous_;
 };
 
 // Tells the player one line on standard error, after the program's name ("komorebiya: "), whatever

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <thread>
 
 #include "tests/support/temp_folder.h"
 
@@ -52,6 +53,48 @@ TEST(DebugOutputTest, QuietUnlessAskedForAndAlwaysCaptured) {
     EXPECT_EQ(GetCapturedStderr(), "");
     EXPECT_EQ(capture.Text(), u"Move Days\n");
   }
+}
+
+// Message boxes as lines of the debugger output, so that one text shows the order of both.
+class BoxesAsLines : public SystemServices {
+ public:
+  BoxesAsLines() : previous_(SetSystemServices(this)) {}
+  ~BoxesAsLines() override { SetSystemServices(previous_); }
+  void ShowMessageBox(std::u16string_view text, std::u16string_view caption) override {
+    WriteDebugOutput(u"[" + std::u16string(caption) + u": " + std::u16string(text) + u"]");
+  }
+  void Sleep(uint32_t) override {}
+
+ private:
+  SystemServices* previous_;
+};
+
+TEST(ServiceRecordTest, KeepsEachThreadsOutputApartUntilReplayedInOrder) {
+  BoxesAsLines boxes;
+  DebugCapture capture;
+  ServiceRecord first, second;
+  std::thread other([&] {
+    RecordedServices recorded(second);
+    WriteDebugOutput(u"c");
+    ShowMessageBox(u"FAIL", u"");
+  });
+  {
+    RecordedServices recorded(first);
+    WriteDebugOutput(u"a");
+    ShowMessageBox(u"Failed", u"MB");
+    {
+      ServiceRecord inner;
+      RecordedServices nested(inner);
+      WriteDebugOutput(u"dropped");
+    }
+    WriteDebugOutput(u"b");
+  }
+  other.join();
+  WriteDebugOutput(u"<");
+  second.Replay();
+  first.Replay();
+  first.Replay();  // replaying empties the record
+  EXPECT_EQ(capture.Text(), u"<c[: FAIL]a[MB: Failed]b");
 }
 
 TEST(TellPlayerTest, SaysEachLineOnceEvenWhenTheDebugOutputIsQuiet) {

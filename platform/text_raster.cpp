@@ -6,6 +6,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/coverage_blend.h"
 #include "platform/font_face.h"
 
 struct BitmapObject {
@@ -36,48 +37,28 @@ Span Clip(int32_t begin, int32_t end, int32_t size) {
   return {std::max(begin, 0), std::min(end, size)};
 }
 
-// Blends one channel from background to foreground by coverage 0..255.
-uint8_t Blend(uint8_t background, uint8_t foreground, uint32_t coverage) {
-  return static_cast<uint8_t>((background * (255 - coverage) + foreground * coverage + 127) / 255);
-}
-
-// The code points of a UTF-16 text; an unpaired surrogate stays as it is (the face has no glyph).
-std::vector<char32_t> CodePoints(std::u16string_view text) {
-  std::vector<char32_t> points;
-  for (size_t i = 0; i < text.size(); ++i) {
-    const char16_t unit = text[i];
-    if (unit >= 0xD800 && unit < 0xDC00 && i + 1 < text.size() && text[i + 1] >= 0xDC00 &&
-        text[i + 1] < 0xE000) {
-      points.push_back(0x10000 + ((char32_t{unit} - 0xD800) << 10) + (text[i + 1] - 0xDC00));
-      ++i;
-    } else {
-      points.push_back(unit);
-    }
-  }
-  return points;
+// The code point at text[*i], moving *i past it; an unpaired surrogate stays as it is (the face has no
+// glyph for it).
+char32_t NextCodePoint(std::u16string_view text, size_t* i) {
+  const char16_t unit = text[(*i)++];
+  if (unit >= 0xD800 && unit < 0xDC00 && *i < text.size() && text[*i] >= 0xDC00 && text[*i] < 0xE000)
+    return 0x10000 + ((char32_t{unit} - 0xD800) << 10) + (text[(*i)++] - 0xDC00);
+  return unit;
 }
 
 // Draws a grey coverage bitmap with its top-left corner at (left, top); returns the part of the
 // target it may have changed.
 PixelArea BlendGlyph(const PixelTarget& target, const FT_Bitmap& bitmap, int32_t left, int32_t top,
                      uint32_t colour) {
-  const uint8_t red = colour & 0xFF;
-  const uint8_t green = (colour >> 8) & 0xFF;
-  const uint8_t blue = (colour >> 16) & 0xFF;
   const Span rows = Clip(top, top + static_cast<int32_t>(bitmap.rows), target.height);
   const Span columns = Clip(left, left + static_cast<int32_t>(bitmap.width), target.width);
+  if (rows.begin >= rows.end || columns.begin >= columns.end) return {};
+  const int64_t linePitch = bitmap.pitch >= 0 ? bitmap.pitch : -int64_t{bitmap.pitch};
   for (int32_t row = rows.begin; row < rows.end; ++row) {
     const int64_t line = bitmap.pitch >= 0 ? row - top : static_cast<int64_t>(bitmap.rows) - 1 - (row - top);
-    const uint8_t* coverage = bitmap.buffer + line * (bitmap.pitch >= 0 ? bitmap.pitch : -bitmap.pitch);
-    for (int32_t x = columns.begin; x < columns.end; ++x) {
-      const uint32_t c = coverage[x - left];
-      if (c == 0) continue;
-      uint8_t* pixel = PixelAt(target, x, row);
-      pixel[0] = Blend(pixel[0], blue, c);
-      pixel[1] = Blend(pixel[1], green, c);
-      pixel[2] = Blend(pixel[2], red, c);
-      pixel[3] = 0;
-    }
+    BlendCoverageRow(PixelAt(target, columns.begin, row),
+                     bitmap.buffer + line * linePitch + (columns.begin - left), columns.end - columns.begin,
+                     colour);
   }
   return {columns.begin, rows.begin, columns.end, rows.end};
 }
@@ -237,17 +218,14 @@ bool GetCharAdvance(DrawingContext* context, char32_t cp, int32_t* advance) {
 bool TextOutW(DrawingContext* context, int32_t x, int32_t y, std::u16string_view text) {
   if (!HasPixels(context) || context->font == nullptr) return false;
   FontObject* font = context->font;
-  const std::vector<char32_t> points = CodePoints(text);
 
   // The background goes first over the whole run, so that no glyph is cut by its neighbour's cell.
-  std::vector<int32_t> advances;
   int32_t width = 0;
-  bool lastLoaded = false;  // the face's slot still holds the last character's glyph
-  for (char32_t cp : points) {
-    lastLoaded = !IsControl(cp) && LoadFontGlyph(font, cp);
-    const int32_t advance = lastLoaded ? LoadedGlyphAdvance(font) : 0;
-    advances.push_back(advance);
-    width += advance;
+  bool slotHoldsLast = false;  // the face's slot holds the last character's glyph, until another loads
+  for (size_t i = 0; i < text.size();) {
+    const char32_t cp = NextCodePoint(text, &i);
+    slotHoldsLast = !IsControl(cp) && LoadFontGlyph(font, cp);
+    if (slotHoldsLast) width += LoadedGlyphAdvance(font);
   }
   if (context->opaqueBackground) {
     FillSolidRect(context, x, y, x + width, y + font->metrics.tmHeight, context->backColour);
@@ -255,17 +233,20 @@ bool TextOutW(DrawingContext* context, int32_t x, int32_t y, std::u16string_view
 
   const int32_t baseline = y + font->metrics.tmAscent;
   int32_t pen = x;
-  for (size_t i = 0; i < points.size(); ++i) {
+  for (size_t i = 0; i < text.size();) {
+    const char32_t cp = NextCodePoint(text, &i);
+    // A last glyph still in the slot need not be loaded again: the game draws one character at a time.
+    const bool reuse = i == text.size() && slotHoldsLast;
+    const bool loaded = reuse || (!IsControl(cp) && LoadFontGlyph(font, cp));
+    if (!loaded) continue;  // no glyph, no room
+    slotHoldsLast = reuse;
     FT_GlyphSlot slot = font->face->glyph;
-    // The last glyph need not be loaded again (the game draws one character at a time).
-    const bool loaded =
-        i + 1 == points.size() ? lastLoaded : !IsControl(points[i]) && LoadFontGlyph(font, points[i]);
-    if (loaded && FT_Render_Glyph(slot, FT_RENDER_MODE_NORMAL) == 0 &&
-        slot->bitmap.pixel_mode == FT_PIXEL_MODE_GRAY) {
+    const int32_t advance = LoadedGlyphAdvance(font);
+    if (FT_Render_Glyph(slot, FT_RENDER_MODE_NORMAL) == 0 && slot->bitmap.pixel_mode == FT_PIXEL_MODE_GRAY) {
       context->drawn.Include(BlendGlyph(context->target, slot->bitmap, pen + slot->bitmap_left,
                                         baseline - slot->bitmap_top, context->textColour));
     }
-    pen += advances[i];
+    pen += advance;
   }
   return true;
 }

@@ -4,7 +4,9 @@
 
 #include <algorithm>
 #include <array>
+#include <fstream>
 #include <limits>
+#include <string>
 #include <vector>
 
 #include "platform/system_services.h"
@@ -85,6 +87,32 @@ TEST(FontTest, FaceWithoutJapaneseIsReplacedAndNamed) {
   EXPECT_EQ(debug.Text(), u"Font \"DejaVu Sans\": DejaVu Sans cannot draw Japanese; using " +
                               std::u16string(family.begin(), family.end()) + u"\n");
   DeleteFont(font);
+}
+
+// The font files the process has mapped: a font maps its file whole, so each one left behind would
+// keep megabytes of address space and page tables alive.
+int32_t MappedFontFiles() {
+  std::ifstream maps("/proc/self/maps");
+  int32_t count = 0;
+  for (std::string line; std::getline(maps, line);)
+    count += line.find(".ttf") != std::string::npos || line.find(".otf") != std::string::npos ||
+             line.find(".ttc") != std::string::npos;
+  return count;
+}
+
+TEST(FontTest, DeletedFontsLeaveNoFileMapped) {
+  DebugCapture debug;
+  const int32_t before = MappedFontFiles();
+  for (int round = 0; round < 3; ++round) {
+    FontObject* font = CreateFontW(GameFont());
+    FontObject* replaced = CreateFontW(GameFont(u"DejaVu Sans"));  // a face dropped for another
+    ASSERT_NE(font, nullptr);
+    EXPECT_GT(MappedFontFiles(), before);
+    DeleteFont(font);
+    DeleteFont(replaced);
+    EXPECT_EQ(CreateFontW(GameFont(u"MS Gothic", -100000)), nullptr);  // loaded, then refused
+    EXPECT_EQ(MappedFontFiles(), before) << "round " << round;
+  }
 }
 
 TEST(FontTest, AbsurdHeightIsRefused) {
@@ -185,6 +213,29 @@ TEST(TextOutTest, CoverageIsScaledByTheTextColourAndClipped) {
   EXPECT_GT(redInk, 0);
   EXPECT_TRUE(canvas.IsMarker(7, 5));
   EXPECT_TRUE(canvas.IsMarker(10, 14));
+}
+
+// A run draws each character where the one before it ends: as the characters drawn one by one at
+// the pens their advances give. A control character takes no room; a pair of surrogates is one
+// character.
+TEST(TextOutTest, ARunPlacesEachCharacterAfterTheOneBefore) {
+  const std::u16string run = u"Ab\t漢\U00020B9Fg";
+  Canvas together(120, 30, true);
+  ASSERT_TRUE(TextOutW(together.dc, 2, 3, run));
+  Canvas apart(120, 30, true);
+  int32_t pen = 2;
+  for (std::u16string_view ch : {u"A", u"b", u"\t", u"漢", u"\U00020B9F", u"g"}) {
+    ASSERT_TRUE(TextOutW(apart.dc, pen, 3, ch));
+    int32_t advance = 0;
+    const char32_t cp =
+        ch.size() == 2 ? 0x10000 + ((char32_t{ch[0]} - 0xD800) << 10) + (ch[1] - 0xDC00) : ch[0];
+    ASSERT_TRUE(GetCharAdvance(apart.dc, cp, &advance));
+    pen += advance;
+  }
+  EXPECT_GT(pen, 2 + 12 + 12 + 24);
+  for (int32_t row = 0; row < 30; ++row) {
+    for (int32_t x = 0; x < 120; ++x) ASSERT_EQ(together.At(x, row), apart.At(x, row)) << x << "," << row;
+  }
 }
 
 TEST(TextOutTest, ControlCharactersDrawNothing) {

@@ -78,7 +78,7 @@ bool ReadBmpPixels(FileHandle file, GfxTexture* texture) {
   }
   file.reset();
 
-  LockedPixels pixels(texture, width, height);
+  LockedPixels pixels(texture, width, height, kLockDiscard);
   if (!pixels.Ok()) return false;
   const bool topDown = headers.height < 0;
   for (int32_t y = 0; y < height; ++y) {

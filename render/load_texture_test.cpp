@@ -7,6 +7,7 @@
 #include "platform/drawing_context.h"
 #include "platform/utf.h"
 #include "render/texture.h"
+#include "render/texture_loads.h"
 #include "tests/support/image_fixtures.h"
 #include "tests/support/test_device.h"
 
@@ -291,6 +292,115 @@ TEST_F(LoadTextureTest, CreationFailureShowsFailedAndLeaksNothing) {
     EXPECT_EQ(debug.Text(), u"") << "no reader runs";
     EXPECT_EQ(LiveTextures(), 0u) << failing;
   }
+}
+
+// Message boxes written into the debugger output, so that one text shows the order of both.
+class BoxesInDebugOutput : public SystemServices {
+ public:
+  BoxesInDebugOutput() : previous_(SetSystemServices(this)) {}
+  ~BoxesInDebugOutput() override { SetSystemServices(previous_); }
+  void ShowMessageBox(std::u16string_view text, std::u16string_view caption) override {
+    WriteDebugOutput(u"[" + std::u16string(caption) + u": " + std::u16string(text) + u"]\n");
+  }
+  void Sleep(uint32_t) override {}
+
+ private:
+  SystemServices* previous_;
+};
+
+// Pixels no run-length or dictionary match can shorten much, so that a cut file ends inside them.
+Picture Noise(int32_t width, int32_t height) {
+  Picture picture{width, height, {}};
+  uint32_t state = 1;
+  for (int32_t i = 0; i < width * height; ++i) {
+    state = state * 214013u + 2531011u;
+    picture.pixels.push_back(state);
+  }
+  return picture;
+}
+
+TEST_F(LoadTextureTest, LoadingTogetherGivesWhatLoadingInTurnGives) {
+  const Picture noise = Noise(64, 64);
+  const std::vector<uint8_t> noisePng = PngBytes(noise, true);
+  Write("noise.png", noisePng);
+  Write("cut in the pixels.png",
+        std::vector<uint8_t>(noisePng.begin(), noisePng.begin() + noisePng.size() / 2));
+  Write("text.png", {'n', 'o', 't', ' ', 'a', 'n', ' ', 'i', 'm', 'a', 'g', 'e'});
+  Write("rgb.png", PngBytes(kPicture, false));
+  Write("up.bmp", BmpBytes(kPicture));
+  Write("t32.tga", TgaBytes(kPicture, 32));
+  Write("picture.jpg", PngBytes(kPicture, false));
+  std::vector<std::u16string> paths;
+  for (const char* name : {"noise.png", "missing.png", "text.png", "cut in the pixels.png", "picture.jpg",
+                           "rgb.png", "up.bmp", "t32.tga", "noise.png"}) {
+    paths.push_back(folder.Path(name));
+  }
+  struct Loaded {
+    std::vector<TexturePtr> textures;
+    std::u16string output;
+  };
+  // The sixth texture made, the third file's result texture, fails: that load ends in a message box.
+  auto load = [&](bool together) {
+    BoxesInDebugOutput boxesInOutput;
+    std::unique_ptr<FailingDevice, ReleaseDeleter> device(new FailingDevice(gpu.device));
+    device->failAtCreate = 6;
+    DebugCapture debug;
+    Loaded loaded;
+    if (together) {
+      for (GfxTexture* texture : LoadTextures(device.get(), paths)) loaded.textures.emplace_back(texture);
+    } else {
+      for (const std::u16string& path : paths) loaded.textures.emplace_back(LoadTexture(device.get(), path));
+    }
+    loaded.output = debug.Text();
+    return loaded;
+  };
+  const Loaded inTurn = load(false);
+  const Loaded together = load(true);
+
+  EXPECT_EQ(Utf16ToUtf8(together.output), Utf16ToUtf8(inTurn.output));
+  EXPECT_NE(inTurn.output.find(u"LoadPng : No File\n\nLoadPng : No File\n\n[MB: Failed]\nOK\n"),
+            std::u16string::npos)
+      << Utf16ToUtf8(inTurn.output);
+  ASSERT_EQ(together.textures.size(), paths.size());
+  for (size_t i = 0; i < paths.size(); ++i) {
+    const std::string name = Utf16ToUtf8(paths[i]);
+    ASSERT_EQ(together.textures[i] == nullptr, inTurn.textures[i] == nullptr) << name;
+    if (inTurn.textures[i] == nullptr) continue;
+    EXPECT_EQ(DescOf(together.textures[i].get()).format, DescOf(inTurn.textures[i].get()).format) << name;
+    const Picture a = ReadBack(together.textures[i].get());
+    const Picture b = ReadBack(inTurn.textures[i].get());
+    EXPECT_EQ(a.width, b.width) << name;
+    EXPECT_EQ(a.height, b.height) << name;
+    EXPECT_TRUE(a.pixels == b.pixels) << name;
+  }
+  EXPECT_EQ(together.textures[2], nullptr) << "the failed creation";
+  EXPECT_EQ(together.textures[4], nullptr) << "no known type";
+  EXPECT_TRUE(ReadBack(together.textures[0].get()).pixels == noise.pixels);
+  EXPECT_TRUE(ReadBack(together.textures[8].get()).pixels == noise.pixels);
+  EXPECT_EQ(LiveTextures(), 2 * 7u) << "seven textures from each way, and no staging texture";
+}
+
+// Rows before the point where a file breaks off keep their pixels; the ones after are zero bytes.
+TEST_F(LoadTextureTest, PngCutInThePixelsKeepsTheRowsRead) {
+  const Picture noise = Noise(64, 64);
+  const std::vector<uint8_t> png = PngBytes(noise, true);
+  // libpng reads the file 8 KiB at a time: the first piece holds about half the rows.
+  Write("cut.png", std::vector<uint8_t>(png.begin(), png.begin() + png.size() * 3 / 4));
+  DebugCapture debug;
+  TexturePtr texture = Load("cut.png");
+  ASSERT_NE(texture, nullptr);
+  const Picture loaded = ReadBack(texture.get());
+  ASSERT_EQ(loaded.pixels.size(), noise.pixels.size());
+  const auto rowOf = [](const Picture& picture, int32_t y) {
+    return std::vector<uint32_t>(picture.pixels.begin() + y * picture.width,
+                                 picture.pixels.begin() + (y + 1) * picture.width);
+  };
+  int32_t rowsRead = 0;
+  while (rowsRead < 64 && rowOf(loaded, rowsRead) == rowOf(noise, rowsRead)) ++rowsRead;
+  EXPECT_GT(rowsRead, 8);
+  EXPECT_LT(rowsRead, 56);
+  for (int32_t y = rowsRead; y < 64; ++y)
+    EXPECT_EQ(rowOf(loaded, y), std::vector<uint32_t>(64, 0u)) << "row " << y;
 }
 
 }  // namespace

@@ -28,10 +28,16 @@ struct PngSession {
   std::vector<png_bytep> rows;
   std::optional<LockedPixels> pixels;
 
+  // Set while the rows of a plain image are being read into a texture locked without its old content.
+  bool sequentialRows = false;
+
   PngSession() = default;
   PngSession(const PngSession&) = delete;
   PngSession& operator=(const PngSession&) = delete;
   ~PngSession() {
+    // Rows before the one libpng was reading when it failed are complete; the rest hold nothing yet.
+    if (pixels && pixels->Ok() && sequentialRows && png != nullptr)
+      pixels->ClearRowsFrom(static_cast<int32_t>(png_get_current_row_number(png)));
     pixels.reset();
     DestroyStructures();
   }
@@ -65,6 +71,9 @@ bool CreateStructures(PngSession& session) {
   if (session.info == nullptr) return false;
   // A lying header is refused by png_read_info before any row is allocated.
   png_set_user_limits(session.png, kMaxImageSide, kMaxImageSide);
+  // Every chunk's CRC already guards the compressed bytes; zlib's second checksum over the inflated
+  // ones would cost a fifth of the decoding.
+  png_set_option(session.png, PNG_IGNORE_ADLER32, PNG_OPTION_ON);
   return true;
 }
 
@@ -130,7 +139,12 @@ bool Decode(PngSession& session, GfxTexture* texture) {
   }
 
   session.rows.resize(height);
-  session.pixels.emplace(texture, static_cast<int32_t>(width), static_cast<int32_t>(height));
+  // A plain image writes its rows whole and in order, so the texture's old content need not be kept:
+  // the rows an error leaves unread are cleared instead. The passes of an interlaced image each write
+  // some pixels of every row, and rely on the rest being defined.
+  session.sequentialRows = png_get_interlace_type(session.png, session.info) == PNG_INTERLACE_NONE;
+  session.pixels.emplace(texture, static_cast<int32_t>(width), static_cast<int32_t>(height),
+                         session.sequentialRows ? kLockDiscard : 0u);
   if (!session.pixels->Ok()) {
     ShowMessageBox(u"FAIL", u"");
     return false;
@@ -139,6 +153,7 @@ bool Decode(PngSession& session, GfxTexture* texture) {
   WriteDebugOutput(u"OK3\n");
   png_read_image(session.png, session.rows.data());
   WriteDebugOutput(u"OK4\n");
+  session.sequentialRows = false;  // every row is written
   session.pixels.reset();
   png_read_end(session.png, nullptr);
   return true;

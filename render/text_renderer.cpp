@@ -9,6 +9,7 @@
 
 #include "platform/system_services.h"
 #include "platform/utf.h"
+#include "render/glyph_cell.h"
 #include "render/screen_size.h"
 #include "render/sprite_batch.h"
 
@@ -44,14 +45,15 @@ int32_t FindGlyph(const TextRenderer& r, char16_t ch) {
   return it == r.glyphChars.end() ? -1 : static_cast<int32_t>(it - r.glyphChars.begin());
 }
 
-// Copies the part (x, y, width, height) of the sheet into the sheet texture, rows as they are shown.
-void UploadSheetPart(TextRenderer& r, int32_t x, int32_t y, int32_t width, int32_t height) {
+// Copies the given parts of the sheet into the sheet texture, rows as they are shown.
+void UploadSheetParts(TextRenderer& r, const std::vector<PixelArea>& parts) {
   if (r.sheetTexture == nullptr) return;
   GfxSurface* surface = nullptr;
   if (r.sheetTexture->GetSurfaceLevel(0, &surface) != kGfxOk || surface == nullptr) return;
   DrawingContext* context = nullptr;
   if (surface->GetDC(&context) == kGfxOk && context != nullptr) {
-    BitBlt(context, x, y, width, height, r.memoryDC, x, y, kSrcCopy);
+    for (const PixelArea& a : parts)
+      BitBlt(context, a.left, a.top, a.right - a.left, a.bottom - a.top, r.memoryDC, a.left, a.top, kSrcCopy);
     surface->ReleaseDC(context);
   }
   surface->Release();
@@ -59,48 +61,47 @@ void UploadSheetPart(TextRenderer& r, int32_t x, int32_t y, int32_t width, int32
 
 void UploadSheet(TextRenderer& r) {
   if (r.sheetTexture == nullptr) return;
-  UploadSheetPart(r, 0, 0, r.sheetWidth, r.sheetHeight);
-  r.unuploaded = PixelArea{};
+  UploadSheetParts(r, {PixelArea{0, 0, r.sheetWidth, r.sheetHeight}});
+  r.unuploaded.clear();
   if (r.memoryDC != nullptr) r.memoryDC->drawn = PixelArea{};
 }
 
-// The texture already holds every sheet pixel outside the part changed since the last upload, so
-// copying that part leaves it equal to a copy of the whole sheet.
+// The texture already holds every sheet pixel outside the parts changed since the last upload, so
+// copying those parts leaves it equal to a copy of the whole sheet.
 void UploadSheetChanges(TextRenderer& r) {
-  if (r.sheetTexture == nullptr || r.unuploaded.Empty()) return;
-  const PixelArea& a = r.unuploaded;
-  UploadSheetPart(r, a.left, a.top, a.right - a.left, a.bottom - a.top);
-  r.unuploaded = PixelArea{};
+  if (r.sheetTexture == nullptr || r.unuploaded.empty()) return;
+  UploadSheetParts(r, r.unuploaded);
+  r.unuploaded.clear();
 }
 
-// Adds what drawing into the memory context changed, and the area (x, y, width, height), to the part
-// of the sheet the texture has not seen.
+// Adds the cell (x, y, width, height) and what drawing into the memory context changed to the parts of
+// the sheet the texture has not seen. Cells in one sheet row share a part; a cell in the next row
+// starts a new one, so that a run of new glyphs that wraps uploads its cells rather than the full
+// width of every row it touches.
 void NoteSheetChange(TextRenderer& r, int32_t x, int32_t y, int32_t width, int32_t height) {
+  PixelArea changed{x, y, x + width, y + height};
   if (r.memoryDC != nullptr) {
-    r.unuploaded.Include(r.memoryDC->drawn);
+    changed.Include(r.memoryDC->drawn);
     r.memoryDC->drawn = PixelArea{};
   }
-  r.unuploaded.Include({x, y, x + width, y + height});
+  if (!r.unuploaded.empty()) {
+    PixelArea& last = r.unuploaded.back();
+    if (changed.top < last.bottom && last.top < changed.bottom) {
+      last.Include(changed);
+      return;
+    }
+  }
+  r.unuploaded.push_back(changed);
 }
 
 // Turns the glyph just drawn at (x, y) into white pixels with its coverage as alpha; returns the
 // largest column of the cell that has ink (0 when none has).
 int32_t ScanCell(TextRenderer& r, int32_t x, int32_t y) {
   if (r.sheetBits == nullptr) return 0;
-  int32_t inked = 0;
   const int64_t pitch = int64_t{r.sheetWidth} * kBytesPerPixel;
-  for (int32_t row = 0; row < CellHeight(r); ++row) {
-    const int64_t memoryRow = r.sheetHeight - 1 - (y + row);  // the sheet is stored bottom-up
-    uint8_t* p = r.sheetBits + memoryRow * pitch + int64_t{x} * kBytesPerPixel;
-    for (int32_t column = 0; column < CellWidth(r); ++column, p += kBytesPerPixel) {
-      const int32_t sum = p[0] + p[1] + p[2];
-      if (sum == 0) continue;
-      p[3] = static_cast<uint8_t>(sum / 3);
-      p[0] = p[1] = p[2] = 255;
-      inked = std::max(inked, column);
-    }
-  }
-  return inked;
+  const int64_t topMemoryRow = r.sheetHeight - 1 - y;  // the sheet is stored bottom-up
+  uint8_t* top = r.sheetBits + topMemoryRow * pitch + int64_t{x} * kBytesPerPixel;
+  return std::max(0, WhitenInkedPixels(top, -pitch, CellWidth(r), CellHeight(r)));
 }
 
 void CacheGlyph(TextRenderer& r, char16_t ch) {

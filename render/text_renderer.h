@@ -66,7 +66,7 @@ struct TextRenderer {
   std::vector<int32_t> glyphY;
   std::u16string sheetPath{kGlyphSheetPath};  // where the destructor writes the sheet
   bool sheetFullReported = false;             // the debugger output has said once that the sheet is full
-  PixelArea unuploaded;                       // the part of the sheet changed since the texture last took it
+  std::vector<PixelArea> unuploaded;          // the parts of the sheet changed since the texture took it
   TextRendererParts* handOnTo = nullptr;      // not owned; where the destructor leaves font and sheet
 
   TextRenderer() = default;

@@ -335,8 +335,8 @@ TEST_F(TextRendererTest, SheetTextureHoldsTheSheetTopRowFirst) {
 }
 
 // Uploading only what changed since the last upload leaves the texture as a whole-sheet copy would,
-// after every call: several new characters in one call among cached ones, a run across a sheet row, a
-// full sheet, and a new renderer after a lost device or a display switch.
+// after every call: several new characters in one call among cached ones, a run across a sheet row or
+// over three of them, a full sheet, and a new renderer after a lost device or a display switch.
 TEST_F(TextRendererTest, SheetTextureMatchesTheWholeSheetAfterEveryCall) {
   enum class Before { kNothing, kLoseDevice, kSwitchDisplay };
   struct Step {
@@ -351,6 +351,8 @@ TEST_F(TextRendererTest, SheetTextureMatchesTheWholeSheetAfterEveryCall) {
       {"new characters in one call",
        {{Before::kNothing, u"漢字あいう jfW_|Qg"}, {Before::kNothing, u"あ字いjx"}}},
       {"across a sheet row", {{Before::kNothing, Kanji(40)}, {Before::kNothing, Kanji(5, u'\u4E28') + u"y"}}},
+      {"over three sheet rows in one call",
+       {{Before::kNothing, Kanji(40)}, {Before::kNothing, u"g" + Kanji(50, u'\u4E28') + u"jQ"}}},
       {"sheet full", {{Before::kNothing, Kanji(42 * 42 - 1)}, {Before::kNothing, Kanji(3, u'\u5000')}}},
       {"lost device", {{Before::kNothing, u"こもれびや"}, {Before::kLoseDevice, u"やびれもこ工房"}}},
       {"display switch", {{Before::kNothing, u"交易所"}, {Before::kSwitchDisplay, u"集会所の品"}}},

@@ -70,7 +70,7 @@ bool ReadTgaPixels(std::u16string_view path, GfxTexture* texture) {
   if (!ReadBytes(file.get(), rows.data(), rows.size())) return false;
   file.reset();
 
-  LockedPixels pixels(texture, header.width, header.height);
+  LockedPixels pixels(texture, header.width, header.height, kLockDiscard);
   if (!pixels.Ok()) return false;
   for (int32_t y = 0; y < header.height; ++y) {
     const uint8_t* source = rows.data() + stride * static_cast<size_t>(header.height - 1 - y);

@@ -1,0 +1,10 @@
+// Blending a row of anti-aliased glyph coverage into 32-bit pixels, the inner loop of text output.
+#pragma once
+
+#include <cstdint>
+
+// Blends count pixels (bytes blue, green, red, alpha) towards colour (0x00BBGGRR) by the matching
+// coverage bytes (0 to 255): each of blue, green and red becomes
+// (background × (255 − coverage) + colour × coverage + 127) / 255. A pixel with coverage gets alpha 0;
+// one without keeps every byte.
+void BlendCoverageRow(uint8_t* pixels, const uint8_t* coverage, int32_t count, uint32_t colour);
