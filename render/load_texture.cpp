@@ -2,6 +2,7 @@
 #include <atomic>
 #include <optional>
 #include <string>
+#include <system_error>
 #include <thread>
 #include <utility>
 #include <vector>
@@ -93,9 +94,13 @@ TextureLoads::TextureLoads(GfxDevice* device, std::vector<std::u16string> paths)
   }
   const size_t processors = std::thread::hardware_concurrency();
   if (processors < 2) return;  // Finish fills them all on this thread
-  helpers_.reserve(std::min(processors, paths_.size()));
-  for (size_t t = 0; t < std::min(processors, paths_.size()); ++t)
-    helpers_.emplace_back([this] { FillRest(); });
+  const size_t helpers = std::min(processors, paths_.size());
+  helpers_.reserve(helpers);
+  try {
+    for (size_t t = 0; t < helpers; ++t) helpers_.emplace_back([this] { FillRest(); });
+  } catch (const std::system_error&) {
+    // No more threads to be had: the ones started and then Finish do the rest.
+  }
 }
 
 TextureLoads::~TextureLoads() {
