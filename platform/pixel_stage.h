@@ -46,6 +46,30 @@ inline double SubTexelPosition(double coordinate, int32_t size) {
   return t > -1e15 && t < 1e15 ? t : 0;  // NaN and absurd values sample texel 0
 }
 
+// std::llround without the library call where the integer part is exact in a double.
+inline int64_t RoundHalfAway(double x) {
+  if (!(x > -0x1p52 && x < 0x1p52)) return std::llround(x);
+  const int64_t whole = static_cast<int64_t>(x);           // toward zero
+  const double fraction = x - static_cast<double>(whole);  // exact
+  return whole + (fraction >= 0.5 ? 1 : 0) - (fraction <= -0.5 ? 1 : 0);
+}
+
+// std::floor without the library call where the integer part is exact in a double.
+inline double Floor(double x) {
+  if (!(x > -0x1p52 && x < 0x1p52)) return std::floor(x);
+  const double whole = static_cast<double>(static_cast<int64_t>(x));  // toward zero
+  const double floored = whole > x ? whole - 1.0 : whole;
+  return floored == 0 ? std::copysign(0.0, x) : floored;
+}
+
+// std::nearbyint in the default rounding mode (halves to even) without the library call: adding and
+// taking away 2^52 leaves no bits below the units, rounded as the processor rounds.
+inline double NearestEven(double x) {
+  if (!(x > -0x1p52 && x < 0x1p52)) return std::nearbyint(x);
+  const double rounded = x >= 0 ? (x + 0x1p52) - 0x1p52 : (x - 0x1p52) + 0x1p52;
+  return rounded == 0 ? std::copysign(0.0, x) : rounded;
+}
+
 // floor(t + 0.5) without a library call; t is within int64 range.
 inline int64_t RoundSubTexel(double t) {
   const double half = t + 0.5;
@@ -71,7 +95,7 @@ inline int32_t TexelIndex(double coordinate, int32_t size) {
 inline uint16_t DepthValue(double z) {
   if (!(z > 0)) return 0;
   if (z >= 1) return 0xFFFF;
-  return static_cast<uint16_t>(std::lround(z * 65535.0));
+  return static_cast<uint16_t>(RoundHalfAway(z * 65535.0));
 }
 
 // The render and stage states as the pixel stage reads them.

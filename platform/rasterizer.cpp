@@ -7,6 +7,10 @@
 #include "platform/pixel_stage.h"
 #include "platform/sprite_rows.h"
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace {
 
 // Interpolated attributes: texture u, v and the diffuse channels a, r, g, b (0..255).
@@ -43,6 +47,11 @@ inline double Evaluate(const Plane& p, double dx, double dy) {
   return (p.a0 + p.gx * dx) + p.gy * dy;
 }
 
+// x / q, sparing the division where q is 1 (no perspective), which leaves x as it is.
+inline double DivideByQ(double x, double q) {
+  return q == 1.0 ? x : x / q;
+}
+
 struct Triangle {
   int64_t x[3], y[3];
   double x0, y0;  // the first vertex in pixels
@@ -53,11 +62,24 @@ struct Triangle {
 GfxMatrix Multiply(const GfxMatrix& a, const GfxMatrix& b) {
   GfxMatrix r{};
   for (int i = 0; i < 4; ++i) {
+#if defined(__SSE2__)
+    // Two columns at a time, each lane the same sum in the same order as one column at a time.
+    for (int j = 0; j < 4; j += 2) {
+      __m128d sum = _mm_setzero_pd();
+      for (int k = 0; k < 4; ++k) {
+        const __m128d column = _mm_setr_pd(b.m[k][j], b.m[k][j + 1]);
+        sum = _mm_add_pd(sum, _mm_mul_pd(_mm_set1_pd(a.m[i][k]), column));
+      }
+      r.m[i][j] = static_cast<float>(_mm_cvtsd_f64(sum));
+      r.m[i][j + 1] = static_cast<float>(_mm_cvtsd_f64(_mm_unpackhi_pd(sum, sum)));
+    }
+#else
     for (int j = 0; j < 4; ++j) {
       double sum = 0;
       for (int k = 0; k < 4; ++k) sum += static_cast<double>(a.m[i][k]) * b.m[k][j];
       r.m[i][j] = static_cast<float>(sum);
     }
+#endif
   }
   return r;
 }
@@ -65,11 +87,23 @@ GfxMatrix Multiply(const GfxMatrix& a, const GfxMatrix& b) {
 ClipVertex TransformVertex(const FanVertex& v, const GfxMatrix& m, const GfxDeviceState& s) {
   ClipVertex out{};
   const double in[4] = {v.x, v.y, v.z, 1.0};
+#if defined(__SSE2__)
+  // Two columns at a time, each lane the same sum in the same order as one column at a time.
+  for (int j = 0; j < 4; j += 2) {
+    __m128d sum = _mm_setzero_pd();
+    for (int k = 0; k < 4; ++k) {
+      const __m128d column = _mm_setr_pd(m.m[k][j], m.m[k][j + 1]);
+      sum = _mm_add_pd(sum, _mm_mul_pd(_mm_set1_pd(in[k]), column));
+    }
+    _mm_storeu_pd(out.position + j, sum);
+  }
+#else
   for (int j = 0; j < 4; ++j) {
     double sum = 0;
     for (int k = 0; k < 4; ++k) sum += in[k] * m.m[k][j];
     out.position[j] = sum;
   }
+#endif
   double u = v.u, t = v.v;
   if (s.stageStates[kTssTextureTransformFlags] == kTtfCount2) {
     // Two coordinates enter as (u, v, 1, 0): the third row carries the offset.
@@ -112,10 +146,10 @@ double PlaneDistance(const ClipVertex& v, int plane) {
 constexpr int kPlaneCount = 7;
 
 bool Inside(const ClipVertex& v) {
-  for (int plane = 0; plane < kPlaneCount; ++plane) {
-    if (PlaneDistance(v, plane) < 0) return false;
-  }
-  return true;
+  // Every plane without a branch each: almost every vertex is inside all of them.
+  bool outside = false;
+  for (int plane = 0; plane < kPlaneCount; ++plane) outside |= PlaneDistance(v, plane) < 0;
+  return !outside;
 }
 
 ClipVertex Lerp(const ClipVertex& a, const ClipVertex& b, double t) {
@@ -146,13 +180,15 @@ std::vector<ClipVertex> ClipPolygon(std::vector<ClipVertex> polygon) {
 ScreenVertex ToScreen(const ClipVertex& v, const RasterTarget& target) {
   ScreenVertex s{};
   const double q = 1.0 / v.position[3];
-  const double sx = (v.position[0] * q + 1.0) * 0.5 * target.width;
-  const double sy = (1.0 - v.position[1] * q) * 0.5 * target.height;
-  s.x = std::llround(sx * kSubPixel);
-  s.y = std::llround(sy * kSubPixel);
-  s.z = v.position[2] * q;
+  // Without perspective w is 1, and multiplying by q = 1 changes nothing.
+  const bool flat = q == 1.0;
+  const double sx = ((flat ? v.position[0] : v.position[0] * q) + 1.0) * 0.5 * target.width;
+  const double sy = (1.0 - (flat ? v.position[1] : v.position[1] * q)) * 0.5 * target.height;
+  s.x = RoundHalfAway(sx * kSubPixel);
+  s.y = RoundHalfAway(sy * kSubPixel);
+  s.z = flat ? v.position[2] : v.position[2] * q;
   s.q = q;
-  for (int i = 0; i < kAttrCount; ++i) s.attr[i] = v.attr[i] * q;
+  for (int i = 0; i < kAttrCount; ++i) s.attr[i] = flat ? v.attr[i] : v.attr[i] * q;
   return s;
 }
 
@@ -177,6 +213,10 @@ bool SetUpTriangle(const ScreenVertex& a, const ScreenVertex& b, const ScreenVer
   const double x2 = (c.x - a.x) * scale, y2 = (c.y - a.y) * scale;
   const double det = x1 * y2 - x2 * y1;
   auto plane = [&](double a0, double a1, double a2) {
+    // A value equal at the three corners has no gradient. The divisions would give zeros of one sign
+    // or the other, which leave every sum they enter unchanged but for the sign of a zero, and no
+    // use of these values tells the two zeros apart.
+    if (a0 == a1 && a0 == a2 && std::isfinite(a0)) return Plane{a0, 0, 0};
     const double d1 = a1 - a0, d2 = a2 - a0;
     return Plane{a0, (d1 * y2 - d2 * y1) / det, (d2 * x1 - d1 * x2) / det};
   };
@@ -200,8 +240,8 @@ struct Sampler {
 uint32_t DiffuseAt(const Triangle& t, double dx, double dy, double q) {
   uint32_t out = 0;
   for (int i = 0; i < 4; ++i) {
-    const double value = Evaluate(t.attr[kAttrDiffuse + i], dx, dy) / q;
-    const uint32_t byte = value <= 0 ? 0 : value >= 255 ? 255 : static_cast<uint32_t>(std::lround(value));
+    const double value = DivideByQ(Evaluate(t.attr[kAttrDiffuse + i], dx, dy), q);
+    const uint32_t byte = value <= 0 ? 0 : value >= 255 ? 255 : static_cast<uint32_t>(RoundHalfAway(value));
     out |= byte << (24 - 8 * i);
   }
   return out;
@@ -289,7 +329,7 @@ bool FindAlignedRectangle(const ScreenVertex* v, const RasterTarget& target, Ali
     if (horizontal == vertical) return false;
     if (i > 0 && horizontal == (v[i - 1].y == a.y)) return false;  // edges must alternate
   }
-  Triangle second{};
+  Triangle second;  // SetUpTriangle fills every field
   if (!SetUpTriangle(v[0], v[1], v[2], &r->t) || !SetUpTriangle(v[0], v[2], v[3], &second)) return false;
   const Triangle& t = r->t;
   if (!(t.z == second.z && t.q == second.q)) return false;
@@ -335,10 +375,10 @@ TexelRun StepTexels(double tFirst, double tLast, int64_t count) {
     return run;
   }
   const double span = tLast - tFirst;
-  const double step = std::nearbyint(span / static_cast<double>(count - 1));
+  const double step = NearestEven(span / static_cast<double>(count - 1));
   const double drift = span - step * static_cast<double>(count - 1);
   auto clearOfBoundary = [](double t) {
-    const double fraction = (t + 0.5) - std::floor(t + 0.5);
+    const double fraction = (t + 0.5) - Floor(t + 0.5);
     return fraction >= 1.0 / 64 && fraction <= 63.0 / 64;
   };
   run.stepped = std::fabs(drift) < 1.0 / 256 && clearOfBoundary(tFirst) && clearOfBoundary(tLast);
@@ -382,11 +422,11 @@ void FillRectangle(const AlignedRectangle& r, const PixelState& p, const Sampler
   const int64_t count = r.xe - r.xs;
   auto columnPosition = [&](int64_t i) {
     const double dx = (static_cast<double>(r.xs + i) + 0.5) - t.x0;
-    return SubTexelPosition(Evaluate(t.attr[kAttrU], dx, r.dyFirst) / r.q, texture.width);
+    return SubTexelPosition(DivideByQ(Evaluate(t.attr[kAttrU], dx, r.dyFirst), r.q), texture.width);
   };
   auto rowPosition = [&](int64_t j) {
     const double dy = (static_cast<double>(r.ys + j) + 0.5) - t.y0;
-    return SubTexelPosition(Evaluate(t.attr[kAttrV], r.dxFirst, dy) / r.q, texture.height);
+    return SubTexelPosition(DivideByQ(Evaluate(t.attr[kAttrV], r.dxFirst, dy), r.q), texture.height);
   };
   const TexelSide columns = TexelSide::Make(texture, texture.width, count, columnPosition);
   const TexelSide rows = TexelSide::Make(texture, texture.height, r.ye - r.ys, rowPosition);
@@ -485,6 +525,7 @@ void DeferDepthClear(DeferredDepth& deferred, int32_t width, int32_t height, uin
 bool DrawTriangleFan(const GfxDeviceState& state, const FanVertex* vertices, uint32_t vertexCount,
                      const RasterTexture& texture, const RasterTarget& target, const RasterOptions& options) {
   if (vertexCount < 3) return false;
+  const Sampler sampler{texture};
   const GfxMatrix m = Multiply(Multiply(state.transforms[kTransformWorld], state.transforms[kTransformView]),
                                state.transforms[kTransformProjection]);
   constexpr uint32_t kInline = 8;
@@ -498,7 +539,6 @@ bool DrawTriangleFan(const GfxDeviceState& state, const FanVertex* vertices, uin
     allInside = allInside && Inside(clip[i]);
   }
   const PixelState p = MakePixelState(state, target.depth != nullptr, target.hasAlpha);
-  const Sampler sampler{texture};
 
   if (options.fastRectangles && allInside && vertexCount == 4 && clip[0].position[3] == clip[1].position[3] &&
       clip[0].position[3] == clip[2].position[3] && clip[0].position[3] == clip[3].position[3]) {
