@@ -2,6 +2,7 @@
 #include <atomic>
 #include <optional>
 #include <string>
+#include <system_error>
 #include <thread>
 #include <utility>
 #include <vector>
@@ -93,9 +94,20 @@ TextureLoads::TextureLoads(GfxDevice* device, std::vector<std::u16string> paths)
   }
   const size_t processors = std::thread::hardware_concurrency();
   if (processors < 2) return;  // Finish fills them all on this thread
-  helpers_.reserve(std::min(processors, paths_.size()));
-  for (size_t t = 0; t < std::min(processors, paths_.size()); ++t)
-    helpers_.emplace_back([this] { FillRest(); });
+  // Starting a thread takes a while: the first one starts the others, so that this thread can go on.
+  const size_t helpers = std::min(processors, paths_.size());
+  try {
+    firstHelper_ = std::jthread([this, helpers] {
+      otherHelpers_.reserve(helpers - 1);
+      try {
+        for (size_t t = 1; t < helpers; ++t) otherHelpers_.emplace_back([this] { FillRest(); });
+      } catch (const std::system_error&) {
+        // No more threads to be had: those started, and Finish, do the rest.
+      }
+      FillRest();
+    });
+  } catch (const std::system_error&) {
+  }
 }
 
 TextureLoads::~TextureLoads() {
@@ -117,7 +129,9 @@ std::vector<GfxTexture*> TextureLoads::Finish() {
   if (finished_) return textures;
   finished_ = true;
   FillRest();
-  helpers_.clear();  // joins them
+  // The first helper has started all the others when it ends.
+  if (firstHelper_.joinable()) firstHelper_.join();
+  otherHelpers_.clear();  // joins them
   for (size_t i = 0; i < loads_.size(); ++i) {
     records_[i].Replay();
     if (loads_[i]) textures[i] = FinishLoad(device_, *loads_[i]);

@@ -380,6 +380,38 @@ TEST_F(LoadTextureTest, LoadingTogetherGivesWhatLoadingInTurnGives) {
   EXPECT_EQ(LiveTextures(), 2 * 7u) << "seven textures from each way, and no staging texture";
 }
 
+// Each pass of an interlaced image writes some pixels of every row: where a cut file stops, every
+// texel is either its pixel or still zero bytes.
+TEST_F(LoadTextureTest, InterlacedPngCutInThePixelsKeepsWhatWasRead) {
+  const Picture noise = Noise(64, 64);
+  PngImage image{64, 64, PNG_COLOR_TYPE_RGB_ALPHA, 8, {}, {}, {}, true};
+  for (int32_t y = 0; y < 64; ++y) {
+    std::vector<uint8_t>& row = image.rows.emplace_back();
+    for (int32_t x = 0; x < 64; ++x) {
+      const uint32_t p = noise.pixels[static_cast<size_t>(y * 64 + x)];
+      row.insert(row.end(), {static_cast<uint8_t>(p >> 16), static_cast<uint8_t>(p >> 8),
+                             static_cast<uint8_t>(p), static_cast<uint8_t>(p >> 24)});
+    }
+  }
+  const std::vector<uint8_t> png = PngBytes(image);
+  Write("cut.png", std::vector<uint8_t>(png.begin(), png.begin() + png.size() * 3 / 4));
+  DebugCapture debug;
+  TexturePtr texture = Load("cut.png");
+  ASSERT_NE(texture, nullptr);
+  const Picture loaded = ReadBack(texture.get());
+  ASSERT_EQ(loaded.pixels.size(), noise.pixels.size());
+  size_t read = 0;
+  for (size_t i = 0; i < noise.pixels.size(); ++i) {
+    if (loaded.pixels[i] == noise.pixels[i]) {
+      ++read;
+    } else {
+      EXPECT_EQ(loaded.pixels[i], 0u) << "texel " << i;
+    }
+  }
+  EXPECT_GT(read, noise.pixels.size() / 8);
+  EXPECT_LT(read, noise.pixels.size());
+}
+
 // Rows before the point where a file breaks off keep their pixels; the ones after are zero bytes.
 TEST_F(LoadTextureTest, PngCutInThePixelsKeepsTheRowsRead) {
   const Picture noise = Noise(64, 64);

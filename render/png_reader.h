@@ -16,5 +16,7 @@ void ReadPngInfo(std::u16string_view path, ImageInfo& info);
 // "OK2\n" (transformations set), "OK3\n", "OK4\n" (around the pixel read) and "OK4\n" (cleaned up); a
 // missing file writes "LoadPng : No File\n" and "\n"; a failed lock shows the message box "FAIL".
 // Returns false on a missing file, a file that is not a PNG, a size that differs from the texture's,
-// or any error libpng reports; rows decoded before an error stay in the texture.
+// or any error libpng reports; rows decoded before an error stay in the texture. An image without
+// interlacing is read through a lock that keeps nothing of the texture, and the rows an error leaves
+// unread are cleared to zero bytes.
 bool ReadPngPixels(std::u16string_view path, GfxTexture* texture);

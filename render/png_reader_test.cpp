@@ -4,6 +4,7 @@
 #include <png.h>
 #include <zlib.h>
 
+#include <algorithm>
 #include <memory>
 
 #include "tests/support/image_fixtures.h"
@@ -233,6 +234,33 @@ TEST(PngInfo, HeaderSizeOrDefaults) {
     EXPECT_EQ(info.format, kFormatA8R8G8B8);
     EXPECT_EQ(debug.Text(), std::string(c.file) == "missing.png" ? u"LoadPng : No File\n\n" : u"") << c.file;
   }
+}
+
+// A plain image is read into a texture whose old texels need not be kept: the rows a broken file never
+// reaches are cleared rather than left as they were.
+TEST(PngReader, RowsAfterTheBreakAreCleared) {
+  Picture noise{64, 64, {}};
+  uint32_t state = 1;
+  for (int32_t i = 0; i < 64 * 64; ++i) noise.pixels.push_back(state = state * 214013u + 2531011u);
+  const std::vector<uint8_t> png = PngBytes(noise, true);
+  TempFolder folder;
+  // libpng reads 8 KiB at a time: the first piece holds about half the rows.
+  WriteFileBytes(folder.NativePath("cut.png"),
+                 std::vector<uint8_t>(png.begin(), png.begin() + png.size() * 3 / 4));
+  TexturePtr texture(MemoryTexture::Create(64, 64));
+  DebugCapture debug;
+  EXPECT_FALSE(ReadPngPixels(folder.Path("cut.png"), texture.get()));
+  const Picture read = texture->Contents();
+  int32_t y = 0;
+  while (y < 64 && std::equal(read.pixels.begin() + y * 64, read.pixels.begin() + (y + 1) * 64,
+                              noise.pixels.begin() + y * 64)) {
+    ++y;
+  }
+  EXPECT_GT(y, 8);
+  EXPECT_LT(y, 56);
+  EXPECT_TRUE(
+      std::all_of(read.pixels.begin() + y * 64, read.pixels.end(), [](uint32_t p) { return p == 0; }));
+  EXPECT_TRUE(texture->GuardsIntact());
 }
 
 }  // namespace

@@ -43,7 +43,8 @@ class TextureLoads {
   std::vector<ServiceRecord> records_;
   std::vector<std::optional<PendingLoad>> loads_;
   std::atomic<size_t> next_{0};  // the next load to fill
-  std::vector<std::jthread> helpers_;
+  std::jthread firstHelper_;
+  std::vector<std::jthread> otherHelpers_;  // started by the first helper
   bool finished_ = false;
 };
 
