@@ -57,6 +57,22 @@ class CoveredRow {
   uint64_t pending_ = 0;
 };
 
+// Sets the bits of pixels x to x + n - 1 of a row.
+inline void SetCoveredSpan(uint8_t* row, int64_t x, int64_t n) {
+  while (n > 0) {
+    const int64_t word = x >> 6;
+    const int64_t shift = x & 63;
+    const int64_t take = n < 64 - shift ? n : 64 - shift;
+    const uint64_t bits = (take == 64 ? ~uint64_t{0} : (uint64_t{1} << take) - 1) << shift;
+    uint64_t stored;
+    std::memcpy(&stored, row + word * 8, 8);
+    stored |= bits;
+    std::memcpy(row + word * 8, &stored, 8);
+    x += take;
+    n -= take;
+  }
+}
+
 inline bool PixelCovered(const uint8_t* row, int64_t x) {
   uint64_t word;
   std::memcpy(&word, row + (x >> 6) * 8, 8);

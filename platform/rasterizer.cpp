@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <vector>
 
 #include "platform/pixel_stage.h"
@@ -359,14 +360,14 @@ bool FindAlignedRectangle(const ScreenVertex* v, const RasterTarget& target, Ali
 // first and last pixel show that they advance by a whole number of 1/256 texels per pixel, and
 // neither end sits near a rounding boundary, every pixel's rounded position is first + i * step
 // exactly, as the general path would round it: the indices follow in integers.
-struct TexelRun {
+struct TexelSteps {
   bool stepped = false;
   int64_t first = 0;  // the first pixel's rounded position
   int64_t step = 0;
 };
 
-TexelRun StepTexels(double tFirst, double tLast, int64_t count) {
-  TexelRun run;
+TexelSteps StepTexels(double tFirst, double tLast, int64_t count) {
+  TexelSteps run;
   constexpr double kLimit = 1e15;
   if (!(tFirst > -kLimit && tFirst < kLimit && tLast > -kLimit && tLast < kLimit)) return run;
   run.first = RoundSubTexel(tFirst);
@@ -388,7 +389,7 @@ TexelRun StepTexels(double tFirst, double tLast, int64_t count) {
 
 // The columns (or rows) of pixels 0..count-1 of a side, as the general path samples them.
 struct TexelSide {
-  TexelRun run;
+  TexelSteps run;
   int32_t size;
   // Position of pixel i as the general path computes it, in 1/256 texels.
   template <typename Position>
@@ -413,6 +414,10 @@ struct TexelSide {
     return first >= 0 && first + count <= size ? static_cast<int32_t>(first) : -1;
   }
 };
+
+// Sprite rows at least this wide go by their texture's runs; narrower ones have too few texels per run
+// to gain from it.
+constexpr int64_t kRowsByRunsFrom = 64;
 
 // Fills the pixels of an aligned rectangle, row by row.
 void FillRectangle(const AlignedRectangle& r, const PixelState& p, const Sampler& sampler,
@@ -485,6 +490,48 @@ void FillRectangle(const AlignedRectangle& r, const PixelState& p, const Sampler
     if (coversDepth)
       spriteRow.covered = deferred->covered.data() + static_cast<size_t>(y) * deferred->bytesPerRow;
   };
+  // A wide row from a texture with alpha goes by its runs: an untinted sprite copies its opaque texels,
+  // transparent ones are passed over (alpha 0 blends to the pixel as it was, and the alpha test turns
+  // them away), and only the rest go to the row routine. Depth must not be tested for that, and an
+  // alpha reference of 255 would turn away opaque texels too.
+  if (contiguous && texture.runs != nullptr && count >= kRowsByRunsFrom && (coversDepth || !p.depthTest) &&
+      (!p.alphaTest || p.alphaRef < 255)) {
+    const bool untinted = (p.constant & 0x00FFFFFFu) == 0x00FFFFFFu;
+    const int64_t begin = contiguousStart, end = contiguousStart + count;
+    for (int64_t y = r.ys; y < r.ye; ++y) {
+      const int32_t textureRow = rowAt(y - r.ys);
+      const std::vector<TexelRun>& runs = texture.runs->Row(texture.texels, textureRow);
+      const uint32_t* texelRow = texture.texels + static_cast<size_t>(textureRow) * texture.width;
+      uint32_t* colourRow = target.colour + y * target.width + r.xs;
+      uint8_t* coveredRow =
+          coversDepth ? deferred->covered.data() + static_cast<size_t>(y) * deferred->bytesPerRow : nullptr;
+      auto at = std::upper_bound(runs.begin(), runs.end(), begin,
+                                 [](int64_t x, const TexelRun& texels) { return x < texels.end; });
+      for (int64_t from = begin; at != runs.end() && from < end; ++at) {
+        const int64_t to = std::min<int64_t>(at->end, end);
+        const int64_t i = from - begin, n = to - from;
+        if (at->kind == TexelKind::kTransparent) {
+          if (coveredRow != nullptr && !p.alphaTest) SetCoveredSpan(coveredRow, r.xs + i, n);
+        } else if (at->kind == TexelKind::kOpaque && untinted) {
+          std::memcpy(colourRow + i, texelRow + from, static_cast<size_t>(n) * 4);
+          if (coveredRow != nullptr) SetCoveredSpan(coveredRow, r.xs + i, n);
+        } else {
+          SpriteRow part = spriteRow;
+          part.covered = coveredRow;
+          part.coveredBit = r.xs + i;
+          SpriteRows piece = run;
+          piece.texels = texelRow + from;
+          piece.colour = colourRow + i;
+          piece.depth = nullptr;
+          piece.count = n;
+          piece.rows = 1;
+          drawRow(part, piece);
+        }
+        from = to;
+      }
+    }
+    return;
+  }
   // Rows that step one texture row at a time without wrapping go to the row routine in one run.
   const int64_t height = r.ye - r.ys;
   const int32_t firstRow = rowAt(0);

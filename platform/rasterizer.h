@@ -7,6 +7,7 @@
 
 #include "platform/deferred_depth.h"
 #include "platform/software_device.h"
+#include "platform/texel_runs.h"
 
 // One vertex of the format XYZ | DIFFUSE | TEX1, as laid out in a vertex buffer.
 struct FanVertex {
@@ -34,7 +35,8 @@ struct RasterTexture {
   const uint32_t* texels;  // width x height, top row first; null draws with opaque white
   int32_t width;
   int32_t height;
-  bool hasAlpha;  // false: every texel's alpha reads as 255
+  bool hasAlpha;    // false: every texel's alpha reads as 255
+  TexelRuns* runs;  // the rows' runs of one kind of texel, or null when not kept
 };
 
 // Draws a triangle fan of vertexCount vertices (vertexCount - 2 triangles). With fastRectangles, a fan

@@ -377,6 +377,54 @@ TEST(Rasterizer, FastRectanglesGiveTheGeneralPathsPixels) {
   }
 }
 
+// Wide rows read their texture by runs of transparent, opaque and half-transparent texels; texels
+// written after a draw, through a lock or an upload, are drawn as they are now.
+TEST(Rasterizer, RowsByRunsFollowTexelsWrittenAfterADraw) {
+  auto pattern = [](uint32_t seed) {
+    std::vector<uint32_t> texels(128 * 2);
+    for (uint32_t i = 0; i < texels.size(); ++i) {
+      const uint32_t kind = ((i % 128) / (7 + seed)) % 3;
+      const uint32_t alpha = kind == 0 ? 0 : kind == 1 ? 255 : 0x60 + seed;
+      texels[i] = (alpha << 24) | ((i * 2654435761u + seed) & 0x00FFFFFFu);
+    }
+    return texels;
+  };
+  auto write = [](GfxTexture* texture, const std::vector<uint32_t>& texels) {
+    GfxLockedRect locked{};
+    ASSERT_EQ(texture->LockRect(0, &locked, nullptr, 0), kGfxOk);
+    for (uint32_t y = 0; y < 2; ++y)
+      std::memcpy(static_cast<uint8_t*>(locked.bits) + y * locked.pitch, &texels[y * 128], 128 * 4);
+    texture->UnlockRect(0);
+  };
+  std::vector<uint32_t> frames[2];
+  for (bool fast : {false, true}) {
+    Quads q;
+    static_cast<SoftwareDevice*>(q.t.device)->raster.fastRectangles = fast;
+    q.UseSpriteBlending();
+    GfxTexture* background = q.Solid(4, 4, 0xFF336699);
+    q.Draw(background, 0, 0, 400, 100, 0, 0);
+    GfxTexture* dynamic = nullptr;
+    ASSERT_EQ(q.t.device->CreateTexture(128, 2, 1, kUsageDynamic, kFormatA8R8G8B8, kPoolDefault, &dynamic),
+              kGfxOk);
+    q.textures.push_back(dynamic);
+    write(dynamic, pattern(0));
+    q.Draw(dynamic, 0, 0, 128, 2, 10, 10, 0xFFFFFFFF);
+    write(dynamic, pattern(3));
+    q.Draw(dynamic, 0, 0, 128, 2, 10, 20, 0xFFFFFFFF);
+    q.Draw(dynamic, 0, 0, 128, 2, 10, 30, 0xFF80FF40);
+    GfxTexture* uploaded = q.Texture(128, 2, pattern(1));
+    q.Draw(uploaded, 0, 0, 128, 2, 200, 10);
+    GfxTexture* staging = nullptr;
+    ASSERT_EQ(q.t.device->CreateTexture(128, 2, 1, 0, kFormatA8R8G8B8, kPoolSystemMem, &staging), kGfxOk);
+    write(staging, pattern(5));
+    EXPECT_EQ(q.t.device->UpdateTexture(staging, uploaded), kGfxOk);
+    staging->Release();
+    q.Draw(uploaded, 0, 0, 128, 2, 200, 20);
+    frames[fast] = q.t.device->BackBuffer();
+  }
+  EXPECT_TRUE(frames[1] == frames[0]);
+}
+
 // A depth clear that waits for the first draw needing its values leaves every pixel as an eager
 // clear would: sprites at depth 0 (alpha-tested, so they write depth only where they show), then each
 // way the buffer can be read or changed.

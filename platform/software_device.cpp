@@ -468,11 +468,12 @@ GfxResult SoftwareDevice::DrawPrimitive(GfxPrimitive type, uint32_t startVertex,
   for (uint64_t i = 0; i < vertexCount; ++i)
     std::memcpy(&vertices[i], first + i * streamStride_, kVertexSize);
 
-  RasterTexture texture{nullptr, 0, 0, true};
+  RasterTexture texture{nullptr, 0, 0, true, nullptr};
   if (texture_ != nullptr) {
     const GfxSurfaceDesc& desc = texture_->Desc();
     texture = RasterTexture{texture_->Texels(), static_cast<int32_t>(desc.width),
-                            static_cast<int32_t>(desc.height), desc.format == kFormatA8R8G8B8};
+                            static_cast<int32_t>(desc.height), desc.format == kFormatA8R8G8B8,
+                            texture_->Runs()};
   }
   Reclaim(colour_.data());
   if (DrawTriangleFan(state_, vertices, static_cast<uint32_t>(vertexCount), texture, Target(), raster)) {

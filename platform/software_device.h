@@ -6,12 +6,14 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/deferred_depth.h"
 #include "platform/drawing_context.h"
 #include "platform/gfx_device.h"
 #include "platform/sprite_rows.h"
+#include "platform/texel_runs.h"
 
 class SoftwareDevice;
 struct RasterTarget;
@@ -68,6 +70,8 @@ class SoftwareTexture final : public GfxTexture, public SoftwareResource {
   // Gives this texture source's texels (of the same size), held in common until either is written.
   void CopyTexels(const SoftwareTexture& source);
   bool Busy() const { return locked_ || hasContext_; }
+  // The texels' runs, for a texture with alpha; null without.
+  TexelRuns* Runs() const;
   // The drawing context of this texture's surface: at most one at a time, never while locked.
   DrawingContext* BeginContext();
   bool EndContext(DrawingContext* context);
@@ -83,8 +87,10 @@ class SoftwareTexture final : public GfxTexture, public SoftwareResource {
   // it to until one of them is written, so that a staging texture's upload copies nothing.
   mutable std::shared_ptr<uint32_t[]> texels_;
   bool locked_ = false;
+  std::pair<int32_t, int32_t> lockedRows_;  // the rows of the locked area, bottom excluded
   bool hasContext_ = false;
   DrawingContext context_{};
+  mutable TexelRuns runs_;  // worked out from the texels when a draw first needs a row
 };
 
 class SoftwareSurface final : public GfxSurface, public SoftwareResource {

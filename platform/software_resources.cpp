@@ -30,7 +30,13 @@ SoftwareResource::~SoftwareResource() {
 
 SoftwareTexture::SoftwareTexture(SoftwareDevice* device, uint32_t width, uint32_t height, uint32_t usage,
                                  GfxFormat format, GfxPool pool)
-    : SoftwareResource(device, pool), desc_{format, usage, pool, width, height} {}
+    : SoftwareResource(device, pool), desc_{format, usage, pool, width, height} {
+  if (format == kFormatA8R8G8B8) runs_.Reset(static_cast<int32_t>(width), static_cast<int32_t>(height));
+}
+
+TexelRuns* SoftwareTexture::Runs() const {
+  return desc_.format == kFormatA8R8G8B8 ? &runs_ : nullptr;
+}
 
 const uint32_t* SoftwareTexture::Texels() const {
   if (!texels_) texels_ = std::make_shared<uint32_t[]>(TexelCount());
@@ -39,6 +45,7 @@ const uint32_t* SoftwareTexture::Texels() const {
 
 void SoftwareTexture::CopyTexels(const SoftwareTexture& source) {
   texels_ = source.texels_;
+  runs_.Changed(0, static_cast<int32_t>(desc_.height));
 }
 
 uint32_t* SoftwareTexture::OwnTexels(bool keep) {
@@ -78,12 +85,15 @@ GfxResult SoftwareTexture::LockRect(uint32_t level, GfxLockedRect* locked, const
   locked->pitch = static_cast<int32_t>(desc_.width * 4);
   locked->bits = texels + static_cast<size_t>(area.top) * desc_.width + area.left;
   locked_ = true;
+  lockedRows_ = {area.top, area.bottom};
+  runs_.Changed(area.top, area.bottom);
   return kGfxOk;
 }
 
 GfxResult SoftwareTexture::UnlockRect(uint32_t level) {
   if (level != 0 || !locked_) return kGfxInvalidCall;
   locked_ = false;
+  runs_.Changed(lockedRows_.first, lockedRows_.second);
   return kGfxOk;
 }
 
@@ -111,6 +121,7 @@ DrawingContext* SoftwareTexture::BeginContext() {
 bool SoftwareTexture::EndContext(DrawingContext* context) {
   if (!hasContext_ || context != &context_) return false;
   hasContext_ = false;
+  runs_.Changed(context_.drawn.top, context_.drawn.bottom);
   return true;
 }
 
