@@ -232,6 +232,31 @@ __attribute__((target("avx2"))) inline void DrawRowEight(const SpriteRow& r, con
     _mm256_storeu_si256(out,
                         _mm256_or_si256(_mm256_and_si256(pass, blended), _mm256_andnot_si256(pass, old)));
   }
+  if (kDepth != RowDepth::kWrite && contiguous && i < count) {
+    // The last few pixels as one more group, the lanes past the row's end masked off, so that nothing
+    // outside the row is read or written.
+    const __m256i lanes = _mm256_cmpgt_epi32(_mm256_set1_epi32(static_cast<int32_t>(count - i)),
+                                             _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7));
+    __m256i texel =
+        _mm256_or_si256(_mm256_maskload_epi32(reinterpret_cast<const int*>(texels + i), lanes), fill);
+    __m256i pass = lanes;
+    if (kAlphaTest)
+      pass = _mm256_and_si256(pass, _mm256_cmpgt_epi32(_mm256_srli_epi32(texel, 24), reference));
+    if (_mm256_movemask_epi8(pass) == 0) return;
+    if (kDepth == RowDepth::kCover) {
+      covered.Set(r.coveredBit + i, static_cast<uint32_t>(_mm256_movemask_ps(_mm256_castsi256_ps(pass))));
+    }
+    const __m256i old = _mm256_maskload_epi32(reinterpret_cast<const int*>(colour + i), lanes);
+    const __m256i dst = _mm256_or_si256(old, opaque);
+    const __m256i lo =
+        BlendFour(_mm256_unpacklo_epi8(texel, zero), _mm256_unpacklo_epi8(dst, zero), tint16, kTinted);
+    const __m256i hi =
+        BlendFour(_mm256_unpackhi_epi8(texel, zero), _mm256_unpackhi_epi8(dst, zero), tint16, kTinted);
+    const __m256i blended = _mm256_or_si256(_mm256_packus_epi16(lo, hi), opaque);
+    _mm256_maskstore_epi32(reinterpret_cast<int*>(colour + i), lanes,
+                           _mm256_or_si256(_mm256_and_si256(pass, blended), _mm256_andnot_si256(pass, old)));
+    return;
+  }
   if (i < count) {
     covered.Flush();  // the rest may set bits of the same word
     SpriteRow rest = r;
