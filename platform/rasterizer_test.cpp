@@ -378,12 +378,14 @@ TEST(Rasterizer, FastRectanglesGiveTheGeneralPathsPixels) {
 }
 
 // Wide rows read their texture by runs of transparent, opaque and half-transparent texels; texels
-// written after a draw, through a lock or an upload, are drawn as they are now.
+// written after a draw, through a lock or an upload, are drawn as they are now, and what the runs
+// write to depth is what the general path writes.
 TEST(Rasterizer, RowsByRunsFollowTexelsWrittenAfterADraw) {
+  constexpr uint32_t kWide = 300;
   auto pattern = [](uint32_t seed) {
-    std::vector<uint32_t> texels(128 * 2);
+    std::vector<uint32_t> texels(kWide * 2);
     for (uint32_t i = 0; i < texels.size(); ++i) {
-      const uint32_t kind = ((i % 128) / (7 + seed)) % 3;
+      const uint32_t kind = ((i % kWide) / (70 + 3 * seed)) % 3;  // runs long enough to count
       const uint32_t alpha = kind == 0 ? 0 : kind == 1 ? 255 : 0x60 + seed;
       texels[i] = (alpha << 24) | ((i * 2654435761u + seed) & 0x00FFFFFFu);
     }
@@ -393,7 +395,7 @@ TEST(Rasterizer, RowsByRunsFollowTexelsWrittenAfterADraw) {
     GfxLockedRect locked{};
     ASSERT_EQ(texture->LockRect(0, &locked, nullptr, 0), kGfxOk);
     for (uint32_t y = 0; y < 2; ++y)
-      std::memcpy(static_cast<uint8_t*>(locked.bits) + y * locked.pitch, &texels[y * 128], 128 * 4);
+      std::memcpy(static_cast<uint8_t*>(locked.bits) + y * locked.pitch, &texels[y * kWide], kWide * 4);
     texture->UnlockRect(0);
   };
   std::vector<uint32_t> frames[2];
@@ -402,24 +404,27 @@ TEST(Rasterizer, RowsByRunsFollowTexelsWrittenAfterADraw) {
     static_cast<SoftwareDevice*>(q.t.device)->raster.fastRectangles = fast;
     q.UseSpriteBlending();
     GfxTexture* background = q.Solid(4, 4, 0xFF336699);
-    q.Draw(background, 0, 0, 400, 100, 0, 0);
     GfxTexture* dynamic = nullptr;
-    ASSERT_EQ(q.t.device->CreateTexture(128, 2, 1, kUsageDynamic, kFormatA8R8G8B8, kPoolDefault, &dynamic),
+    ASSERT_EQ(q.t.device->CreateTexture(kWide, 2, 1, kUsageDynamic, kFormatA8R8G8B8, kPoolDefault, &dynamic),
               kGfxOk);
     q.textures.push_back(dynamic);
     write(dynamic, pattern(0));
-    q.Draw(dynamic, 0, 0, 128, 2, 10, 10, 0xFFFFFFFF);
+    q.Draw(dynamic, 0, 0, kWide, 2, 10, 10, 0xFFFFFFFF);
     write(dynamic, pattern(3));
-    q.Draw(dynamic, 0, 0, 128, 2, 10, 20, 0xFFFFFFFF);
-    q.Draw(dynamic, 0, 0, 128, 2, 10, 30, 0xFF80FF40);
-    GfxTexture* uploaded = q.Texture(128, 2, pattern(1));
-    q.Draw(uploaded, 0, 0, 128, 2, 200, 10);
+    q.Draw(dynamic, 0, 0, kWide, 2, 10, 20, 0xFFFFFFFF);
+    q.Draw(dynamic, 0, 0, kWide, 2, 10, 30, 0xFF80FF40);
+    GfxTexture* uploaded = q.Texture(kWide, 2, pattern(1));
+    q.Draw(uploaded, 0, 0, kWide, 2, 330, 10);
     GfxTexture* staging = nullptr;
-    ASSERT_EQ(q.t.device->CreateTexture(128, 2, 1, 0, kFormatA8R8G8B8, kPoolSystemMem, &staging), kGfxOk);
+    ASSERT_EQ(q.t.device->CreateTexture(kWide, 2, 1, 0, kFormatA8R8G8B8, kPoolSystemMem, &staging), kGfxOk);
     write(staging, pattern(5));
     EXPECT_EQ(q.t.device->UpdateTexture(staging, uploaded), kGfxOk);
     staging->Release();
-    q.Draw(uploaded, 0, 0, 128, 2, 200, 20);
+    q.Draw(uploaded, 0, 0, kWide, 2, 330, 20);
+    // Without the alpha test transparent texels still write depth 0, which a draw further back shows.
+    q.t.device->SetRenderState(kRsAlphaTestEnable, 0);
+    q.Draw(uploaded, 0, 0, kWide, 2, 330, 40);
+    q.Draw(background, 0, 0, 700, 100, 0, 0, 0xFFFFFFFF, 3);
     frames[fast] = q.t.device->BackBuffer();
   }
   EXPECT_TRUE(frames[1] == frames[0]);

@@ -28,13 +28,21 @@ const std::vector<TexelRun>& TexelRuns::Row(const uint32_t* texels, int32_t y) {
   stale_[static_cast<size_t>(y)] = 0;
   runs.clear();
   const uint32_t* row = texels + static_cast<size_t>(y) * width_;
-  for (int32_t x = 0; x < width_; ++x) {
-    const TexelKind kind = KindOf(row[x]);
-    if (runs.empty() || runs.back().kind != kind) {
-      runs.push_back({x + 1, kind});
+  auto add = [&runs](int32_t end, TexelKind kind) {
+    if (!runs.empty() && runs.back().kind == kind) {
+      runs.back().end = end;
     } else {
-      runs.back().end = x + 1;
+      runs.push_back({end, kind});
     }
+  };
+  // Short runs of transparent or opaque texels are left to the row routine with the texels around
+  // them: a run costs more to pass than a few groups of texels do.
+  int32_t start = 0;
+  for (int32_t x = 1; x <= width_; ++x) {
+    const TexelKind kind = KindOf(row[start]);
+    if (x < width_ && KindOf(row[x]) == kind) continue;
+    add(x, x - start < kShortestRun ? TexelKind::kTranslucent : kind);
+    start = x;
   }
   return runs;
 }

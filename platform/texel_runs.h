@@ -7,7 +7,11 @@
 #include <cstdint>
 #include <vector>
 
+// kTranslucent: anything else, texels of any alpha that the row routine takes as they come.
 enum class TexelKind : uint8_t { kTransparent, kOpaque, kTranslucent };
+
+// Runs of transparent or opaque texels shorter than this count as translucent.
+constexpr int32_t kShortestRun = 64;
 
 struct TexelRun {
   int32_t end;  // one past its last texel; it starts where the one before it ends

@@ -107,6 +107,7 @@ TextureLoads::TextureLoads(GfxDevice* device, std::vector<std::u16string> paths)
       FillRest();
     });
   } catch (const std::system_error&) {
+    // Not even one thread: Finish fills them all on this thread.
   }
 }
 
