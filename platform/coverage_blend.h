@@ -8,3 +8,8 @@
 // (background × (255 − coverage) + colour × coverage + 127) / 255. A pixel with coverage gets alpha 0;
 // one without keeps every byte.
 void BlendCoverageRow(uint8_t* pixels, const uint8_t* coverage, int32_t count, uint32_t colour);
+
+// The same blend over a background of one colour (0x00BBGGRR) with alpha 0, as if the pixels had
+// just been filled with it: each pixel is written, none read. Coverage 0 gives the background.
+void BlendCoverageRowOver(uint8_t* pixels, const uint8_t* coverage, int32_t count, uint32_t colour,
+                          uint32_t background);

@@ -47,6 +47,33 @@ TEST(CoverageBlendTest, EveryCoverageOverEveryBackgroundMatchesThePerPixelBlend)
   }
 }
 
+// Over a background colour the row is written whole, whatever it held: each pixel the background
+// blended by its coverage (the background itself where there is none), alpha 0.
+TEST(CoverageBlendTest, OverABackgroundEveryPixelIsTheBlendOfThatColour) {
+  const uint32_t colours[] = {0x00FFFFFF, 0x000000FF, 0x00123456};
+  const uint32_t backgrounds[] = {0x00000000, 0x00F0E0D0, 0x00FF00FF};
+  for (uint32_t colour : colours) {
+    for (uint32_t background : backgrounds) {
+      const Pixel back{static_cast<uint8_t>(background >> 16), static_cast<uint8_t>(background >> 8),
+                       static_cast<uint8_t>(background), 0};
+      for (int32_t length : {1, 3, 4, 5, 7, 256}) {
+        std::vector<uint8_t> coverage(static_cast<size_t>(length));
+        for (int32_t i = 0; i < length; ++i)
+          coverage[i] = static_cast<uint8_t>(i % 5 == 0 ? 0 : (i * 37 + 11) & 0xFF);
+        if (length == 256)
+          for (int32_t i = 0; i < 256; ++i) coverage[i] = static_cast<uint8_t>(i);
+        std::vector<Pixel> pixels(static_cast<size_t>(length), Pixel{0x11, 0x22, 0x33, 0x44});
+        BlendCoverageRowOver(pixels[0].data(), coverage.data(), length, colour, background);
+        for (int32_t i = 0; i < length; ++i) {
+          const Pixel expected = coverage[i] == 0 ? back : Expected(back, coverage[i], colour);
+          ASSERT_EQ(pixels[i], expected) << "colour " << std::hex << colour << ", background " << background
+                                         << std::dec << ", length " << length << ", pixel " << i;
+        }
+      }
+    }
+  }
+}
+
 TEST(CoverageBlendTest, WritesOnlyTheRow) {
   std::vector<uint8_t> pixels(4 * 9, 0x77);
   const std::vector<uint8_t> coverage(7, 255);

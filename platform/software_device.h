@@ -79,13 +79,16 @@ class SoftwareTexture final : public GfxTexture, public SoftwareResource {
  private:
   // Texels this texture alone holds, to write; keep false when the caller overwrites all of them.
   uint32_t* OwnTexels(bool keep);
+  void ClearIfUnwritten() const;
   size_t TexelCount() const { return static_cast<size_t>(desc_.width) * desc_.height; }
 
   GfxSurfaceDesc desc_;
-  // 0xAARRGGBB, top row first, pitch = width. None until first needed, which reads as zero bytes, so a
-  // texture that is filled whole is never cleared first; shared with the textures UpdateTexture copied
-  // it to until one of them is written, so that a staging texture's upload copies nothing.
+  // 0xAARRGGBB, top row first, pitch = width. None until first needed, or (system memory) memory not
+  // yet written; both read as zero bytes, so a texture that is filled whole is never cleared first.
+  // Shared with the textures UpdateTexture copied it to until one of them is written, so that a
+  // staging texture's upload copies nothing.
   mutable std::shared_ptr<uint32_t[]> texels_;
+  mutable bool unwritten_ = false;  // texels_ holds memory never written, which reads as zero bytes
   bool locked_ = false;
   std::pair<int32_t, int32_t> lockedRows_;  // the rows of the locked area, bottom excluded
   bool hasContext_ = false;

@@ -1,4 +1,6 @@
 // Textures, their surfaces and vertex buffers of the software device.
+#include <sys/mman.h>
+
 #include <algorithm>
 #include <cstring>
 #include <memory>
@@ -14,6 +16,22 @@ const char* PoolName(GfxPool pool) {
 
 std::string SizeText(const GfxSurfaceDesc& desc) {
   return std::to_string(desc.width) + "x" + std::to_string(desc.height);
+}
+
+// Zero texels for a texture that had none. Large ones are fresh pages from the system, which are zero
+// without being written, so that only the pages a texture really uses cost anything: the glyph sheet
+// holds 4 MiB, of which a screen's characters fill a few rows.
+std::shared_ptr<uint32_t[]> ZeroTexels(size_t count) {
+  constexpr size_t kPagedBytes = size_t{1} << 20;
+  const size_t bytes = count * sizeof(uint32_t);
+  if (bytes >= kPagedBytes) {
+    void* pages = ::mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (pages != MAP_FAILED) {
+      return std::shared_ptr<uint32_t[]>(static_cast<uint32_t*>(pages),
+                                         [bytes](uint32_t* texels) { ::munmap(texels, bytes); });
+    }
+  }
+  return std::make_shared<uint32_t[]>(count);
 }
 
 }  // namespace
@@ -32,6 +50,19 @@ SoftwareTexture::SoftwareTexture(SoftwareDevice* device, uint32_t width, uint32_
                                  GfxFormat format, GfxPool pool)
     : SoftwareResource(device, pool), desc_{format, usage, pool, width, height} {
   if (format == kFormatA8R8G8B8) runs_.Reset(static_cast<int32_t>(width), static_cast<int32_t>(height));
+  // A system-memory texture is made to be written, mostly whole and soon, often on another thread:
+  // its memory is taken here, from the creating thread's warm heap, and cleared only if something
+  // reads it before a write covered it.
+  if (pool == kPoolSystemMem) {
+    texels_ = std::make_shared_for_overwrite<uint32_t[]>(TexelCount());
+    unwritten_ = true;
+  }
+}
+
+void SoftwareTexture::ClearIfUnwritten() const {
+  if (!unwritten_) return;
+  std::memset(texels_.get(), 0, TexelCount() * 4);
+  unwritten_ = false;
 }
 
 TexelRuns* SoftwareTexture::Runs() const {
@@ -39,21 +70,28 @@ TexelRuns* SoftwareTexture::Runs() const {
 }
 
 const uint32_t* SoftwareTexture::Texels() const {
-  if (!texels_) texels_ = std::make_shared<uint32_t[]>(TexelCount());
+  if (!texels_) texels_ = ZeroTexels(TexelCount());
+  ClearIfUnwritten();
   return texels_.get();
 }
 
 void SoftwareTexture::CopyTexels(const SoftwareTexture& source) {
-  texels_ = source.texels_;
+  // Texels never written read as zero bytes, as those of a texture that has none yet.
+  texels_ = source.unwritten_ ? nullptr : source.texels_;
+  unwritten_ = false;
   runs_.Changed(0, static_cast<int32_t>(desc_.height));
 }
 
 uint32_t* SoftwareTexture::OwnTexels(bool keep) {
-  if (texels_ && texels_.use_count() == 1) return texels_.get();
+  if (texels_ && texels_.use_count() == 1) {
+    if (keep) ClearIfUnwritten();
+    unwritten_ = false;
+    return texels_.get();
+  }
   if (!keep) {
     texels_ = std::make_shared_for_overwrite<uint32_t[]>(TexelCount());
   } else if (!texels_) {
-    texels_ = std::make_shared<uint32_t[]>(TexelCount());
+    texels_ = ZeroTexels(TexelCount());
   } else {
     std::shared_ptr<uint32_t[]> own = std::make_shared_for_overwrite<uint32_t[]>(TexelCount());
     std::memcpy(own.get(), texels_.get(), TexelCount() * 4);

@@ -2,6 +2,7 @@
 // its texels in common with its source, and a write to either never shows in the other.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <vector>
 
@@ -47,6 +48,7 @@ TEST(SoftwareTexture, UploadsStayAsUploadedWhateverIsWrittenAfter) {
   ASSERT_EQ(t.device->CreateTexture(kWidth, kHeight, 1, kUsageDynamic, kFormatA8R8G8B8, kPoolDefault, &sheet),
             kGfxOk);
   EXPECT_EQ(TexelsOf(target), All(0)) << "a new texture";
+  EXPECT_EQ(TexelsOf(staging), All(0)) << "a new system-memory texture";
   ASSERT_EQ(t.device->UpdateTexture(staging, target), kGfxOk);
   EXPECT_EQ(TexelsOf(target), All(0)) << "uploaded from a texture nobody wrote";
 
@@ -96,6 +98,31 @@ TEST(SoftwareTexture, UploadsStayAsUploadedWhateverIsWrittenAfter) {
   target->Release();
   sheet->Release();
   EXPECT_TRUE(t.device->LiveObjects().empty());
+}
+
+// Whatever their size and pool, and however they are first written, texels read as zero bytes until
+// something writes them.
+TEST(SoftwareTexture, UnwrittenTexelsReadAsZero) {
+  TestDevice t;
+  for (GfxPool pool : {kPoolSystemMem, kPoolDefault}) {
+    for (uint32_t side : {4u, 1024u}) {
+      GfxTexture* texture = nullptr;
+      ASSERT_EQ(t.device->CreateTexture(side, side, 1, kUsageDynamic, kFormatA8R8G8B8, pool, &texture),
+                kGfxOk);
+      const GfxRect firstRow{0, 0, static_cast<int32_t>(side), 1};
+      GfxLockedRect locked{};
+      // Discarding part of a texture keeps the rest as it was: here, zero bytes.
+      ASSERT_EQ(texture->LockRect(0, &locked, &firstRow, kLockDiscard), kGfxOk);
+      std::memset(locked.bits, 0xFF, side * 4);
+      texture->UnlockRect(0);
+      const uint32_t* texels = dynamic_cast<SoftwareTexture&>(*texture).Texels();
+      const std::vector<uint32_t> all(texels, texels + size_t{side} * side);
+      EXPECT_EQ(std::count(all.begin(), all.end(), 0u), static_cast<ptrdiff_t>(side * (side - 1)))
+          << side << " pool " << pool;
+      EXPECT_EQ(std::count(all.begin(), all.begin() + side, 0xFFFFFFFFu), static_cast<ptrdiff_t>(side));
+      texture->Release();
+    }
+  }
 }
 
 }  // namespace

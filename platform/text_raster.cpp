@@ -63,6 +63,45 @@ PixelArea BlendGlyph(const PixelTarget& target, const FT_Bitmap& bitmap, int32_t
   return {columns.begin, rows.begin, columns.end, rows.end};
 }
 
+void FillPixels(uint8_t* pixels, int32_t count, uint32_t colour) {
+  const uint8_t pixel[4] = {static_cast<uint8_t>(colour >> 16), static_cast<uint8_t>(colour >> 8),
+                            static_cast<uint8_t>(colour), 0};
+  for (int32_t i = 0; i < count; ++i) std::memcpy(pixels + int64_t{i} * kBytesPerPixel, pixel, sizeof pixel);
+}
+
+// Whether a glyph's coverage bitmap placed at (left, top) lies inside the cell.
+bool GlyphInsideCell(const PixelArea& cell, const FT_Bitmap& bitmap, int32_t left, int32_t top) {
+  return left >= cell.left && top >= cell.top && left + static_cast<int64_t>(bitmap.width) <= cell.right &&
+         top + static_cast<int64_t>(bitmap.rows) <= cell.bottom;
+}
+
+// Fills the cell with the background colour and draws a glyph lying inside it in one pass: a pixel
+// under the glyph is the background blended towards the text colour by its coverage, never filled
+// first. The pixels of FillSolidRect followed by BlendGlyph; returns the part of the target changed.
+PixelArea FillCellWithGlyph(const PixelTarget& target, const PixelArea& cell, uint32_t backColour,
+                            const FT_Bitmap& bitmap, int32_t left, int32_t top, uint32_t textColour) {
+  const Span rows = Clip(cell.top, cell.bottom, target.height);
+  const Span columns = Clip(cell.left, cell.right, target.width);
+  if (rows.begin >= rows.end || columns.begin >= columns.end) return {};
+  const int32_t glyphBegin = std::clamp(left, columns.begin, columns.end);
+  const int32_t glyphEnd = std::clamp(left + static_cast<int32_t>(bitmap.width), glyphBegin, columns.end);
+  const int64_t linePitch = bitmap.pitch >= 0 ? bitmap.pitch : -int64_t{bitmap.pitch};
+  for (int32_t row = rows.begin; row < rows.end; ++row) {
+    uint8_t* pixels = PixelAt(target, columns.begin, row);
+    if (row < top || row >= top + static_cast<int32_t>(bitmap.rows) || glyphBegin >= glyphEnd) {
+      FillPixels(pixels, columns.end - columns.begin, backColour);
+      continue;
+    }
+    const int64_t line = bitmap.pitch >= 0 ? row - top : static_cast<int64_t>(bitmap.rows) - 1 - (row - top);
+    FillPixels(pixels, glyphBegin - columns.begin, backColour);
+    BlendCoverageRowOver(PixelAt(target, glyphBegin, row),
+                         bitmap.buffer + line * linePitch + (glyphBegin - left), glyphEnd - glyphBegin,
+                         textColour, backColour);
+    FillPixels(PixelAt(target, glyphEnd, row), columns.end - glyphEnd, backColour);
+  }
+  return {columns.begin, rows.begin, columns.end, rows.end};
+}
+
 // Control characters (a line feed, a tab) have no glyph: the face would draw its missing-glyph box.
 bool IsControl(char32_t cp) {
   return cp < 0x20 || (cp >= 0x7F && cp < 0xA0);
@@ -219,19 +258,38 @@ bool TextOutW(DrawingContext* context, int32_t x, int32_t y, std::u16string_view
   if (!HasPixels(context) || context->font == nullptr) return false;
   FontObject* font = context->font;
 
-  // The background goes first over the whole run, so that no glyph is cut by its neighbour's cell.
   int32_t width = 0;
+  int32_t characters = 0;
   bool slotHoldsLast = false;  // the face's slot holds the last character's glyph, until another loads
-  for (size_t i = 0; i < text.size();) {
+  for (size_t i = 0; i < text.size(); ++characters) {
     const char32_t cp = NextCodePoint(text, &i);
     slotHoldsLast = !IsControl(cp) && LoadFontGlyph(font, cp);
     if (slotHoldsLast) width += LoadedGlyphAdvance(font);
   }
+  const int32_t baseline = y + font->metrics.tmAscent;
+  // One character on an opaque background, as the game draws: its cell and glyph in one pass when
+  // the glyph lies inside the cell.
+  if (characters == 1 && slotHoldsLast && context->opaqueBackground) {
+    const PixelArea cell{x, y, x + width, y + font->metrics.tmHeight};
+    FT_GlyphSlot slot = font->face->glyph;
+    const bool rendered =
+        FT_Render_Glyph(slot, FT_RENDER_MODE_NORMAL) == 0 && slot->bitmap.pixel_mode == FT_PIXEL_MODE_GRAY;
+    const int32_t left = x + slot->bitmap_left, top = baseline - slot->bitmap_top;
+    if (rendered && GlyphInsideCell(cell, slot->bitmap, left, top)) {
+      context->drawn.Include(FillCellWithGlyph(context->target, cell, context->backColour, slot->bitmap, left,
+                                               top, context->textColour));
+    } else {
+      FillSolidRect(context, cell.left, cell.top, cell.right, cell.bottom, context->backColour);
+      if (rendered)
+        context->drawn.Include(BlendGlyph(context->target, slot->bitmap, left, top, context->textColour));
+    }
+    return true;
+  }
+  // The background goes first over the whole run, so that no glyph is cut by its neighbour's cell.
   if (context->opaqueBackground) {
     FillSolidRect(context, x, y, x + width, y + font->metrics.tmHeight, context->backColour);
   }
 
-  const int32_t baseline = y + font->metrics.tmAscent;
   int32_t pen = x;
   for (size_t i = 0; i < text.size();) {
     const char32_t cp = NextCodePoint(text, &i);

@@ -7,6 +7,7 @@
 #include <fstream>
 #include <limits>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/system_services.h"
@@ -124,13 +125,14 @@ TEST(FontTest, AbsurdHeightIsRefused) {
 struct Canvas {
   static constexpr uint32_t kMarker = 0x00336699;  // 0x00BBGGRR
   DrawingContext* dc = CreateCompatibleDC(nullptr);
-  FontObject* font = CreateFontW(GameFont());
+  FontObject* font = nullptr;
   BitmapObject* bitmap = nullptr;
   uint8_t* bits = nullptr;
   int32_t width, height;
   bool bottomUp;
 
-  Canvas(int32_t w, int32_t h, bool up) : width(w), height(h), bottomUp(up) {
+  Canvas(int32_t w, int32_t h, bool up, int32_t fontHeight = kGameFontHeight)
+      : font(CreateFontW(GameFont(u"MS Gothic", fontHeight))), width(w), height(h), bottomUp(up) {
     bitmap = CreateDIBSection(w, h, up, &bits);
     SelectBitmap(dc, bitmap);
     SelectFont(dc, font);
@@ -235,6 +237,74 @@ TEST(TextOutTest, ARunPlacesEachCharacterAfterTheOneBefore) {
   EXPECT_GT(pen, 2 + 12 + 12 + 24);
   for (int32_t row = 0; row < 30; ++row) {
     for (int32_t x = 0; x < 120; ++x) ASSERT_EQ(together.At(x, row), apart.At(x, row)) << x << "," << row;
+  }
+}
+
+std::vector<std::pair<int32_t, char16_t>> FontSizesAndCharacters() {
+  std::vector<std::pair<int32_t, char16_t>> cases;
+  for (char16_t ch : std::u16string(u"漢jfW_|Qgあ")) cases.push_back({kGameFontHeight, ch});
+  for (char16_t ch : std::u16string(u"jy漢")) cases.push_back({-12, ch});
+  return cases;
+}
+
+// One character on an opaque background, against the two steps written out: the cell filled with
+// the background, then the glyph's coverage blended over whatever is there, its own cell or the
+// picture around it. The coverage comes from a run that starts with a tab (drawn the general way),
+// white on black, where each pixel's grey is its coverage. At places where the picture cuts the cell,
+// in both row orders, at the game's size and at one where a j and a y reach below their cell.
+TEST(TextOutTest, OneCharacterIsItsFilledCellWithTheGlyphBlendedOver) {
+  constexpr uint32_t kText = 0x00204080, kBack = 0x00F0E0D0;  // 0x00BBGGRR
+  constexpr int32_t kOrigin = 40;                             // where the coverage map's pen starts
+  struct Place {
+    int32_t x, y;
+  };
+  const Place places[] = {{6, 5}, {-7, 2}, {20, -9}, {28, 20}, {-30, 0}, {40, 3}};
+  for (const auto& [fontHeight, ch] : FontSizesAndCharacters()) {
+    Canvas coverage(120, 120, true, fontHeight);
+    FillSolidRect(coverage.dc, 0, 0, 120, 120, 0x00000000);
+    SetTextColor(coverage.dc, 0x00FFFFFF);
+    SetBkColor(coverage.dc, 0x00000000);
+    ASSERT_TRUE(TextOutW(coverage.dc, kOrigin, kOrigin, std::u16string(u"\t") + ch));
+    int32_t advance = 0;
+    ASSERT_TRUE(GetCharAdvance(coverage.dc, ch, &advance));
+    TextMetrics metrics;
+    ASSERT_TRUE(GetTextMetricsW(coverage.dc, &metrics));
+    const int32_t cellHeight = metrics.tmHeight;
+    for (bool bottomUp : {true, false}) {
+      for (const Place& at : places) {
+        Canvas canvas(40, 32, bottomUp, fontHeight);
+        std::vector<std::array<uint8_t, 4>> expected;
+        for (int32_t row = 0; row < canvas.height; ++row) {
+          for (int32_t x = 0; x < canvas.width; ++x) {  // a picture of varied pixels around the cell
+            uint8_t* p = canvas.bits + ((bottomUp ? canvas.height - 1 - row : row) * canvas.width + x) * 4;
+            p[0] = static_cast<uint8_t>(x * 7), p[1] = static_cast<uint8_t>(row * 9), p[2] = 0x5A;
+            p[3] = static_cast<uint8_t>(x + row + 1);
+            auto pixel = canvas.At(x, row);
+            if (x >= at.x && x < at.x + advance && row >= at.y && row < at.y + cellHeight)
+              pixel = {0xF0, 0xE0, 0xD0, 0};
+            const int32_t cx = kOrigin + x - at.x, cy = kOrigin + row - at.y;
+            const uint32_t c = cx >= 0 && cx < 120 && cy >= 0 && cy < 120 ? coverage.At(cx, cy)[0] : 0;
+            if (c != 0) {
+              const uint32_t text[3] = {0x20, 0x40, 0x80};  // blue, green, red
+              for (int i = 0; i < 3; ++i)
+                pixel[i] = static_cast<uint8_t>((pixel[i] * (255 - c) + text[i] * c + 127) / 255);
+              pixel[3] = 0;
+            }
+            expected.push_back(pixel);
+          }
+        }
+        SetTextColor(canvas.dc, kText);
+        SetBkColor(canvas.dc, kBack);
+        ASSERT_TRUE(TextOutW(canvas.dc, at.x, at.y, std::u16string_view(&ch, 1)));
+        for (int32_t row = 0; row < canvas.height; ++row) {
+          for (int32_t x = 0; x < canvas.width; ++x) {
+            ASSERT_EQ(canvas.At(x, row), expected[row * canvas.width + x])
+                << "U+" << std::hex << int{ch} << std::dec << " of " << -fontHeight << " px at " << at.x
+                << "," << at.y << ", pixel " << x << "," << row << (bottomUp ? ", bottom-up" : ", top-down");
+          }
+        }
+      }
+    }
   }
 }
 

@@ -59,13 +59,6 @@ void UploadSheetParts(TextRenderer& r, const std::vector<PixelArea>& parts) {
   surface->Release();
 }
 
-void UploadSheet(TextRenderer& r) {
-  if (r.sheetTexture == nullptr) return;
-  UploadSheetParts(r, {PixelArea{0, 0, r.sheetWidth, r.sheetHeight}});
-  r.unuploaded.clear();
-  if (r.memoryDC != nullptr) r.memoryDC->drawn = PixelArea{};
-}
-
 // The texture already holds every sheet pixel outside the parts changed since the last upload, so
 // copying those parts leaves it equal to a copy of the whole sheet.
 void UploadSheetChanges(TextRenderer& r) {
@@ -298,7 +291,10 @@ void SetUpDevice(TextRenderer& r, GfxDevice* device) {
   r.device = device;
   device->CreateTexture(kSheetSize, kSheetSize, 1, kUsageDynamic, kFormatA8R8G8B8, kPoolDefault,
                         &r.sheetTexture);
-  UploadSheet(r);
+  // A new texture's texels are zero bytes, as the sheet's are after set-up: the upload of the whole
+  // sheet would copy nothing new.
+  r.unuploaded.clear();
+  if (r.memoryDC != nullptr) r.memoryDC->drawn = PixelArea{};
 }
 
 }  // namespace
