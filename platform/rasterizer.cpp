@@ -569,9 +569,70 @@ void DeferDepthClear(DeferredDepth& deferred, int32_t width, int32_t height, uin
   deferred.covered.assign(deferred.bytesPerRow * static_cast<size_t>(height), 0);
 }
 
+namespace {
+
+// Everything that decides whether a fan of four vertices is an aligned rectangle, and which one: the
+// vertices, the transforms, the two states the vertex stage reads and the target's size.
+struct RectangleInputs {
+  FanVertex vertices[4];
+  GfxMatrix world, view, projection, texture;
+  uint32_t textureTransformFlags;
+  uint32_t lighting;
+  int32_t targetWidth, targetHeight;
+};
+static_assert(sizeof(RectangleInputs) == 4 * sizeof(FanVertex) + 4 * sizeof(GfxMatrix) + 16,
+              "compared byte for byte: no padding");
+
+RectangleInputs RectangleInputsOf(const GfxDeviceState& s, const FanVertex* vertices,
+                                  const RasterTarget& target) {
+  RectangleInputs in;
+  std::memcpy(in.vertices, vertices, sizeof in.vertices);
+  in.world = s.transforms[kTransformWorld];
+  in.view = s.transforms[kTransformView];
+  in.projection = s.transforms[kTransformProjection];
+  in.texture = s.transforms[kTransformTexture0];
+  in.textureTransformFlags = s.stageStates[kTssTextureTransformFlags];
+  in.lighting = s.renderStates[kRsLighting] != 0 ? 1 : 0;
+  in.targetWidth = target.width;
+  in.targetHeight = target.height;
+  return in;
+}
+
+// No scene draws more than this many rectangles worth remembering.
+constexpr size_t kRememberedDraws = 4096;
+
+}  // namespace
+
+struct RectangleMemory::Entry {
+  bool rectangle = false;  // false: nothing remembered in this place
+  RectangleInputs inputs;
+  AlignedRectangle found;
+};
+
+RectangleMemory::RectangleMemory() = default;
+RectangleMemory::~RectangleMemory() = default;
+
 bool DrawTriangleFan(const GfxDeviceState& state, const FanVertex* vertices, uint32_t vertexCount,
-                     const RasterTexture& texture, const RasterTarget& target, const RasterOptions& options) {
+                     const RasterTexture& texture, const RasterTarget& target, const RasterOptions& options,
+                     RectangleMemory* memory) {
   if (vertexCount < 3) return false;
+  RectangleMemory::Entry* remembered = nullptr;  // this draw's place in the memory
+  RectangleInputs inputs;
+  if (memory != nullptr && options.fastRectangles && vertexCount == 4 && memory->next_ < kRememberedDraws) {
+    const size_t place = memory->next_++;
+    if (place >= memory->entries_.size()) memory->entries_.resize(place + 1);
+    remembered = &memory->entries_[place];
+    inputs = RectangleInputsOf(state, vertices, target);
+    if (remembered->rectangle && std::memcmp(&remembered->inputs, &inputs, sizeof inputs) == 0) {
+      const AlignedRectangle& r = remembered->found;
+      if (r.xs < r.xe && r.ys < r.ye) {
+        FillRectangle(r, MakePixelState(state, target.depth != nullptr, target.hasAlpha), Sampler{texture},
+                      target, options);
+      }
+      return true;
+    }
+    remembered->rectangle = false;
+  }
   const Sampler sampler{texture};
   const GfxMatrix m = Multiply(Multiply(state.transforms[kTransformWorld], state.transforms[kTransformView]),
                                state.transforms[kTransformProjection]);
@@ -593,6 +654,7 @@ bool DrawTriangleFan(const GfxDeviceState& state, const FanVertex* vertices, uin
     for (int i = 0; i < 4; ++i) s[i] = ToScreen(clip[i], target);
     AlignedRectangle rectangle{};
     if (FindAlignedRectangle(s, target, &rectangle)) {
+      if (remembered != nullptr) *remembered = RectangleMemory::Entry{true, inputs, rectangle};
       if (rectangle.xs < rectangle.xe && rectangle.ys < rectangle.ye)
         FillRectangle(rectangle, p, sampler, target, options);
       return true;

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include "platform/deferred_depth.h"
 #include "platform/software_device.h"
@@ -39,8 +40,33 @@ struct RasterTexture {
   TexelRuns* runs;  // the rows' runs of one kind of texel, or null when not kept
 };
 
+// The rectangles that the draws of the last scene landed as, in the order they were drawn. A frame
+// mostly repeats the one before it: a draw whose vertices, transforms and target are those of the
+// draw in its place last time, to the byte, lands as the same rectangle, without the vertex pipeline
+// and the triangle set-up being worked through again.
+class RectangleMemory {
+ public:
+  RectangleMemory();
+  ~RectangleMemory();
+  RectangleMemory(const RectangleMemory&) = delete;
+  RectangleMemory& operator=(const RectangleMemory&) = delete;
+
+  // A new scene: its draws are matched with the last one's from the first on.
+  void Restart() { next_ = 0; }
+
+  struct Entry;  // what one draw brought, in the rasterizer
+
+ private:
+  friend bool DrawTriangleFan(const GfxDeviceState&, const FanVertex*, uint32_t, const RasterTexture&,
+                              const RasterTarget&, const RasterOptions&, RectangleMemory*);
+  std::vector<Entry> entries_;
+  size_t next_ = 0;
+};
+
 // Draws a triangle fan of vertexCount vertices (vertexCount - 2 triangles). With fastRectangles, a fan
 // of four vertices that lands as a screen-aligned rectangle with an axis-aligned texture mapping is
 // filled by a shortcut whose pixels are the same as the general path's. Returns true when it was.
+// With a memory, the scene's rectangles are remembered and looked up there.
 bool DrawTriangleFan(const GfxDeviceState& state, const FanVertex* vertices, uint32_t vertexCount,
-                     const RasterTexture& texture, const RasterTarget& target, const RasterOptions& options);
+                     const RasterTexture& texture, const RasterTarget& target, const RasterOptions& options,
+                     RectangleMemory* memory = nullptr);

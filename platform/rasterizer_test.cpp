@@ -430,6 +430,40 @@ TEST(Rasterizer, RowsByRunsFollowTexelsWrittenAfterADraw) {
   EXPECT_TRUE(frames[1] == frames[0]);
 }
 
+// The device remembers the rectangles of the last scene in their order: a draw in the same place
+// with other inputs (moved, cut from elsewhere, under another view) lands where its own inputs put it.
+TEST(Rasterizer, RememberedRectanglesFollowChangedInputs) {
+  const std::vector<uint32_t> texels = Numbered(64, 64);
+  std::vector<uint32_t> frames[2];
+  for (bool fast : {false, true}) {
+    Quads q;
+    static_cast<SoftwareDevice*>(q.t.device)->raster.fastRectangles = fast;
+    q.UseSpriteBlending();
+    GfxTexture* texture = q.Texture(64, 64, texels);
+    auto scene = [&](float shift, int32_t left, float viewShift) {
+      q.t.device->EndScene();
+      q.t.ClearFrame(0xFF000000);
+      q.t.device->BeginScene();
+      GfxMatrix view = Identity();
+      view.m[3][0] = viewShift;
+      q.t.device->SetTransform(kTransformView, &view);
+      q.Draw(texture, 0, 0, 64, 64, 10, 10);
+      q.Draw(texture, left, 4, 40, 30, 100 + shift, 50);
+      q.Draw(texture, 8, 8, 32, 32, 200, 80 + shift, 0xFF80C0FF);
+    };
+    scene(0, 0, 0);
+    scene(0, 0, 0);
+    scene(7, 0, 0);
+    scene(7, 12, 0);
+    scene(7, 12, 33);
+    frames[fast] = q.t.device->BackBuffer();
+    if (fast) {
+      EXPECT_EQ(static_cast<SoftwareDevice*>(q.t.device)->shortcutDraws, 15u);
+    }
+  }
+  EXPECT_TRUE(frames[1] == frames[0]);
+}
+
 // A depth clear that waits for the first draw needing its values leaves every pixel as an eager
 // clear would: sprites at depth 0 (alpha-tested, so they write depth only where they show), then each
 // way the buffer can be read or changed.

@@ -204,7 +204,10 @@ GfxResult SoftwareSystem::CreateDevice(uint32_t adapter, GfxDeviceType type, Win
 
 SoftwareDevice::SoftwareDevice(SoftwareSystem* system, GfxPresenter* presenter, WindowHandle window,
                                const GfxPresentParams& params)
-    : system_(system), presenter_(presenter), window_(window) {
+    : system_(system),
+      presenter_(presenter),
+      window_(window),
+      rectangles_(std::make_unique<RectangleMemory>()) {
   system_->AddRef();
   CreateBuffers(params);
 }
@@ -350,6 +353,7 @@ RasterTarget SoftwareDevice::Target() {
 GfxResult SoftwareDevice::BeginScene() {
   if (inScene_) return kGfxInvalidCall;
   inScene_ = true;
+  rectangles_->Restart();
   return kGfxOk;
 }
 
@@ -471,12 +475,13 @@ GfxResult SoftwareDevice::DrawPrimitive(GfxPrimitive type, uint32_t startVertex,
   RasterTexture texture{nullptr, 0, 0, true, nullptr};
   if (texture_ != nullptr) {
     const GfxSurfaceDesc& desc = texture_->Desc();
-    texture = RasterTexture{texture_->Texels(), static_cast<int32_t>(desc.width),
-                            static_cast<int32_t>(desc.height), desc.format == kFormatA8R8G8B8,
-                            texture_->Runs()};
+    texture =
+        RasterTexture{texture_->Texels(), static_cast<int32_t>(desc.width), static_cast<int32_t>(desc.height),
+                      desc.format == kFormatA8R8G8B8, texture_->Runs()};
   }
   Reclaim(colour_.data());
-  if (DrawTriangleFan(state_, vertices, static_cast<uint32_t>(vertexCount), texture, Target(), raster)) {
+  if (DrawTriangleFan(state_, vertices, static_cast<uint32_t>(vertexCount), texture, Target(), raster,
+                      rectangles_.get())) {
     ++shortcutDraws;
   }
   return kGfxOk;

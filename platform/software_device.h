@@ -16,6 +16,7 @@
 #include "platform/texel_runs.h"
 
 class SoftwareDevice;
+class RectangleMemory;
 struct RasterTarget;
 
 struct RasterOptions {
@@ -215,6 +216,7 @@ class SoftwareDevice final : public GfxDevice {
   SoftwareTexture* texture_ = nullptr;
 
   std::vector<SoftwareResource*> resources_;
+  std::unique_ptr<RectangleMemory> rectangles_;  // the last scene's rectangles, for the next one
 };
 
 class SoftwareSystem final : public GfxSystem {
