@@ -123,8 +123,11 @@ BENCHMARK(BM_ReplayedKeyOnRecipeList)->Unit(benchmark::kMicrosecond)->Repetition
 
 // From the workshop's menu into its recipe list with a new glyph cache that holds only the menu's
 // characters: the list's first frame caches and uploads every character new to it; the frame after
-// it is a steady one.
+// it is a steady one. The menu is drawn for a few frames before the key, as a player sees it: making
+// the renderer anew (only to empty its cache) passes tens of megabytes through the caches, and a
+// list drawn on the very next frame would be timed with cold frame buffers the game never has.
 void BM_FirstTextFrame(benchmark::State& state) {
+  constexpr int32_t kMenuFrames = 3;
   GameRun run("Z");
   const uint32_t z = KeyCode("Z"), x = KeyCode("X");
   if (!run.Ready() || z == 0 || x == 0) return state.SkipWithError("the game did not reach the workshop");
@@ -136,6 +139,7 @@ void BM_FirstTextFrame(benchmark::State& state) {
     shell.game.textRenderer->ReleaseDeviceObjects();
     TextRenderer::Create(shell.device, GameFontHeight(), shell.game.textRenderer);
     run.Tick();  // the menu, caching its characters
+    for (int32_t frame = 1; frame < kMenuFrames; ++frame) run.Tick();
     const size_t menuGlyphs = shell.game.textRenderer->glyphChars.size();
     run.windows.PostKeyPress(z, shell.window);
     shell.PumpMessages();  // into the recipe list, drawn by the next pass
