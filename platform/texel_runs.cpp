@@ -2,11 +2,34 @@
 
 #include <algorithm>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace {
 
 TexelKind KindOf(uint32_t texel) {
   const uint32_t alpha = texel >> 24;
   return alpha == 0 ? TexelKind::kTransparent : alpha == 255 ? TexelKind::kOpaque : TexelKind::kTranslucent;
+}
+
+// The first texel from x on that is not of kind, or width.
+int32_t EndOfKind(const uint32_t* row, int32_t x, int32_t width, TexelKind kind) {
+#if defined(__SSE2__)
+  // Four texels at a time while all four are of the kind.
+  const __m128i alphas = _mm_set1_epi32(static_cast<int32_t>(0xFF000000u));
+  for (; x + 4 <= width; x += 4) {
+    const __m128i alpha = _mm_and_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(row + x)), alphas);
+    const int clear = _mm_movemask_epi8(_mm_cmpeq_epi32(alpha, _mm_setzero_si128()));
+    const int solid = _mm_movemask_epi8(_mm_cmpeq_epi32(alpha, alphas));
+    const bool all = kind == TexelKind::kTransparent ? clear == 0xFFFF
+                     : kind == TexelKind::kOpaque    ? solid == 0xFFFF
+                                                     : (clear | solid) == 0;
+    if (!all) break;
+  }
+#endif
+  while (x < width && KindOf(row[x]) == kind) ++x;
+  return x;
 }
 
 }  // namespace
@@ -37,12 +60,11 @@ const std::vector<TexelRun>& TexelRuns::Row(const uint32_t* texels, int32_t y) {
   };
   // Short runs of transparent or opaque texels are left to the row routine with the texels around
   // them: a run costs more to pass than a few groups of texels do.
-  int32_t start = 0;
-  for (int32_t x = 1; x <= width_; ++x) {
+  for (int32_t start = 0; start < width_;) {
     const TexelKind kind = KindOf(row[start]);
-    if (x < width_ && KindOf(row[x]) == kind) continue;
-    add(x, x - start < kShortestRun ? TexelKind::kTranslucent : kind);
-    start = x;
+    const int32_t end = EndOfKind(row, start + 1, width_, kind);
+    add(end, end - start < kShortestRun ? TexelKind::kTranslucent : kind);
+    start = end;
   }
   return runs;
 }
