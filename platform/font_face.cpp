@@ -243,3 +243,25 @@ bool LoadFontGlyph(FontObject* font, char32_t cp) {
 int32_t LoadedGlyphAdvance(const FontObject* font) {
   return static_cast<int32_t>((font->face->glyph->advance.x + 32) >> 6);
 }
+
+const FontGlyph& GlyphOf(FontObject* font, char32_t cp) {
+  auto [at, added] = font->glyphs.try_emplace(cp);
+  FontGlyph& glyph = at->second;
+  if (!added) return glyph;
+  glyph.loaded = LoadFontGlyph(font, cp);
+  if (!glyph.loaded) return glyph;
+  glyph.advance = LoadedGlyphAdvance(font);
+  FT_GlyphSlot slot = font->face->glyph;
+  if (FT_Render_Glyph(slot, FT_RENDER_MODE_NORMAL) != 0 || slot->bitmap.pixel_mode != FT_PIXEL_MODE_GRAY)
+    return glyph;
+  glyph.rendered = true;
+  glyph.left = slot->bitmap_left;
+  glyph.top = slot->bitmap_top;
+  glyph.bitmap = slot->bitmap;
+  // The rows as FreeType laid them out, whichever way its pitch runs.
+  const size_t bytes =
+      static_cast<size_t>(slot->bitmap.rows) * static_cast<size_t>(std::abs(slot->bitmap.pitch));
+  glyph.pixels.assign(slot->bitmap.buffer, slot->bitmap.buffer + bytes);
+  glyph.bitmap.buffer = glyph.pixels.data();
+  return glyph;
+}

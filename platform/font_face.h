@@ -8,6 +8,8 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <unordered_map>
+#include <vector>
 
 #include "platform/text_raster.h"
 
@@ -15,6 +17,19 @@
 struct MappedFontFile {
   const uint8_t* bytes = nullptr;
   size_t size = 0;
+};
+
+// One character's glyph as the face draws it at the font's size: loaded hinted, then rendered in 256
+// levels of grey. The font keeps each one it made, so that drawing a character again (as every glyph
+// sheet made anew after a device reset does) costs no hinting or rasterising: the same face at the
+// same size gives the same pixels.
+struct FontGlyph {
+  bool loaded = false;        // the face has the character and could load it
+  int32_t advance = 0;        // pen advance in whole pixels
+  bool rendered = false;      // bitmap holds its grey pixels
+  int32_t left = 0, top = 0;  // the bitmap's corner from the pen position and the baseline, y up
+  FT_Bitmap bitmap{};         // its buffer points into pixels
+  std::vector<uint8_t> pixels;
 };
 
 struct FontObject {
@@ -26,6 +41,7 @@ struct FontObject {
   TextMetrics metrics{};
   int32_t selections = 0;         // contexts it is selected into; a selected font is not deleted
   bool toldOfSubstitute = false;  // finding it wrote to the debugger output or told the player
+  std::unordered_map<char32_t, FontGlyph> glyphs;  // every glyph made so far, by code point
 };
 
 // The face for request: fontconfig's match for the face name in Japanese, or, when that face lacks
@@ -33,6 +49,9 @@ struct FontObject {
 // or the height asks for an unreasonable size.
 FontObject* OpenFontFace(const FontRequest& request);
 void CloseFontFace(FontObject* font);
+
+// The glyph of code point cp, made the first time it is asked for.
+const FontGlyph& GlyphOf(FontObject* font, char32_t cp);
 
 // Loads the glyph of code point cp, hinted, outline only. False when the face cannot load it.
 bool LoadFontGlyph(FontObject* font, char32_t cp);

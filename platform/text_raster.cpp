@@ -249,8 +249,9 @@ bool GetCharAdvance(DrawingContext* context, char32_t cp, int32_t* advance) {
     *advance = 0;
     return true;
   }
-  if (!LoadFontGlyph(context->font, cp)) return false;
-  *advance = LoadedGlyphAdvance(context->font);
+  const FontGlyph& glyph = GlyphOf(context->font, cp);
+  if (!glyph.loaded) return false;
+  *advance = glyph.advance;
   return true;
 }
 
@@ -260,28 +261,26 @@ bool TextOutW(DrawingContext* context, int32_t x, int32_t y, std::u16string_view
 
   int32_t width = 0;
   int32_t characters = 0;
-  bool slotHoldsLast = false;  // the face's slot holds the last character's glyph, until another loads
+  const FontGlyph* last = nullptr;  // the last character's glyph, when it has one
   for (size_t i = 0; i < text.size(); ++characters) {
     const char32_t cp = NextCodePoint(text, &i);
-    slotHoldsLast = !IsControl(cp) && LoadFontGlyph(font, cp);
-    if (slotHoldsLast) width += LoadedGlyphAdvance(font);
+    last = IsControl(cp) ? nullptr : &GlyphOf(font, cp);
+    if (last != nullptr && !last->loaded) last = nullptr;
+    if (last != nullptr) width += last->advance;
   }
   const int32_t baseline = y + font->metrics.tmAscent;
   // One character on an opaque background, as the game draws: its cell and glyph in one pass when
   // the glyph lies inside the cell.
-  if (characters == 1 && slotHoldsLast && context->opaqueBackground) {
+  if (characters == 1 && last != nullptr && context->opaqueBackground) {
     const PixelArea cell{x, y, x + width, y + font->metrics.tmHeight};
-    FT_GlyphSlot slot = font->face->glyph;
-    const bool rendered =
-        FT_Render_Glyph(slot, FT_RENDER_MODE_NORMAL) == 0 && slot->bitmap.pixel_mode == FT_PIXEL_MODE_GRAY;
-    const int32_t left = x + slot->bitmap_left, top = baseline - slot->bitmap_top;
-    if (rendered && GlyphInsideCell(cell, slot->bitmap, left, top)) {
-      context->drawn.Include(FillCellWithGlyph(context->target, cell, context->backColour, slot->bitmap, left,
+    const int32_t left = x + last->left, top = baseline - last->top;
+    if (last->rendered && GlyphInsideCell(cell, last->bitmap, left, top)) {
+      context->drawn.Include(FillCellWithGlyph(context->target, cell, context->backColour, last->bitmap, left,
                                                top, context->textColour));
     } else {
       FillSolidRect(context, cell.left, cell.top, cell.right, cell.bottom, context->backColour);
-      if (rendered)
-        context->drawn.Include(BlendGlyph(context->target, slot->bitmap, left, top, context->textColour));
+      if (last->rendered)
+        context->drawn.Include(BlendGlyph(context->target, last->bitmap, left, top, context->textColour));
     }
     return true;
   }
@@ -293,18 +292,14 @@ bool TextOutW(DrawingContext* context, int32_t x, int32_t y, std::u16string_view
   int32_t pen = x;
   for (size_t i = 0; i < text.size();) {
     const char32_t cp = NextCodePoint(text, &i);
-    // A last glyph still in the slot need not be loaded again: the game draws one character at a time.
-    const bool reuse = i == text.size() && slotHoldsLast;
-    const bool loaded = reuse || (!IsControl(cp) && LoadFontGlyph(font, cp));
-    if (!loaded) continue;  // no glyph, no room
-    slotHoldsLast = reuse;
-    FT_GlyphSlot slot = font->face->glyph;
-    const int32_t advance = LoadedGlyphAdvance(font);
-    if (FT_Render_Glyph(slot, FT_RENDER_MODE_NORMAL) == 0 && slot->bitmap.pixel_mode == FT_PIXEL_MODE_GRAY) {
-      context->drawn.Include(BlendGlyph(context->target, slot->bitmap, pen + slot->bitmap_left,
-                                        baseline - slot->bitmap_top, context->textColour));
+    if (IsControl(cp)) continue;
+    const FontGlyph& glyph = GlyphOf(font, cp);
+    if (!glyph.loaded) continue;  // no glyph, no room
+    if (glyph.rendered) {
+      context->drawn.Include(BlendGlyph(context->target, glyph.bitmap, pen + glyph.left, baseline - glyph.top,
+                                        context->textColour));
     }
-    pen += advance;
+    pen += glyph.advance;
   }
   return true;
 }

@@ -240,6 +240,19 @@ TEST(TextOutTest, ARunPlacesEachCharacterAfterTheOneBefore) {
   }
 }
 
+// A font keeps each glyph it made: drawn again, a character has the pixels a new font gives it.
+TEST(TextOutTest, AGlyphDrawnAgainIsTheGlyphANewFontDraws) {
+  const std::u16string text = u"漢あAg";
+  Canvas again(120, 60, true);
+  for (char16_t ch : text) ASSERT_TRUE(TextOutW(again.dc, 2, 3, std::u16string_view(&ch, 1)));
+  ASSERT_TRUE(TextOutW(again.dc, 2, 30, text));
+  Canvas fresh(120, 60, true);
+  ASSERT_TRUE(TextOutW(fresh.dc, 2, 30, text));
+  for (int32_t row = 30; row < 60; ++row) {
+    for (int32_t x = 0; x < 120; ++x) ASSERT_EQ(again.At(x, row), fresh.At(x, row)) << x << "," << row;
+  }
+}
+
 std::vector<std::pair<int32_t, char16_t>> FontSizesAndCharacters() {
   std::vector<std::pair<int32_t, char16_t>> cases;
   for (char16_t ch : std::u16string(u"漢jfW_|Qgあ")) cases.push_back({kGameFontHeight, ch});
