@@ -166,6 +166,21 @@ __attribute__((target("avx2"))) inline __m256i BlendFour(__m256i src, __m256i ds
   return _mm256_add_epi16(MulBytes8(src, alpha), MulBytes8(dst, keep));
 }
 
+// Eight texels tinted and blended over the old pixels, where pass is set; the old pixels elsewhere. A
+// target without alpha (opaque set) gets 255 back after the blend.
+template <bool kTinted>
+__attribute__((target("avx2"))) inline __m256i BlendEight(__m256i texel, __m256i old, __m256i pass,
+                                                          __m256i tint16, __m256i opaque) {
+  const __m256i zero = _mm256_setzero_si256();
+  const __m256i dst = _mm256_or_si256(old, opaque);
+  const __m256i lo =
+      BlendFour(_mm256_unpacklo_epi8(texel, zero), _mm256_unpacklo_epi8(dst, zero), tint16, kTinted);
+  const __m256i hi =
+      BlendFour(_mm256_unpackhi_epi8(texel, zero), _mm256_unpackhi_epi8(dst, zero), tint16, kTinted);
+  const __m256i blended = _mm256_or_si256(_mm256_packus_epi16(lo, hi), opaque);
+  return _mm256_or_si256(_mm256_and_si256(pass, blended), _mm256_andnot_si256(pass, old));
+}
+
 // Eight pixels at a time, the same steps as four at a time.
 template <bool kAlphaTest, RowDepth kDepth, bool kTargetAlpha, bool kTinted>
 __attribute__((target("avx2"))) inline void DrawRowEight(const SpriteRow& r, const uint32_t* texels,
@@ -222,15 +237,7 @@ __attribute__((target("avx2"))) inline void DrawRowEight(const SpriteRow& r, con
       _mm256_storeu_si256(out, texel);
       continue;
     }
-    const __m256i old = _mm256_loadu_si256(out);
-    const __m256i dst = _mm256_or_si256(old, opaque);
-    const __m256i lo =
-        BlendFour(_mm256_unpacklo_epi8(texel, zero), _mm256_unpacklo_epi8(dst, zero), tint16, kTinted);
-    const __m256i hi =
-        BlendFour(_mm256_unpackhi_epi8(texel, zero), _mm256_unpackhi_epi8(dst, zero), tint16, kTinted);
-    const __m256i blended = _mm256_or_si256(_mm256_packus_epi16(lo, hi), opaque);
-    _mm256_storeu_si256(out,
-                        _mm256_or_si256(_mm256_and_si256(pass, blended), _mm256_andnot_si256(pass, old)));
+    _mm256_storeu_si256(out, BlendEight<kTinted>(texel, _mm256_loadu_si256(out), pass, tint16, opaque));
   }
   if (kDepth != RowDepth::kWrite && contiguous && i < count) {
     // The last few pixels as one more group, the lanes past the row's end masked off, so that nothing
@@ -247,14 +254,8 @@ __attribute__((target("avx2"))) inline void DrawRowEight(const SpriteRow& r, con
       covered.Set(r.coveredBit + i, static_cast<uint32_t>(_mm256_movemask_ps(_mm256_castsi256_ps(pass))));
     }
     const __m256i old = _mm256_maskload_epi32(reinterpret_cast<const int*>(colour + i), lanes);
-    const __m256i dst = _mm256_or_si256(old, opaque);
-    const __m256i lo =
-        BlendFour(_mm256_unpacklo_epi8(texel, zero), _mm256_unpacklo_epi8(dst, zero), tint16, kTinted);
-    const __m256i hi =
-        BlendFour(_mm256_unpackhi_epi8(texel, zero), _mm256_unpackhi_epi8(dst, zero), tint16, kTinted);
-    const __m256i blended = _mm256_or_si256(_mm256_packus_epi16(lo, hi), opaque);
     _mm256_maskstore_epi32(reinterpret_cast<int*>(colour + i), lanes,
-                           _mm256_or_si256(_mm256_and_si256(pass, blended), _mm256_andnot_si256(pass, old)));
+                           BlendEight<kTinted>(texel, old, pass, tint16, opaque));
     return;
   }
   if (i < count) {
