@@ -269,16 +269,31 @@ __attribute__((target("avx2"))) inline void DrawRowEight(const SpriteRow& r, con
 }
 #endif
 
-// A run of rows through one row routine; the next row's texels are asked for while this one is drawn.
+// Texels are asked for this many rows ahead of the row drawn: the rows of a glyph lie a sheet's width
+// apart, each in its own page, where the processor's own prefetching does not follow.
+constexpr int64_t kRowsAhead = 6;
+
+// Asks for both ends of a row of texels.
+inline void PrefetchRow(const SpriteRows& rows, const uint32_t* texels) {
+  __builtin_prefetch(texels);
+  __builtin_prefetch(texels + rows.count - 1);
+}
+
+// Asks for the rows the loop's own look-ahead will not.
+inline void PrefetchFirstRows(const SpriteRows& rows) {
+  for (int64_t k = 1; k < kRowsAhead && k < rows.rows; ++k)
+    PrefetchRow(rows, rows.texels + k * rows.texelStride);
+}
+
+// A run of rows through one row routine; the texels of rows ahead are asked for while this one is drawn.
 template <bool kAlphaTest, RowDepth kDepth, bool kTargetAlpha, bool kTinted, bool kWide>
 void DrawRowsFour(const SpriteRow& r, const SpriteRows& rows) {
   SpriteRow row = r;
+  if (rows.contiguous) PrefetchFirstRows(rows);
   for (int64_t j = 0; j < rows.rows; ++j) {
     const uint32_t* texels = rows.texels + j * rows.texelStride;
-    if (rows.contiguous && j + 1 < rows.rows) {
-      __builtin_prefetch(texels + rows.texelStride);
-      __builtin_prefetch(texels + rows.texelStride + rows.count - 1);
-    }
+    if (rows.contiguous && j + kRowsAhead < rows.rows)
+      PrefetchRow(rows, texels + kRowsAhead * rows.texelStride);
     DrawRowFour<kAlphaTest, kDepth, kTargetAlpha, kTinted, kWide>(
         row, texels, rows.columns, rows.contiguous, rows.colour + j * rows.targetStride,
         kDepth == RowDepth::kWrite ? rows.depth + j * rows.targetStride : nullptr, rows.count);
@@ -290,12 +305,11 @@ void DrawRowsFour(const SpriteRow& r, const SpriteRows& rows) {
 template <bool kAlphaTest, RowDepth kDepth, bool kTargetAlpha, bool kTinted>
 __attribute__((target("avx2"))) void DrawRowsEight(const SpriteRow& r, const SpriteRows& rows) {
   SpriteRow row = r;
+  if (rows.contiguous) PrefetchFirstRows(rows);
   for (int64_t j = 0; j < rows.rows; ++j) {
     const uint32_t* texels = rows.texels + j * rows.texelStride;
-    if (rows.contiguous && j + 1 < rows.rows) {
-      __builtin_prefetch(texels + rows.texelStride);
-      __builtin_prefetch(texels + rows.texelStride + rows.count - 1);
-    }
+    if (rows.contiguous && j + kRowsAhead < rows.rows)
+      PrefetchRow(rows, texels + kRowsAhead * rows.texelStride);
     DrawRowEight<kAlphaTest, kDepth, kTargetAlpha, kTinted>(
         row, texels, rows.columns, rows.contiguous, rows.colour + j * rows.targetStride,
         kDepth == RowDepth::kWrite ? rows.depth + j * rows.targetStride : nullptr, rows.count);
