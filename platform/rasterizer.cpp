@@ -419,9 +419,48 @@ struct TexelSide {
 // to gain from it.
 constexpr int64_t kRowsByRunsFrom = 64;
 
-// Fills the pixels of an aligned rectangle, row by row.
+// One sprite row by its texture row's runs: an untinted sprite copies its opaque texels, transparent
+// ones are passed over (alpha 0 blends to the pixel as it was, and the alpha test turns them away; only
+// the depth bits are set when the test is off), and the rest go to the row routine. The row reads
+// row.count texels from column first of textureRow and writes them at colour, its depth bits (or
+// null) at covered.
+void DrawRowByRuns(const RasterTexture& texture, int32_t textureRow, int64_t first, uint32_t* colour,
+                   uint8_t* covered, const PixelState& p, SpriteRowFunction drawRow,
+                   const SpriteRow& spriteRow, const SpriteRows& row) {
+  const bool untinted = (p.constant & 0x00FFFFFFu) == 0x00FFFFFFu;
+  const int64_t end = first + row.count;
+  const std::vector<TexelRun>& runs = texture.runs->Row(texture.texels, textureRow);
+  const uint32_t* texelRow = texture.texels + static_cast<size_t>(textureRow) * texture.width;
+  auto at = std::upper_bound(runs.begin(), runs.end(), first,
+                             [](int64_t x, const TexelRun& texels) { return x < texels.end; });
+  for (int64_t from = first; at != runs.end() && from < end; ++at) {
+    const int64_t to = std::min<int64_t>(at->end, end);
+    const int64_t i = from - first, n = to - from;
+    if (at->kind == TexelKind::kTransparent) {
+      if (covered != nullptr && !p.alphaTest) SetCoveredSpan(covered, spriteRow.coveredBit + i, n);
+    } else if (at->kind == TexelKind::kOpaque && untinted) {
+      std::memcpy(colour + i, texelRow + from, static_cast<size_t>(n) * 4);
+      if (covered != nullptr) SetCoveredSpan(covered, spriteRow.coveredBit + i, n);
+    } else {
+      SpriteRow part = spriteRow;
+      part.covered = covered;
+      part.coveredBit = spriteRow.coveredBit + i;
+      SpriteRows piece = row;
+      piece.texels = texelRow + from;
+      piece.colour = colour + i;
+      piece.depth = nullptr;
+      piece.count = n;
+      piece.rows = 1;
+      drawRow(part, piece);
+    }
+    from = to;
+  }
+}
+
+// Fills the pixels of an aligned rectangle (none when it is empty), row by row.
 void FillRectangle(const AlignedRectangle& r, const PixelState& p, const Sampler& sampler,
                    const RasterTarget& target, const RasterOptions& options) {
+  if (r.xs >= r.xe || r.ys >= r.ye) return;  // no pixel centre inside it
   const Triangle& t = r.t;
   const RasterTexture& texture = sampler.texture;
   const int64_t count = r.xe - r.xs;
@@ -490,45 +529,16 @@ void FillRectangle(const AlignedRectangle& r, const PixelState& p, const Sampler
     if (coversDepth)
       spriteRow.covered = deferred->covered.data() + static_cast<size_t>(y) * deferred->bytesPerRow;
   };
-  // A wide row from a texture with alpha goes by its runs: an untinted sprite copies its opaque texels,
-  // transparent ones are passed over (alpha 0 blends to the pixel as it was, and the alpha test turns
-  // them away), and only the rest go to the row routine. Depth must not be tested for that, and an
+  // A wide row from a texture with alpha goes by its runs; depth must not be tested for that, and an
   // alpha reference of 255 would turn away opaque texels too.
   if (contiguous && texture.runs != nullptr && count >= kRowsByRunsFrom && (coversDepth || !p.depthTest) &&
       (!p.alphaTest || p.alphaRef < 255)) {
-    const bool untinted = (p.constant & 0x00FFFFFFu) == 0x00FFFFFFu;
-    const int64_t begin = contiguousStart, end = contiguousStart + count;
     for (int64_t y = r.ys; y < r.ye; ++y) {
       const int32_t textureRow = rowAt(y - r.ys);
-      const std::vector<TexelRun>& runs = texture.runs->Row(texture.texels, textureRow);
-      const uint32_t* texelRow = texture.texels + static_cast<size_t>(textureRow) * texture.width;
-      uint32_t* colourRow = target.colour + y * target.width + r.xs;
       uint8_t* coveredRow =
           coversDepth ? deferred->covered.data() + static_cast<size_t>(y) * deferred->bytesPerRow : nullptr;
-      auto at = std::upper_bound(runs.begin(), runs.end(), begin,
-                                 [](int64_t x, const TexelRun& texels) { return x < texels.end; });
-      for (int64_t from = begin; at != runs.end() && from < end; ++at) {
-        const int64_t to = std::min<int64_t>(at->end, end);
-        const int64_t i = from - begin, n = to - from;
-        if (at->kind == TexelKind::kTransparent) {
-          if (coveredRow != nullptr && !p.alphaTest) SetCoveredSpan(coveredRow, r.xs + i, n);
-        } else if (at->kind == TexelKind::kOpaque && untinted) {
-          std::memcpy(colourRow + i, texelRow + from, static_cast<size_t>(n) * 4);
-          if (coveredRow != nullptr) SetCoveredSpan(coveredRow, r.xs + i, n);
-        } else {
-          SpriteRow part = spriteRow;
-          part.covered = coveredRow;
-          part.coveredBit = r.xs + i;
-          SpriteRows piece = run;
-          piece.texels = texelRow + from;
-          piece.colour = colourRow + i;
-          piece.depth = nullptr;
-          piece.count = n;
-          piece.rows = 1;
-          drawRow(part, piece);
-        }
-        from = to;
-      }
+      DrawRowByRuns(texture, textureRow, contiguousStart, target.colour + y * target.width + r.xs, coveredRow,
+                    p, drawRow, spriteRow, run);
     }
     return;
   }
@@ -548,28 +558,6 @@ void FillRectangle(const AlignedRectangle& r, const PixelState& p, const Sampler
     drawRow(spriteRow, run);
   }
 }
-
-}  // namespace
-
-void MakeDepthReal(DeferredDepth& deferred, const RasterTarget& target) {
-  if (!deferred.active) return;
-  deferred.active = false;
-  if (target.depth == nullptr) return;
-  for (int32_t y = 0; y < target.height; ++y) {
-    const uint8_t* bits = deferred.covered.data() + static_cast<size_t>(y) * deferred.bytesPerRow;
-    uint16_t* row = target.depth + static_cast<size_t>(y) * target.width;
-    for (int32_t x = 0; x < target.width; ++x) row[x] = PixelCovered(bits, x) ? 0 : deferred.clearValue;
-  }
-}
-
-void DeferDepthClear(DeferredDepth& deferred, int32_t width, int32_t height, uint16_t value) {
-  deferred.active = true;
-  deferred.clearValue = value;
-  deferred.bytesPerRow = (static_cast<size_t>(width) / 64 + 2) * 8;
-  deferred.covered.assign(deferred.bytesPerRow * static_cast<size_t>(height), 0);
-}
-
-namespace {
 
 // Everything that decides whether a fan of four vertices is an aligned rectangle, and which one: the
 // vertices, the transforms, the two states the vertex stage reads and the target's size.
@@ -603,6 +591,24 @@ constexpr size_t kRememberedDraws = 4096;
 
 }  // namespace
 
+void MakeDepthReal(DeferredDepth& deferred, const RasterTarget& target) {
+  if (!deferred.active) return;
+  deferred.active = false;
+  if (target.depth == nullptr) return;
+  for (int32_t y = 0; y < target.height; ++y) {
+    const uint8_t* bits = deferred.covered.data() + static_cast<size_t>(y) * deferred.bytesPerRow;
+    uint16_t* row = target.depth + static_cast<size_t>(y) * target.width;
+    for (int32_t x = 0; x < target.width; ++x) row[x] = PixelCovered(bits, x) ? 0 : deferred.clearValue;
+  }
+}
+
+void DeferDepthClear(DeferredDepth& deferred, int32_t width, int32_t height, uint16_t value) {
+  deferred.active = true;
+  deferred.clearValue = value;
+  deferred.bytesPerRow = (static_cast<size_t>(width) / 64 + 2) * 8;
+  deferred.covered.assign(deferred.bytesPerRow * static_cast<size_t>(height), 0);
+}
+
 struct RectangleMemory::Entry {
   bool rectangle = false;  // false: nothing remembered in this place
   RectangleInputs inputs;
@@ -616,6 +622,8 @@ bool DrawTriangleFan(const GfxDeviceState& state, const FanVertex* vertices, uin
                      const RasterTexture& texture, const RasterTarget& target, const RasterOptions& options,
                      RectangleMemory* memory) {
   if (vertexCount < 3) return false;
+  const PixelState p = MakePixelState(state, target.depth != nullptr, target.hasAlpha);
+  const Sampler sampler{texture};
   RectangleMemory::Entry* remembered = nullptr;  // this draw's place in the memory
   RectangleInputs inputs;
   if (memory != nullptr && options.fastRectangles && vertexCount == 4 && memory->next_ < kRememberedDraws) {
@@ -624,16 +632,11 @@ bool DrawTriangleFan(const GfxDeviceState& state, const FanVertex* vertices, uin
     remembered = &memory->entries_[place];
     inputs = RectangleInputsOf(state, vertices, target);
     if (remembered->rectangle && std::memcmp(&remembered->inputs, &inputs, sizeof inputs) == 0) {
-      const AlignedRectangle& r = remembered->found;
-      if (r.xs < r.xe && r.ys < r.ye) {
-        FillRectangle(r, MakePixelState(state, target.depth != nullptr, target.hasAlpha), Sampler{texture},
-                      target, options);
-      }
+      FillRectangle(remembered->found, p, sampler, target, options);
       return true;
     }
     remembered->rectangle = false;
   }
-  const Sampler sampler{texture};
   const GfxMatrix m = Multiply(Multiply(state.transforms[kTransformWorld], state.transforms[kTransformView]),
                                state.transforms[kTransformProjection]);
   constexpr uint32_t kInline = 8;
@@ -646,7 +649,6 @@ bool DrawTriangleFan(const GfxDeviceState& state, const FanVertex* vertices, uin
     clip[i] = TransformVertex(vertices[i], m, state);
     allInside = allInside && Inside(clip[i]);
   }
-  const PixelState p = MakePixelState(state, target.depth != nullptr, target.hasAlpha);
 
   if (options.fastRectangles && allInside && vertexCount == 4 && clip[0].position[3] == clip[1].position[3] &&
       clip[0].position[3] == clip[2].position[3] && clip[0].position[3] == clip[3].position[3]) {
@@ -655,8 +657,7 @@ bool DrawTriangleFan(const GfxDeviceState& state, const FanVertex* vertices, uin
     AlignedRectangle rectangle{};
     if (FindAlignedRectangle(s, target, &rectangle)) {
       if (remembered != nullptr) *remembered = RectangleMemory::Entry{true, inputs, rectangle};
-      if (rectangle.xs < rectangle.xe && rectangle.ys < rectangle.ye)
-        FillRectangle(rectangle, p, sampler, target, options);
+      FillRectangle(rectangle, p, sampler, target, options);
       return true;
     }
   }
