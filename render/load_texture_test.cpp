@@ -50,6 +50,14 @@ class LoadTextureTest : public testing::Test {
   void Write(const std::string& name, const std::vector<uint8_t>& bytes) {
     WriteFileBytes(folder.NativePath(name), bytes);
   }
+  // The first three quarters of a PNG file, loaded: the texels it left.
+  Picture LoadCut(const std::vector<uint8_t>& png) {
+    Write("cut.png", std::vector<uint8_t>(png.begin(), png.begin() + png.size() * 3 / 4));
+    DebugCapture debug;
+    TexturePtr texture = Load("cut.png");
+    EXPECT_NE(texture, nullptr);
+    return texture != nullptr ? ReadBack(texture.get()) : Picture{};
+  }
   size_t LiveTextures() const {
     const std::vector<std::string> live = gpu.device->LiveObjects();
     return static_cast<size_t>(std::count_if(
@@ -393,12 +401,7 @@ TEST_F(LoadTextureTest, InterlacedPngCutInThePixelsKeepsWhatWasRead) {
                              static_cast<uint8_t>(p), static_cast<uint8_t>(p >> 24)});
     }
   }
-  const std::vector<uint8_t> png = PngBytes(image);
-  Write("cut.png", std::vector<uint8_t>(png.begin(), png.begin() + png.size() * 3 / 4));
-  DebugCapture debug;
-  TexturePtr texture = Load("cut.png");
-  ASSERT_NE(texture, nullptr);
-  const Picture loaded = ReadBack(texture.get());
+  const Picture loaded = LoadCut(PngBytes(image));
   ASSERT_EQ(loaded.pixels.size(), noise.pixels.size());
   size_t read = 0;
   for (size_t i = 0; i < noise.pixels.size(); ++i) {
@@ -415,13 +418,8 @@ TEST_F(LoadTextureTest, InterlacedPngCutInThePixelsKeepsWhatWasRead) {
 // Rows before the point where a file breaks off keep their pixels; the ones after are zero bytes.
 TEST_F(LoadTextureTest, PngCutInThePixelsKeepsTheRowsRead) {
   const Picture noise = Noise(64, 64);
-  const std::vector<uint8_t> png = PngBytes(noise, true);
   // libpng reads the file 8 KiB at a time: the first piece holds about half the rows.
-  Write("cut.png", std::vector<uint8_t>(png.begin(), png.begin() + png.size() * 3 / 4));
-  DebugCapture debug;
-  TexturePtr texture = Load("cut.png");
-  ASSERT_NE(texture, nullptr);
-  const Picture loaded = ReadBack(texture.get());
+  const Picture loaded = LoadCut(PngBytes(noise, true));
   ASSERT_EQ(loaded.pixels.size(), noise.pixels.size());
   const auto rowOf = [](const Picture& picture, int32_t y) {
     return std::vector<uint32_t>(picture.pixels.begin() + y * picture.width,
