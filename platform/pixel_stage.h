@@ -112,6 +112,7 @@ struct PixelState {
   uint32_t writeMask;  // a byte mask over 0xAARRGGBB
   bool targetAlpha;
   bool usesDiffuse;
+  bool operator==(const PixelState&) const = default;
 };
 
 inline PixelState MakePixelState(const GfxDeviceState& s, bool hasDepth, bool targetAlpha) {

@@ -14,12 +14,6 @@
 
 namespace {
 
-// Interpolated attributes: texture u, v and the diffuse channels a, r, g, b (0..255).
-constexpr int kAttrU = 0;
-constexpr int kAttrV = 1;
-constexpr int kAttrDiffuse = 2;
-constexpr int kAttrCount = 6;
-
 // Screen positions are snapped to 1/256 pixel, as hardware snaps them, so that coverage is decided
 // exactly by integer edge functions.
 constexpr int64_t kSubPixel = 256;
@@ -38,12 +32,6 @@ struct ScreenVertex {
   double attr[kAttrCount];  // attributes times q, for perspective-correct interpolation
 };
 
-// A value that varies linearly over the screen, relative to the triangle's first vertex.
-struct Plane {
-  double a0, gx, gy;
-  bool operator==(const Plane&) const = default;
-};
-
 inline double Evaluate(const Plane& p, double dx, double dy) {
   return (p.a0 + p.gx * dx) + p.gy * dy;
 }
@@ -52,13 +40,6 @@ inline double Evaluate(const Plane& p, double dx, double dy) {
 inline double DivideByQ(double x, double q) {
   return q == 1.0 ? x : x / q;
 }
-
-struct Triangle {
-  int64_t x[3], y[3];
-  double x0, y0;  // the first vertex in pixels
-  Plane z, q;
-  Plane attr[kAttrCount];
-};
 
 GfxMatrix Multiply(const GfxMatrix& a, const GfxMatrix& b) {
   GfxMatrix r{};
@@ -312,16 +293,6 @@ bool IsSpriteState(const PixelState& p) {
          (!p.depthTest || (p.depthFunc == kCmpLessEqual && p.depthWrite));
 }
 
-// A fan of four vertices that lands as a screen-aligned rectangle whose u depends only on x and v
-// only on y, with constant depth, w and diffuse colour: every pixel's inputs come from its column and
-// its row alone.
-struct AlignedRectangle {
-  Triangle t;               // the planes, the same over both of the fan's triangles
-  int64_t xs, xe, ys, ye;   // the pixels whose centres it covers, clipped to the target; may be empty
-  double dxFirst, dyFirst;  // the centre of pixel (xs, ys) relative to the first vertex
-  double q;                 // 1 / w, constant
-};
-
 bool FindAlignedRectangle(const ScreenVertex* v, const RasterTarget& target, AlignedRectangle* r) {
   for (int i = 0; i < 4; ++i) {
     const ScreenVertex& a = v[i];
@@ -457,10 +428,13 @@ void DrawRowByRuns(const RasterTexture& texture, int32_t textureRow, int64_t fir
   }
 }
 
-// Fills the pixels of an aligned rectangle (none when it is empty), row by row.
+// Fills the pixels of an aligned rectangle that lie inside clip, row by row. Which texel each pixel
+// reads is worked out over the whole rectangle, so that a part of it has the pixels it has in the whole.
 void FillRectangle(const AlignedRectangle& r, const PixelState& p, const Sampler& sampler,
-                   const RasterTarget& target, const RasterOptions& options) {
-  if (r.xs >= r.xe || r.ys >= r.ye) return;  // no pixel centre inside it
+                   const RasterTarget& target, const RasterOptions& options, const PixelBox& clip) {
+  const int64_t xs = std::max<int64_t>(r.xs, clip.left), xe = std::min<int64_t>(r.xe, clip.right);
+  const int64_t ys = std::max<int64_t>(r.ys, clip.top), ye = std::min<int64_t>(r.ye, clip.bottom);
+  if (xs >= xe || ys >= ye) return;  // no pixel centre inside it, or none inside clip
   const Triangle& t = r.t;
   const RasterTexture& texture = sampler.texture;
   const int64_t count = r.xe - r.xs;
@@ -474,7 +448,11 @@ void FillRectangle(const AlignedRectangle& r, const PixelState& p, const Sampler
   };
   const TexelSide columns = TexelSide::Make(texture, texture.width, count, columnPosition);
   const TexelSide rows = TexelSide::Make(texture, texture.height, r.ye - r.ys, rowPosition);
-  auto rowAt = [&](int64_t j) { return rows.At(j, rows.run.stepped ? 0 : rowPosition(j)); };
+  auto rowAt = [&](int64_t y) {
+    const int64_t j = y - r.ys;
+    return rows.At(j, rows.run.stepped ? 0 : rowPosition(j));
+  };
+  const int64_t first = xs - r.xs, width = xe - xs;  // the columns drawn, from the rectangle's first
 
   const uint32_t diffuse = p.usesDiffuse ? DiffuseAt(t, r.dxFirst, r.dyFirst, r.q) : 0;
   const uint16_t depth = DepthValue(Evaluate(t.z, r.dxFirst, r.dyFirst));
@@ -486,21 +464,23 @@ void FillRectangle(const AlignedRectangle& r, const PixelState& p, const Sampler
   if (deferred != nullptr && p.depthTest && !coversDepth) MakeDepthReal(*deferred, target);
   uint16_t* const depthBuffer = coversDepth ? nullptr : target.depth;
 
-  const int32_t contiguousStart = columns.ContiguousStart(count);
+  const int32_t wholeStart = columns.ContiguousStart(count);
+  const int32_t contiguousStart = wholeStart < 0 ? -1 : wholeStart + static_cast<int32_t>(first);
   thread_local std::vector<int32_t> table;
   if (contiguousStart < 0 || !sprite) {
-    table.resize(static_cast<size_t>(count));
-    for (int64_t i = 0; i < count; ++i) {
-      table[static_cast<size_t>(i)] = columns.At(i, columns.run.stepped ? 0 : columnPosition(i));
+    table.resize(static_cast<size_t>(width));
+    for (int64_t i = 0; i < width; ++i) {
+      const int64_t column = first + i;
+      table[static_cast<size_t>(i)] = columns.At(column, columns.run.stepped ? 0 : columnPosition(column));
     }
   }
 
   if (!sprite) {
-    for (int64_t y = r.ys; y < r.ye; ++y) {
-      const int32_t row = rowAt(y - r.ys);
-      uint32_t* colourRow = target.colour + y * target.width + r.xs;
-      uint16_t* depthRow = depthBuffer != nullptr ? depthBuffer + y * target.width + r.xs : nullptr;
-      for (int64_t i = 0; i < count; ++i) {
+    for (int64_t y = ys; y < ye; ++y) {
+      const int32_t row = rowAt(y);
+      uint32_t* colourRow = target.colour + y * target.width + xs;
+      uint16_t* depthRow = depthBuffer != nullptr ? depthBuffer + y * target.width + xs : nullptr;
+      for (int64_t i = 0; i < width; ++i) {
         WritePixel(p, sampler.Fetch(table[static_cast<size_t>(i)], row), diffuse, depth, colourRow + i,
                    depthRow != nullptr ? depthRow + i : nullptr);
       }
@@ -516,45 +496,44 @@ void FillRectangle(const AlignedRectangle& r, const PixelState& p, const Sampler
                                      : RowDepth::kNone,
                        p.targetAlpha, (p.constant & 0x00FFFFFFu) != 0x00FFFFFFu},
                       options.widestRow);
-  SpriteRow spriteRow{texture.hasAlpha ? 0u : 0xFF000000u, p.alphaRef, p.constant, depth, nullptr, r.xs};
+  SpriteRow spriteRow{texture.hasAlpha ? 0u : 0xFF000000u, p.alphaRef, p.constant, depth, nullptr, xs};
   SpriteRows run{
       nullptr, 0,       table.data(), contiguous,
       nullptr, nullptr, target.width, coversDepth ? static_cast<ptrdiff_t>(deferred->bytesPerRow) : 0,
-      count,   1};
+      width,   1};
   auto startAt = [&](int64_t y, int32_t row) {
     run.texels =
         texture.texels + static_cast<size_t>(row) * texture.width + (contiguous ? contiguousStart : 0);
-    run.colour = target.colour + y * target.width + r.xs;
-    run.depth = depthBuffer != nullptr ? depthBuffer + y * target.width + r.xs : nullptr;
+    run.colour = target.colour + y * target.width + xs;
+    run.depth = depthBuffer != nullptr ? depthBuffer + y * target.width + xs : nullptr;
     if (coversDepth)
       spriteRow.covered = deferred->covered.data() + static_cast<size_t>(y) * deferred->bytesPerRow;
   };
   // A wide row from a texture with alpha goes by its runs; depth must not be tested for that, and an
   // alpha reference of 255 would turn away opaque texels too.
-  if (contiguous && texture.runs != nullptr && count >= kRowsByRunsFrom && (coversDepth || !p.depthTest) &&
+  if (contiguous && texture.runs != nullptr && width >= kRowsByRunsFrom && (coversDepth || !p.depthTest) &&
       (!p.alphaTest || p.alphaRef < 255)) {
-    for (int64_t y = r.ys; y < r.ye; ++y) {
-      const int32_t textureRow = rowAt(y - r.ys);
+    for (int64_t y = ys; y < ye; ++y) {
       uint8_t* coveredRow =
           coversDepth ? deferred->covered.data() + static_cast<size_t>(y) * deferred->bytesPerRow : nullptr;
-      DrawRowByRuns(texture, textureRow, contiguousStart, target.colour + y * target.width + r.xs, coveredRow,
-                    p, drawRow, spriteRow, run);
+      DrawRowByRuns(texture, rowAt(y), contiguousStart, target.colour + y * target.width + xs, coveredRow, p,
+                    drawRow, spriteRow, run);
     }
     return;
   }
   // Rows that step one texture row at a time without wrapping go to the row routine in one run.
-  const int64_t height = r.ye - r.ys;
-  const int32_t firstRow = rowAt(0);
+  const int64_t height = ye - ys;
+  const int32_t firstRow = rowAt(ys);
   if (rows.run.stepped && rows.run.step == 256 && rows.size > 0 && firstRow + height <= rows.size &&
-      rows.At(height - 1, 0) == firstRow + height - 1) {
-    startAt(r.ys, firstRow);
+      rows.At(ye - 1 - r.ys, 0) == firstRow + height - 1) {
+    startAt(ys, firstRow);
     run.texelStride = texture.width;
     run.rows = height;
     drawRow(spriteRow, run);
     return;
   }
-  for (int64_t y = r.ys; y < r.ye; ++y) {
-    startAt(y, rowAt(y - r.ys));
+  for (int64_t y = ys; y < ye; ++y) {
+    startAt(y, rowAt(y));
     drawRow(spriteRow, run);
   }
 }
@@ -618,50 +597,52 @@ struct RectangleMemory::Entry {
 RectangleMemory::RectangleMemory() = default;
 RectangleMemory::~RectangleMemory() = default;
 
-bool DrawTriangleFan(const GfxDeviceState& state, const FanVertex* vertices, uint32_t vertexCount,
-                     const RasterTexture& texture, const RasterTarget& target, const RasterOptions& options,
-                     RectangleMemory* memory) {
-  if (vertexCount < 3) return false;
-  const PixelState p = MakePixelState(state, target.depth != nullptr, target.hasAlpha);
-  const Sampler sampler{texture};
+bool FindFanRectangle(const GfxDeviceState& state, const FanVertex* vertices, uint32_t vertexCount,
+                      const RasterTarget& target, const RasterOptions& options, RectangleMemory* memory,
+                      AlignedRectangle* found) {
+  if (!options.fastRectangles || vertexCount != 4) return false;
   RectangleMemory::Entry* remembered = nullptr;  // this draw's place in the memory
   RectangleInputs inputs;
-  if (memory != nullptr && options.fastRectangles && vertexCount == 4 && memory->next_ < kRememberedDraws) {
+  if (memory != nullptr && memory->next_ < kRememberedDraws) {
     const size_t place = memory->next_++;
     if (place >= memory->entries_.size()) memory->entries_.resize(place + 1);
     remembered = &memory->entries_[place];
     inputs = RectangleInputsOf(state, vertices, target);
     if (remembered->rectangle && std::memcmp(&remembered->inputs, &inputs, sizeof inputs) == 0) {
-      FillRectangle(remembered->found, p, sampler, target, options);
+      *found = remembered->found;
       return true;
     }
     remembered->rectangle = false;
   }
   const GfxMatrix m = Multiply(Multiply(state.transforms[kTransformWorld], state.transforms[kTransformView]),
                                state.transforms[kTransformProjection]);
-  constexpr uint32_t kInline = 8;
-  ClipVertex inlineClip[kInline];
-  std::vector<ClipVertex> heapClip;
-  if (vertexCount > kInline) heapClip.resize(vertexCount);
-  ClipVertex* clip = vertexCount > kInline ? heapClip.data() : inlineClip;
-  bool allInside = true;
-  for (uint32_t i = 0; i < vertexCount; ++i) {
+  ClipVertex clip[4];
+  for (uint32_t i = 0; i < 4; ++i) {
     clip[i] = TransformVertex(vertices[i], m, state);
-    allInside = allInside && Inside(clip[i]);
+    if (!Inside(clip[i])) return false;
   }
-
-  if (options.fastRectangles && allInside && vertexCount == 4 && clip[0].position[3] == clip[1].position[3] &&
-      clip[0].position[3] == clip[2].position[3] && clip[0].position[3] == clip[3].position[3]) {
-    ScreenVertex s[4];
-    for (int i = 0; i < 4; ++i) s[i] = ToScreen(clip[i], target);
-    AlignedRectangle rectangle{};
-    if (FindAlignedRectangle(s, target, &rectangle)) {
-      if (remembered != nullptr) *remembered = RectangleMemory::Entry{true, inputs, rectangle};
-      FillRectangle(rectangle, p, sampler, target, options);
-      return true;
-    }
+  if (!(clip[0].position[3] == clip[1].position[3] && clip[0].position[3] == clip[2].position[3] &&
+        clip[0].position[3] == clip[3].position[3])) {
+    return false;
   }
+  ScreenVertex s[4];
+  for (int i = 0; i < 4; ++i) s[i] = ToScreen(clip[i], target);
+  AlignedRectangle rectangle{};
+  if (!FindAlignedRectangle(s, target, &rectangle)) return false;
+  if (remembered != nullptr) *remembered = RectangleMemory::Entry{true, inputs, rectangle};
+  *found = rectangle;
+  return true;
+}
 
+void DrawGeneralFan(const GfxDeviceState& state, const FanVertex* vertices, uint32_t vertexCount,
+                    const RasterTexture& texture, const RasterTarget& target) {
+  if (vertexCount < 3) return;
+  const PixelState p = MakePixelState(state, target.depth != nullptr, target.hasAlpha);
+  const Sampler sampler{texture};
+  const GfxMatrix m = Multiply(Multiply(state.transforms[kTransformWorld], state.transforms[kTransformView]),
+                               state.transforms[kTransformProjection]);
+  std::vector<ClipVertex> clip(vertexCount);
+  for (uint32_t i = 0; i < vertexCount; ++i) clip[i] = TransformVertex(vertices[i], m, state);
   if (p.depthTest && target.deferredDepth != nullptr) MakeDepthReal(*target.deferredDepth, target);
   for (uint32_t i = 1; i + 1 < vertexCount; ++i) {
     std::vector<ClipVertex> polygon{clip[0], clip[i], clip[i + 1]};
@@ -674,5 +655,63 @@ bool DrawTriangleFan(const GfxDeviceState& state, const FanVertex* vertices, uin
       if (SetUpTriangle(screen[0], screen[k], screen[k + 1], &t)) RasterizeTriangle(t, p, sampler, target);
     }
   }
+}
+
+HeldRectangle HoldRectangle(const AlignedRectangle& shape, const GfxDeviceState& state,
+                            const RasterTexture& texture, uint64_t content, const RasterTarget& target) {
+  HeldRectangle held{};
+  held.shape = shape;
+  held.pixels = MakePixelState(state, target.depth != nullptr, target.hasAlpha);
+  held.texture = texture;
+  held.content = texture.texels != nullptr ? content : 0;
+  held.box = shape.xs < shape.xe && shape.ys < shape.ye
+                 ? PixelBox{static_cast<int32_t>(shape.xs), static_cast<int32_t>(shape.ys),
+                            static_cast<int32_t>(shape.xe), static_cast<int32_t>(shape.ye)}
+                 : PixelBox{};
+  const PixelState& p = held.pixels;
+  const uint16_t depth = DepthValue(Evaluate(shape.t.z, shape.dxFirst, shape.dyFirst));
+  const bool deferred = target.deferredDepth != nullptr && target.deferredDepth->active;
+  held.coversDepth = deferred && IsSpriteState(p) && texture.texels != nullptr && p.depthTest && depth == 0;
+  held.realDepth = p.depthTest && !held.coversDepth;
+  // A digest of what differs most between a scene's draws; SamePixels compares the rest.
+  uint64_t key = 0xcbf29ce484222325u;
+  auto mix = [&key](uint64_t value) { key = (key ^ value) * 0x100000001b3u + (key >> 29); };
+  mix((static_cast<uint64_t>(static_cast<uint32_t>(held.box.left)) << 32) | static_cast<uint32_t>(held.box.top));
+  mix((static_cast<uint64_t>(static_cast<uint32_t>(held.box.right)) << 32) |
+      static_cast<uint32_t>(held.box.bottom));
+  mix(held.content);
+  mix(p.constant);
+  uint64_t bits;
+  std::memcpy(&bits, &shape.t.attr[kAttrU].a0, 8);
+  mix(bits);
+  std::memcpy(&bits, &shape.t.attr[kAttrV].a0, 8);
+  mix(bits);
+  held.key = key;
+  return held;
+}
+
+bool SamePixels(const HeldRectangle& a, const HeldRectangle& b) {
+  return a.key == b.key && a.content == b.content && a.coversDepth == b.coversDepth &&
+         a.texture.width == b.texture.width && a.texture.height == b.texture.height &&
+         a.texture.hasAlpha == b.texture.hasAlpha && (a.texture.texels == nullptr) == (b.texture.texels == nullptr) &&
+         a.box == b.box && a.pixels == b.pixels && std::memcmp(&a.shape, &b.shape, sizeof a.shape) == 0;
+}
+
+void FillHeldRectangle(const HeldRectangle& held, const RasterTarget& target, const RasterOptions& options,
+                       const PixelBox& clip) {
+  FillRectangle(held.shape, held.pixels, Sampler{held.texture}, target, options, clip);
+}
+
+bool DrawTriangleFan(const GfxDeviceState& state, const FanVertex* vertices, uint32_t vertexCount,
+                     const RasterTexture& texture, const RasterTarget& target, const RasterOptions& options,
+                     RectangleMemory* memory) {
+  if (vertexCount < 3) return false;
+  AlignedRectangle rectangle;
+  if (FindFanRectangle(state, vertices, vertexCount, target, options, memory, &rectangle)) {
+    const PixelState p = MakePixelState(state, target.depth != nullptr, target.hasAlpha);
+    FillRectangle(rectangle, p, Sampler{texture}, target, options, PixelBox{0, 0, target.width, target.height});
+    return true;
+  }
+  DrawGeneralFan(state, vertices, vertexCount, texture, target);
   return false;
 }

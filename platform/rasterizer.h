@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/deferred_depth.h"
+#include "platform/held_rectangle.h"
 #include "platform/software_device.h"
 #include "platform/texel_runs.h"
 
@@ -32,14 +33,6 @@ void DeferDepthClear(DeferredDepth& deferred, int32_t width, int32_t height, uin
 // Pays the owed clear: writes the depth buffer's true values into it.
 void MakeDepthReal(DeferredDepth& deferred, const RasterTarget& target);
 
-struct RasterTexture {
-  const uint32_t* texels;  // width x height, top row first; null draws with opaque white
-  int32_t width;
-  int32_t height;
-  bool hasAlpha;    // false: every texel's alpha reads as 255
-  TexelRuns* runs;  // the rows' runs of one kind of texel, or null when not kept
-};
-
 // The rectangles that the draws of the last scene landed as, in the order they were drawn. A frame
 // mostly repeats the one before it: a draw whose vertices, transforms and target are those of the
 // draw in its place last time, to the byte, lands as the same rectangle, without the vertex pipeline
@@ -57,8 +50,8 @@ class RectangleMemory {
   struct Entry;  // what one draw brought, in the rasterizer
 
  private:
-  friend bool DrawTriangleFan(const GfxDeviceState&, const FanVertex*, uint32_t, const RasterTexture&,
-                              const RasterTarget&, const RasterOptions&, RectangleMemory*);
+  friend bool FindFanRectangle(const GfxDeviceState&, const FanVertex*, uint32_t, const RasterTarget&,
+                               const RasterOptions&, RectangleMemory*, AlignedRectangle*);
   std::vector<Entry> entries_;
   size_t next_ = 0;
 };
@@ -70,3 +63,18 @@ class RectangleMemory {
 bool DrawTriangleFan(const GfxDeviceState& state, const FanVertex* vertices, uint32_t vertexCount,
                      const RasterTexture& texture, const RasterTarget& target, const RasterOptions& options,
                      RectangleMemory* memory = nullptr);
+
+// The rectangle a fan lands as (looked up in memory, and remembered there, when given): false when
+// it is not a screen-aligned rectangle or fastRectangles is off.
+bool FindFanRectangle(const GfxDeviceState& state, const FanVertex* vertices, uint32_t vertexCount,
+                      const RasterTarget& target, const RasterOptions& options, RectangleMemory* memory,
+                      AlignedRectangle* found);
+// Draws a fan by the general path: transform, clip and rasterize each triangle.
+void DrawGeneralFan(const GfxDeviceState& state, const FanVertex* vertices, uint32_t vertexCount,
+                    const RasterTexture& texture, const RasterTarget& target);
+// A rectangle with the states and texture it is drawn with now; content names what the texture holds.
+HeldRectangle HoldRectangle(const AlignedRectangle& shape, const GfxDeviceState& state,
+                            const RasterTexture& texture, uint64_t content, const RasterTarget& target);
+// Fills the pixels of a held rectangle that lie inside clip, as they are in the whole rectangle.
+void FillHeldRectangle(const HeldRectangle& held, const RasterTarget& target, const RasterOptions& options,
+                       const PixelBox& clip);
