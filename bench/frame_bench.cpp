@@ -5,6 +5,9 @@
 // one loop in alternating order, so their ratios are measured side by side:
 //   sdl_over_ours     above 1: the software device is the faster
 //   frame_over_memcpy a frame of ours in units of the copy
+// A frame of ours here is drawn whole: the device's drawing only where a frame differs from the one its
+// buffer shows is turned off, since every frame of the loop is the same. BM_SameFrame times the same
+// frame again with it on, as a still screen costs.
 #include <SDL.h>
 #include <benchmark/benchmark.h>
 
@@ -32,8 +35,9 @@ constexpr uint32_t kClearColour = 0xFF8080FF;
 // The recorded screen on the software device, through the sprite batch, as the game draws a frame.
 class DeviceScreen {
  public:
-  explicit DeviceScreen(const RecordedScreen& screen) : screen_(screen) {
+  DeviceScreen(const RecordedScreen& screen, bool retain) : screen_(screen) {
     if (device_ == nullptr) return;
+    if (auto* own = dynamic_cast<SoftwareDevice*>(device_)) own->raster.retainFrames = retain;
     for (const RecordedTexture& texture : screen.textures) textures_.push_back(Upload(texture));
     SpriteBatch::Create(device_, batch_);
   }
@@ -84,6 +88,11 @@ class DeviceScreen {
   }
 
   const std::vector<uint32_t>& Frame() const { return device_->BackBuffer(); }
+  // The pixels the device filled for the last frame drawn over a known one.
+  uint64_t FilledLastFrame() const {
+    auto* own = dynamic_cast<SoftwareDevice*>(device_);
+    return own != nullptr ? own->retainedFill : ~uint64_t{0};
+  }
 
  private:
   GfxTexture* Upload(const RecordedTexture& t) {
@@ -211,7 +220,7 @@ void BM_GameScreen(benchmark::State& state, size_t which) {
   if (which >= screens.size() || !screens[which].error.empty())
     return state.SkipWithError(which < screens.size() ? screens[which].error.c_str() : "no such screen");
   const RecordedScreen& screen = screens[which];
-  DeviceScreen ours(screen);
+  DeviceScreen ours(screen, false);
   SdlScreen sdl(screen);
   FrameCopy copy;
   if (const std::string why = ours.Check(); !why.empty()) return state.SkipWithError(why.c_str());
@@ -232,6 +241,7 @@ void BM_GameScreen(benchmark::State& state, size_t which) {
     forward = !forward;
     benchmark::DoNotOptimize(ours.Frame().data());
   }
+  if (ours.Frame() != screen.frame) return state.SkipWithError("a frame differs from the game's");
   const double frames = static_cast<double>(state.iterations());
   auto us = [&](Clock::duration d) { return std::chrono::duration<double, std::micro>(d).count() / frames; };
   state.counters["sprites"] = static_cast<double>(screen.sprites.size());
@@ -262,6 +272,31 @@ BENCHMARK_CAPTURE(BM_GameScreen, guild_list, 4)
     ->Unit(benchmark::kMicrosecond)
     ->Repetitions(5)
     ->ReportAggregatesOnly();
+
+// The recipe list drawn again over itself, as the game draws a still screen: the device finds the
+// frame the same as the one its buffer shows and fills nothing. same_over_whole is its cost in
+// frames drawn whole, timed in the same loop.
+void BM_SameFrame(benchmark::State& state) {
+  const std::vector<RecordedScreen>& screens = GameScreens();
+  if (screens.size() < 2 || !screens[1].error.empty()) return state.SkipWithError("no recipe list");
+  const RecordedScreen& screen = screens[1];
+  DeviceScreen again(screen, true);
+  DeviceScreen whole(screen, false);
+  if (const std::string why = again.Check(); !why.empty()) return state.SkipWithError(why.c_str());
+  if (const std::string why = whole.Check(); !why.empty()) return state.SkipWithError(why.c_str());
+  Clock::duration againTime{}, wholeTime{};
+  for (auto _ : state) {
+    againTime += Timed([&] { again.Draw(); });
+    wholeTime += Timed([&] { whole.Draw(); });
+  }
+  if (again.Frame() != screen.frame || again.FilledLastFrame() != 0)
+    return state.SkipWithError("the same frame was not found the same");
+  const double frames = static_cast<double>(state.iterations());
+  state.counters["same_us"] = std::chrono::duration<double, std::micro>(againTime).count() / frames;
+  state.counters["same_over_whole"] = std::chrono::duration<double>(againTime).count() /
+                                      std::chrono::duration<double>(wholeTime).count();
+}
+BENCHMARK(BM_SameFrame)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly();
 
 }  // namespace
 

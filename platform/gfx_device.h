@@ -126,7 +126,7 @@ class GfxDevice : public GfxObject {
 
   // For tests and tools: the back buffer as drawn so far (0xAARRGGBB, top row first) and the objects
   // created on this device that are still alive ("texture 1024x1024 default pool", ...).
-  virtual const std::vector<uint32_t>& BackBuffer() const = 0;
+  virtual const std::vector<uint32_t>& BackBuffer() = 0;
   virtual uint32_t BackBufferWidth() const = 0;
   virtual uint32_t BackBufferHeight() const = 0;
   virtual std::vector<std::string> LiveObjects() const = 0;

@@ -11,6 +11,7 @@
 
 #include "platform/pixel_stage.h"
 #include "platform/rasterizer.h"
+#include "platform/retained_frame.h"
 
 namespace {
 
@@ -207,7 +208,8 @@ SoftwareDevice::SoftwareDevice(SoftwareSystem* system, GfxPresenter* presenter, 
     : system_(system),
       presenter_(presenter),
       window_(window),
-      rectangles_(std::make_unique<RectangleMemory>()) {
+      rectangles_(std::make_unique<RectangleMemory>()),
+      retained_(std::make_unique<RetainedFrames>()) {
   system_->AddRef();
   CreateBuffers(params);
 }
@@ -228,6 +230,7 @@ void SoftwareDevice::CreateBuffers(const GfxPresentParams& params) {
   spare_.clear();
   depth_.assign(params.enableAutoDepthStencil ? count : 0, 0xFFFF);
   deferredDepth_ = DeferredDepth{};
+  *retained_ = RetainedFrames{};
   state_ = DefaultDeviceState(params.enableAutoDepthStencil != 0);
   fvf_ = 0;
   stream_ = nullptr;
@@ -300,17 +303,42 @@ GfxResult SoftwareDevice::Clear(uint32_t rectCount, const GfxRect* rects, uint32
   const GfxRect whole{0, 0, static_cast<int32_t>(width_), static_cast<int32_t>(height_)};
   const uint32_t count = rectCount == 0 ? 1 : rectCount;
   const bool clearsDepth = (flags & kClearZBuffer) != 0;
+  const bool clearsTarget = (flags & kClearTarget) != 0;
+  bool all = rectCount == 0;
+  for (uint32_t i = 0; i < rectCount && !all; ++i) {
+    all = rects[i].left <= 0 && rects[i].top <= 0 && rects[i].right >= whole.right &&
+          rects[i].bottom >= whole.bottom;
+  }
+  // What a held scene drew comes before this clear.
+  Settle(false);
+  RetainedFrames& retained = *retained_;
   if (clearsDepth) {
     // A clear of all of it can wait for the first draw that needs the values.
-    bool all = rectCount == 0;
-    for (uint32_t i = 0; i < rectCount && !all; ++i) {
-      all = rects[i].left <= 0 && rects[i].top <= 0 && rects[i].right >= whole.right &&
-            rects[i].bottom >= whole.bottom;
-    }
     if (all && raster.deferDepth) {
       DeferDepthClear(deferredDepth_, whole.right, whole.bottom, depth);
+      retained.owedCover.clear();
     } else {
+      PayOwedCover();
       MakeDepthReal(deferredDepth_, Target());
+    }
+  }
+  if (clearsTarget && all) {
+    // A clear of everything keeps nothing of the old pixels: draw on in the other buffer rather
+    // than take the presented frame away from the presenter.
+    if (presented_ == colour_.data()) {
+      spare_.resize(colour_.size());
+      colour_.swap(spare_);
+      std::swap(retained.shown, retained.spare);
+    }
+    if (raster.retainFrames) {
+      // Held with the draws after it until the scene is known: what the buffer shows may be most of it.
+      retained.holding = true;
+      retained.clearColour = colour;
+      retained.draws.clear();
+    } else {
+      Reclaim(colour_.data());
+      FillRectangle(colour_.data(), width_, 0, 0, whole.right, whole.bottom, colour);
+      retained.shown.known = false;
     }
   }
   for (uint32_t i = 0; i < count; ++i) {
@@ -318,21 +346,78 @@ GfxResult SoftwareDevice::Clear(uint32_t rectCount, const GfxRect* rects, uint32
     const int32_t left = std::max(r.left, 0), top = std::max(r.top, 0);
     const int32_t right = std::min(r.right, whole.right), bottom = std::min(r.bottom, whole.bottom);
     if (left >= right || top >= bottom) continue;
-    if ((flags & kClearTarget) != 0) {
-      // A clear of everything keeps nothing of the old pixels: draw on in the other buffer rather
-      // than take the presented frame away from the presenter.
-      const bool everything = left == 0 && top == 0 && right == whole.right && bottom == whole.bottom;
-      if (everything && presented_ == colour_.data()) {
-        spare_.resize(colour_.size());
-        colour_.swap(spare_);
-      }
+    if (clearsTarget && !all) {
       Reclaim(colour_.data());
       FillRectangle(colour_.data(), width_, left, top, right, bottom, colour);
+      retained.shown.known = false;
     }
     if (clearsDepth && !deferredDepth_.active)
       FillRectangle(depth_.data(), width_, left, top, right, bottom, depth);
   }
   return kGfxOk;
+}
+
+void SoftwareDevice::Settle(bool sceneComplete) {
+  RetainedFrames& r = *retained_;
+  if (!r.holding) return;
+  r.holding = false;
+  auto draws = std::make_shared<HeldDraws>();
+  draws->swap(r.draws);
+  const PixelBox whole{0, 0, static_cast<int32_t>(width_), static_cast<int32_t>(height_)};
+  const std::vector<PixelBox> area = sceneComplete && raster.retainFrames
+                                         ? DifferingArea(r.shown, r.clearColour, *draws, whole)
+                                         : std::vector<PixelBox>{whole};
+  retainedFill = 0;
+  if (!area.empty()) {
+    Reclaim(colour_.data());
+    const RasterTarget target = Target();
+    for (const PixelBox& box : area) {
+      FillRectangle(colour_.data(), width_, box.left, box.top, box.right, box.bottom, r.clearColour);
+      retainedFill += static_cast<uint64_t>(box.right - box.left) * static_cast<uint64_t>(box.bottom - box.top);
+    }
+    for (const HeldRectangle& draw : *draws) {
+      for (const PixelBox& box : area) {
+        if (!Intersection(draw.box, box).Empty()) FillHeldRectangle(draw, target, raster, box);
+      }
+    }
+  }
+  const bool partial = !(area.size() == 1 && area.front() == whole);
+  if (partial && std::any_of(draws->begin(), draws->end(), [](const HeldRectangle& d) { return d.coversDepth; }))
+    r.owedCover.push_back(draws);
+  // The list it replaces, when nothing else holds it, keeps its memory for the next scene.
+  if (r.shown.draws != nullptr && r.shown.draws.use_count() == 1) {
+    r.draws.swap(*r.shown.draws);
+    r.draws.clear();
+  }
+  r.shown = FrameContent{true, r.clearColour, std::move(draws)};
+}
+
+void SoftwareDevice::PayOwedCover() {
+  RetainedFrames& r = *retained_;
+  if (r.owedCover.empty()) return;
+  if (deferredDepth_.active) {
+    // The bits do not depend on the colour under a draw: fill them all again somewhere else.
+    r.scratch.resize(colour_.size());
+    RasterTarget target = Target();
+    target.colour = r.scratch.data();
+    const PixelBox whole{0, 0, static_cast<int32_t>(width_), static_cast<int32_t>(height_)};
+    for (const std::shared_ptr<HeldDraws>& draws : r.owedCover) {
+      for (const HeldRectangle& draw : *draws) {
+        if (draw.coversDepth) FillHeldRectangle(draw, target, raster, whole);
+      }
+    }
+  }
+  r.owedCover.clear();
+}
+
+void SoftwareDevice::TextureWillChange() {
+  Settle(false);
+  PayOwedCover();
+}
+
+const std::vector<uint32_t>& SoftwareDevice::BackBuffer() {
+  Settle(false);
+  return colour_;
 }
 
 void SoftwareDevice::Reclaim(const uint32_t* pixels) {
@@ -360,11 +445,13 @@ GfxResult SoftwareDevice::BeginScene() {
 GfxResult SoftwareDevice::EndScene() {
   if (!inScene_) return kGfxInvalidCall;
   inScene_ = false;
+  Settle(true);
   return kGfxOk;
 }
 
 GfxResult SoftwareDevice::Present() {
   if (!Drawing()) return kGfxDeviceLost;
+  Settle(false);
   // A presenter that refuses the frame keeps the one it had.
   if (!presenter_->PresentFrame(window_, colour_.data(), static_cast<int32_t>(width_),
                                 static_cast<int32_t>(height_), static_cast<int32_t>(width_))) {
@@ -479,11 +566,36 @@ GfxResult SoftwareDevice::DrawPrimitive(GfxPrimitive type, uint32_t startVertex,
         RasterTexture{texture_->Texels(), static_cast<int32_t>(desc.width), static_cast<int32_t>(desc.height),
                       desc.format == kFormatA8R8G8B8, texture_->Runs()};
   }
-  Reclaim(colour_.data());
-  if (DrawTriangleFan(state_, vertices, static_cast<uint32_t>(vertexCount), texture, Target(), raster,
-                      rectangles_.get())) {
+  const RasterTarget target = Target();
+  RetainedFrames& retained = *retained_;
+  AlignedRectangle shape;
+  if (FindFanRectangle(state_, vertices, static_cast<uint32_t>(vertexCount), target, raster, rectangles_.get(),
+                       &shape)) {
     ++shortcutDraws;
+    const HeldRectangle held =
+        HoldRectangle(shape, state_, texture, texture_ != nullptr ? texture_->Content() : 0, target);
+    // A texture being written has no content to name yet; a draw that uses depth's values needs them now.
+    const bool holdable = !held.realDepth && (texture_ == nullptr || !texture_->Busy());
+    if (holdable && retained.holding) {
+      retained.draws.push_back(held);
+      return kGfxOk;
+    }
+    Settle(false);
+    if (held.realDepth) PayOwedCover();
+    Reclaim(colour_.data());
+    FillHeldRectangle(held, target, raster, PixelBox{0, 0, target.width, target.height});
+    if (holdable && retained.shown.known) {
+      retained.shown.draws->push_back(held);
+    } else {
+      retained.shown.known = false;
+    }
+    return kGfxOk;
   }
+  Settle(false);
+  PayOwedCover();
+  Reclaim(colour_.data());
+  DrawGeneralFan(state_, vertices, static_cast<uint32_t>(vertexCount), texture, target);
+  retained.shown.known = false;
   return kGfxOk;
 }
 

@@ -18,11 +18,13 @@
 class SoftwareDevice;
 class RectangleMemory;
 struct RasterTarget;
+struct RetainedFrames;
 
 struct RasterOptions {
   bool fastRectangles = true;             // screen-aligned rectangles take the shortcut
   RowWidth widestRow = RowWidth::kEight;  // its rows take at most this many pixels at once
   bool deferDepth = true;                 // a whole-buffer depth clear waits until a draw needs it
+  bool retainFrames = true;               // a frame over the one its buffer shows is drawn where they differ
 };
 
 // Every state the pipeline reads, in one record, so that Reset can put all of it back at once.
@@ -57,6 +59,7 @@ class SoftwareTexture final : public GfxTexture, public SoftwareResource {
  public:
   SoftwareTexture(SoftwareDevice* device, uint32_t width, uint32_t height, uint32_t usage, GfxFormat format,
                   GfxPool pool);
+  ~SoftwareTexture() override;
 
   uint32_t GetLevelCount() const override { return 1; }
   GfxResult GetLevelDesc(uint32_t level, GfxSurfaceDesc* desc) override;
@@ -71,6 +74,8 @@ class SoftwareTexture final : public GfxTexture, public SoftwareResource {
   // Gives this texture source's texels (of the same size), held in common until either is written.
   void CopyTexels(const SoftwareTexture& source);
   bool Busy() const { return locked_ || hasContext_; }
+  // Names what the texels hold: a number no other texture, and no other content of this one, has.
+  uint64_t Content() const { return content_; }
   // The texels' runs, for a texture with alpha; null without.
   TexelRuns* Runs() const;
   // The drawing context of this texture's surface: at most one at a time, never while locked.
@@ -80,6 +85,8 @@ class SoftwareTexture final : public GfxTexture, public SoftwareResource {
  private:
   // Texels this texture alone holds, to write; keep false when the caller overwrites all of them.
   uint32_t* OwnTexels(bool keep);
+  // Before the texels change or go: draws the device still holds must read them as they were.
+  void WillChange();
   void ClearIfUnwritten() const;
   size_t TexelCount() const { return static_cast<size_t>(desc_.width) * desc_.height; }
 
@@ -95,6 +102,7 @@ class SoftwareTexture final : public GfxTexture, public SoftwareResource {
   bool hasContext_ = false;
   DrawingContext context_{};
   mutable TexelRuns runs_;  // worked out from the texels when a draw first needs a row
+  uint64_t content_;
 };
 
 class SoftwareSurface final : public GfxSurface, public SoftwareResource {
@@ -167,7 +175,7 @@ class SoftwareDevice final : public GfxDevice {
                           GfxPool pool, GfxTexture** texture) override;
   GfxResult UpdateTexture(GfxTexture* source, GfxTexture* destination) override;
 
-  const std::vector<uint32_t>& BackBuffer() const override { return colour_; }
+  const std::vector<uint32_t>& BackBuffer() override;
   uint32_t BackBufferWidth() const override { return width_; }
   uint32_t BackBufferHeight() const override { return height_; }
   std::vector<std::string> LiveObjects() const override;
@@ -175,11 +183,14 @@ class SoftwareDevice final : public GfxDevice {
   // Called by every resource at creation and destruction.
   void Adopt(SoftwareResource* resource);
   void Forget(SoftwareResource* resource);
+  // Called before a texture that draws can read is written or freed.
+  void TextureWillChange();
 
   // Screen-aligned rectangles take a shortcut that gives the same pixels; tests switch it off, or
   // narrow its rows, to compare them.
   RasterOptions raster;
   uint64_t shortcutDraws = 0;  // draws that took the shortcut
+  uint64_t retainedFill = 0;   // pixels the last frame drawn over a known one filled (0: it was the same)
 
  private:
   enum class Cooperation { kOk, kLost, kNotReset };
@@ -189,6 +200,11 @@ class SoftwareDevice final : public GfxDevice {
   // Before pixels are written or freed: a presenter still holding them takes its copy first.
   void Reclaim(const uint32_t* pixels);
   bool Drawing() const { return cooperation_ == Cooperation::kOk; }
+  // Fills what a held scene owes: where it differs from what the buffer shows when the scene is
+  // complete, everything otherwise.
+  void Settle(bool sceneComplete);
+  // Sets the depth bits that draws filled only in part would have set.
+  void PayOwedCover();
 
   SoftwareSystem* system_;
   GfxPresenter* presenter_;
@@ -217,6 +233,8 @@ class SoftwareDevice final : public GfxDevice {
 
   std::vector<SoftwareResource*> resources_;
   std::unique_ptr<RectangleMemory> rectangles_;  // the last scene's rectangles, for the next one
+  // What the colour buffers show, and the scene held until it is known.
+  std::unique_ptr<RetainedFrames> retained_;
 };
 
 class SoftwareSystem final : public GfxSystem {

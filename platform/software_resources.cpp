@@ -2,6 +2,7 @@
 #include <sys/mman.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cstring>
 #include <memory>
 #include <utility>
@@ -34,6 +35,12 @@ std::shared_ptr<uint32_t[]> ZeroTexels(size_t count) {
   return std::make_shared<uint32_t[]>(count);
 }
 
+// A number for new texel content, never given twice in a process.
+uint64_t NewContent() {
+  static std::atomic<uint64_t> last{0};
+  return ++last;
+}
+
 }  // namespace
 
 SoftwareResource::SoftwareResource(SoftwareDevice* device, GfxPool pool) : device_(device), pool_(pool) {
@@ -48,7 +55,7 @@ SoftwareResource::~SoftwareResource() {
 
 SoftwareTexture::SoftwareTexture(SoftwareDevice* device, uint32_t width, uint32_t height, uint32_t usage,
                                  GfxFormat format, GfxPool pool)
-    : SoftwareResource(device, pool), desc_{format, usage, pool, width, height} {
+    : SoftwareResource(device, pool), desc_{format, usage, pool, width, height}, content_(NewContent()) {
   if (format == kFormatA8R8G8B8) runs_.Reset(static_cast<int32_t>(width), static_cast<int32_t>(height));
   // A system-memory texture is made to be written, mostly whole and soon, often on another thread:
   // its memory is taken here, from the creating thread's warm heap, and cleared only if something
@@ -57,6 +64,16 @@ SoftwareTexture::SoftwareTexture(SoftwareDevice* device, uint32_t width, uint32_
     texels_ = std::make_shared_for_overwrite<uint32_t[]>(TexelCount());
     unwritten_ = true;
   }
+}
+
+SoftwareTexture::~SoftwareTexture() {
+  if (desc_.pool == kPoolDefault) Owner()->TextureWillChange();
+}
+
+void SoftwareTexture::WillChange() {
+  // Only default-pool textures are drawn from; system-memory ones may be written on other threads.
+  if (desc_.pool == kPoolDefault) Owner()->TextureWillChange();
+  content_ = NewContent();
 }
 
 void SoftwareTexture::ClearIfUnwritten() const {
@@ -76,6 +93,7 @@ const uint32_t* SoftwareTexture::Texels() const {
 }
 
 void SoftwareTexture::CopyTexels(const SoftwareTexture& source) {
+  WillChange();
   // Texels never written read as zero bytes, as those of a texture that has none yet.
   texels_ = source.unwritten_ ? nullptr : source.texels_;
   unwritten_ = false;
@@ -119,6 +137,7 @@ GfxResult SoftwareTexture::LockRect(uint32_t level, GfxLockedRect* locked, const
   }
   const bool allOfIt =
       area.left == 0 && area.top == 0 && area.right == whole.right && area.bottom == whole.bottom;
+  WillChange();
   uint32_t* texels = OwnTexels(!(allOfIt && (flags & kLockDiscard) != 0));
   locked->pitch = static_cast<int32_t>(desc_.width * 4);
   locked->bits = texels + static_cast<size_t>(area.top) * desc_.width + area.left;
@@ -131,6 +150,7 @@ GfxResult SoftwareTexture::LockRect(uint32_t level, GfxLockedRect* locked, const
 GfxResult SoftwareTexture::UnlockRect(uint32_t level) {
   if (level != 0 || !locked_) return kGfxInvalidCall;
   locked_ = false;
+  content_ = NewContent();
   runs_.Changed(lockedRows_.first, lockedRows_.second);
   return kGfxOk;
 }
@@ -147,6 +167,7 @@ std::string SoftwareTexture::Describe() const {
 
 DrawingContext* SoftwareTexture::BeginContext() {
   if (Busy()) return nullptr;
+  WillChange();
   context_ = DrawingContext{};
   context_.target =
       PixelTarget{reinterpret_cast<uint8_t*>(OwnTexels(true)), static_cast<int32_t>(desc_.width),
@@ -159,6 +180,7 @@ DrawingContext* SoftwareTexture::BeginContext() {
 bool SoftwareTexture::EndContext(DrawingContext* context) {
   if (!hasContext_ || context != &context_) return false;
   hasContext_ = false;
+  content_ = NewContent();
   runs_.Changed(context_.drawn.top, context_.drawn.bottom);
   return true;
 }
