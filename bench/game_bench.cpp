@@ -16,6 +16,7 @@
 #include "app/app_shell.h"
 #include "bench/game_screens.h"
 #include "platform/headless_window_system.h"
+#include "platform/software_device.h"
 #include "platform/system_services.h"
 #include "render/text_renderer.h"
 #include "tools/replay/key_script.h"
@@ -35,6 +36,18 @@ Clock::duration Timed(Work work) {
   const auto start = Clock::now();
   work();
   return Clock::now() - start;
+}
+
+// Work whose frame is drawn whole, as every frame was before the device drew only where a frame
+// differs from the one its buffer shows: the steady frame that first frames and recoveries are
+// measured against, which a still screen now costs a fraction of (BM_SameFrame).
+template <typename Work>
+Clock::duration TimedWhole(GfxDevice* device, Work work) {
+  auto* own = dynamic_cast<SoftwareDevice*>(device);
+  if (own != nullptr) own->raster.retainFrames = false;
+  const Clock::duration time = Timed(work);
+  if (own != nullptr) own->raster.retainFrames = true;
+  return time;
 }
 
 uint32_t KeyCode(const char* name) {
@@ -144,7 +157,7 @@ void BM_FirstTextFrame(benchmark::State& state) {
     run.windows.PostKeyPress(z, shell.window);
     shell.PumpMessages();  // into the recipe list, drawn by the next pass
     firstTime += Timed([&] { shell.FrameTick(); });
-    steadyTime += Timed([&] { shell.FrameTick(); });
+    steadyTime += TimedWhole(shell.device, [&] { shell.FrameTick(); });
     newGlyphs = shell.game.textRenderer->glyphChars.size() - menuGlyphs;
     run.Press(x);  // back to the menu
     state.ResumeTiming();
@@ -184,9 +197,9 @@ void BM_DeviceLossRecovery(benchmark::State& state) {
   for (auto _ : state) {
     if (forward) {
       lossTime += Timed(lose);
-      steadyTime += Timed([&] { run.Tick(); });
+      steadyTime += TimedWhole(shell.device, [&] { run.Tick(); });
     } else {
-      steadyTime += Timed([&] { run.Tick(); });
+      steadyTime += TimedWhole(shell.device, [&] { run.Tick(); });
       lossTime += Timed(lose);
     }
     forward = !forward;

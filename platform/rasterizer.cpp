@@ -657,37 +657,41 @@ void DrawGeneralFan(const GfxDeviceState& state, const FanVertex* vertices, uint
   }
 }
 
-HeldRectangle HoldRectangle(const AlignedRectangle& shape, const GfxDeviceState& state,
-                            const RasterTexture& texture, uint64_t content, const RasterTarget& target) {
-  HeldRectangle held{};
-  held.shape = shape;
-  held.pixels = MakePixelState(state, target.depth != nullptr, target.hasAlpha);
-  held.texture = texture;
-  held.content = texture.texels != nullptr ? content : 0;
-  held.box = shape.xs < shape.xe && shape.ys < shape.ye
-                 ? PixelBox{static_cast<int32_t>(shape.xs), static_cast<int32_t>(shape.ys),
-                            static_cast<int32_t>(shape.xe), static_cast<int32_t>(shape.ye)}
-                 : PixelBox{};
-  const PixelState& p = held.pixels;
+void HoldRectangle(HeldRectangle* held, const GfxDeviceState& state, const RasterTexture& texture,
+                   uint64_t content, const RasterTarget& target) {
+  const AlignedRectangle& shape = held->shape;
+  held->pixels = MakePixelState(state, target.depth != nullptr, target.hasAlpha);
+  held->texture = texture;
+  held->content = texture.texels != nullptr ? content : 0;
+  held->box = shape.xs < shape.xe && shape.ys < shape.ye
+                  ? PixelBox{static_cast<int32_t>(shape.xs), static_cast<int32_t>(shape.ys),
+                             static_cast<int32_t>(shape.xe), static_cast<int32_t>(shape.ye)}
+                  : PixelBox{};
+  const PixelState& p = held->pixels;
   const uint16_t depth = DepthValue(Evaluate(shape.t.z, shape.dxFirst, shape.dyFirst));
   const bool deferred = target.deferredDepth != nullptr && target.deferredDepth->active;
-  held.coversDepth = deferred && IsSpriteState(p) && texture.texels != nullptr && p.depthTest && depth == 0;
-  held.realDepth = p.depthTest && !held.coversDepth;
-  // A digest of what differs most between a scene's draws; SamePixels compares the rest.
+  held->coversDepth = deferred && IsSpriteState(p) && texture.texels != nullptr && p.depthTest && depth == 0;
+  held->realDepth = p.depthTest && !held->coversDepth;
+  held->key = 0;
+}
+
+uint64_t HeldDigest(const HeldRectangle& held) {
+  // What differs most between a scene's draws; SamePixels compares the rest.
   uint64_t key = 0xcbf29ce484222325u;
   auto mix = [&key](uint64_t value) { key = (key ^ value) * 0x100000001b3u + (key >> 29); };
-  mix((static_cast<uint64_t>(static_cast<uint32_t>(held.box.left)) << 32) | static_cast<uint32_t>(held.box.top));
-  mix((static_cast<uint64_t>(static_cast<uint32_t>(held.box.right)) << 32) |
-      static_cast<uint32_t>(held.box.bottom));
+  auto word = [](int32_t high, int32_t low) {
+    return (static_cast<uint64_t>(static_cast<uint32_t>(high)) << 32) | static_cast<uint32_t>(low);
+  };
+  mix(word(held.box.left, held.box.top));
+  mix(word(held.box.right, held.box.bottom));
   mix(held.content);
-  mix(p.constant);
+  mix(held.pixels.constant);
   uint64_t bits;
-  std::memcpy(&bits, &shape.t.attr[kAttrU].a0, 8);
+  std::memcpy(&bits, &held.shape.t.attr[kAttrU].a0, 8);
   mix(bits);
-  std::memcpy(&bits, &shape.t.attr[kAttrV].a0, 8);
+  std::memcpy(&bits, &held.shape.t.attr[kAttrV].a0, 8);
   mix(bits);
-  held.key = key;
-  return held;
+  return key;
 }
 
 bool SamePixels(const HeldRectangle& a, const HeldRectangle& b) {

@@ -72,9 +72,12 @@ bool FindFanRectangle(const GfxDeviceState& state, const FanVertex* vertices, ui
 // Draws a fan by the general path: transform, clip and rasterize each triangle.
 void DrawGeneralFan(const GfxDeviceState& state, const FanVertex* vertices, uint32_t vertexCount,
                     const RasterTexture& texture, const RasterTarget& target);
-// A rectangle with the states and texture it is drawn with now; content names what the texture holds.
-HeldRectangle HoldRectangle(const AlignedRectangle& shape, const GfxDeviceState& state,
-                            const RasterTexture& texture, uint64_t content, const RasterTarget& target);
+// Completes held, whose shape is found, with the states and texture it is drawn with now; content names
+// what the texture holds. Its key is left 0.
+void HoldRectangle(HeldRectangle* held, const GfxDeviceState& state, const RasterTexture& texture,
+                   uint64_t content, const RasterTarget& target);
+// The key of a held draw: equal for draws with the same pixels.
+uint64_t HeldDigest(const HeldRectangle& held);
 // Fills the pixels of a held rectangle that lie inside clip, as they are in the whole rectangle.
 void FillHeldRectangle(const HeldRectangle& held, const RasterTarget& target, const RasterOptions& options,
                        const PixelBox& clip);

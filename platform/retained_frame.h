@@ -38,4 +38,5 @@ struct RetainedFrames {
   // Draws filled only where their frame differed: the depth bits of the rest of them are owed.
   std::vector<std::shared_ptr<HeldDraws>> owedCover;
   std::vector<uint32_t> scratch;  // colour for draws filled again only for their depth bits
+  HeldRectangle loose;             // a draw filled at once
 };

@@ -568,34 +568,42 @@ GfxResult SoftwareDevice::DrawPrimitive(GfxPrimitive type, uint32_t startVertex,
   }
   const RasterTarget target = Target();
   RetainedFrames& retained = *retained_;
-  AlignedRectangle shape;
-  if (FindFanRectangle(state_, vertices, static_cast<uint32_t>(vertexCount), target, raster, rectangles_.get(),
-                       &shape)) {
-    ++shortcutDraws;
-    const HeldRectangle held =
-        HoldRectangle(shape, state_, texture, texture_ != nullptr ? texture_->Content() : 0, target);
-    // A texture being written has no content to name yet; a draw that uses depth's values needs them now.
-    const bool holdable = !held.realDepth && (texture_ == nullptr || !texture_->Busy());
-    if (holdable && retained.holding) {
-      retained.draws.push_back(held);
-      return kGfxOk;
-    }
+  const bool holding = retained.holding;
+  // Found straight into its place in the held scene, which it mostly keeps.
+  HeldRectangle& found = holding ? retained.draws.emplace_back() : retained.loose;
+  if (!FindFanRectangle(state_, vertices, static_cast<uint32_t>(vertexCount), target, raster, rectangles_.get(),
+                        &found.shape)) {
+    if (holding) retained.draws.pop_back();
     Settle(false);
-    if (held.realDepth) PayOwedCover();
+    PayOwedCover();
     Reclaim(colour_.data());
-    FillHeldRectangle(held, target, raster, PixelBox{0, 0, target.width, target.height});
-    if (holdable && retained.shown.known) {
-      retained.shown.draws->push_back(held);
-    } else {
-      retained.shown.known = false;
-    }
+    DrawGeneralFan(state_, vertices, static_cast<uint32_t>(vertexCount), texture, target);
+    retained.shown.known = false;
     return kGfxOk;
   }
+  ++shortcutDraws;
+  HoldRectangle(&found, state_, texture, texture_ != nullptr ? texture_->Content() : 0, target);
+  // A texture being written has no content to name yet; a draw that uses depth's values needs them now.
+  const bool holdable = !found.realDepth && (texture_ == nullptr || !texture_->Busy());
+  if (holdable && holding) {
+    found.key = HeldDigest(found);
+    return kGfxOk;
+  }
+  if (holding) {
+    retained.loose = found;
+    retained.draws.pop_back();
+  }
+  HeldRectangle& draw = retained.loose;
   Settle(false);
-  PayOwedCover();
+  if (draw.realDepth) PayOwedCover();
   Reclaim(colour_.data());
-  DrawGeneralFan(state_, vertices, static_cast<uint32_t>(vertexCount), texture, target);
-  retained.shown.known = false;
+  FillHeldRectangle(draw, target, raster, PixelBox{0, 0, target.width, target.height});
+  if (holdable && retained.shown.known) {
+    draw.key = HeldDigest(draw);
+    retained.shown.draws->push_back(draw);
+  } else {
+    retained.shown.known = false;
+  }
   return kGfxOk;
 }
 
