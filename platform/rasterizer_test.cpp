@@ -378,14 +378,7 @@ TEST(Rasterizer, DeferredDepthClearGivesTheEagerBuffersPixels) {
           break;
         }
         case Then::kTurnedQuad: {  // the general path, at a greater depth
-          GfxMatrix world = Identity();
-          world.m[0][0] = world.m[1][1] = 70.7f;
-          world.m[0][1] = 70.7f;
-          world.m[1][0] = -70.7f;
-          world.m[3][0] = -255;
-          world.m[3][1] = 170;
-          world.m[3][2] = 4.5f;
-          q.DrawWith(behind, world, Identity(), 0xFFFFFFFF);
+          q.DrawWith(behind, TurnedWorld(4.5f), Identity(), 0xFFFFFFFF);
           break;
         }
         case Then::kNoWrite:  // no depth writes at 0, then a deeper draw

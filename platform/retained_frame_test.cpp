@@ -161,13 +161,7 @@ TEST(RetainedFrame, FramesDrawnWhereTheyDifferHaveTheWholeFramesPixels) {
           q.Draw(ring, 0, 0, 32, 32, 100, 100);
         }
         if (frame == 8) {  // the general path
-          GfxMatrix world = Identity();
-          world.m[0][0] = world.m[1][1] = 70.7f;
-          world.m[0][1] = 70.7f;
-          world.m[1][0] = -70.7f;
-          world.m[3][0] = -255;
-          world.m[3][1] = 170;
-          q.DrawWith(behind, world, Identity(), 0xFFFFFFFF);
+          q.DrawWith(behind, TurnedWorld(0), Identity(), 0xFFFFFFFF);
         }
         if (frame == 12) {  // without the alpha test every pixel of a sprite writes depth
           q.t.device->SetRenderState(kRsAlphaTestEnable, 0);

@@ -34,6 +34,17 @@ GfxMatrix Orthographic() {
   return m;
 }
 
+GfxMatrix TurnedWorld(float depth) {
+  GfxMatrix world = Identity();
+  world.m[0][0] = world.m[1][1] = 70.7f;
+  world.m[0][1] = 70.7f;
+  world.m[1][0] = -70.7f;
+  world.m[3][0] = -255;
+  world.m[3][1] = 170;
+  world.m[3][2] = depth;
+  return world;
+}
+
 Quads::Quads(GfxFormat backBuffer) {
   if (backBuffer != t.params.backBufferFormat) {
     t.params.backBufferFormat = backBuffer;

@@ -14,6 +14,9 @@ GfxMatrix Identity();
 // middle, and a unit quad placed and cut by matrices.
 GfxMatrix Orthographic();
 
+// A world matrix turning the unit quad 45 degrees, to 100 pixels across, at depth: the general path.
+GfxMatrix TurnedWorld(float depth);
+
 // A device with the sprite vertex buffer bound and a scene begun; the scene is ended, and every
 // texture made through it released, at destruction.
 class Quads {
