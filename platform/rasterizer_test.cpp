@@ -357,9 +357,9 @@ TEST(Rasterizer, DeferredDepthClearGivesTheEagerBuffersPixels) {
       Quads q;
       auto* device = static_cast<SoftwareDevice*>(q.t.device);
       device->raster.deferDepth = deferred;
-      q.t.ClearFrame(0xFF000000);
       GfxTexture* cells = q.Texture(64, 64, texels);
       GfxTexture* behind = q.Solid(64, 64, 0xFF20C040);
+      q.t.ClearFrame(0xFF000000);  // after the uploads, so that the sprites are held with the clear
       q.UseSpriteBlending();
       q.Draw(cells, 0, 0, 64, 64, 100, 100);
       q.Draw(cells, 8, 8, 40, 40, 140, 120, 0xFF4080FF);
