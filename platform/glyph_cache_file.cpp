@@ -243,7 +243,7 @@ uint64_t Fnv1a(uint64_t hash, const void* data, size_t size) {
 }  // namespace
 
 std::string GlyphCacheFileName(const GlyphCacheKey& key) {
-  std::string stem = std::filesystem::path(key.fontFile).filename().string();
+  std::string stem = std::filesystem::path(key.fontFile).stem().string();
   for (char& c : stem) {
     const bool plain = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '.' ||
                        c == '-' || c == '_';

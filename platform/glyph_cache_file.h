@@ -43,12 +43,14 @@ struct GlyphCacheFile {
   size_t tableOffset = 0;
 };
 
-// The file's name for key: the font file's name, the face index and the em size, and a hash of the
-// font file's path and the loading, so that two faces or sizes never share a file. The rest of the key
-// (the font file's time and size, FreeType's version, the format) is checked in the header: a file
-// left by another version is replaced.
+// The file's name for key: the font file's name (less its extension), the face index, the em size and
+// a hash of the font file's path and the loading, so that two faces or sizes never share a file. The
+// rest of the key (the font file's time and size, FreeType's version, the format) is checked in the
+// header: a file left by another version is replaced.
 std::string GlyphCacheFileName(const GlyphCacheKey& key);
 
+// Maps the file at path when it is a cache file for key, else gives an empty one. Only the header is
+// read here: each record is checked when it is first asked for.
 GlyphCacheFile OpenGlyphCacheFile(const std::filesystem::path& path, const GlyphCacheKey& key);
 void CloseGlyphCacheFile(GlyphCacheFile& file);
 
