@@ -259,7 +259,9 @@ std::string GlyphCacheFileName(const GlyphCacheKey& key) {
 }
 
 GlyphCacheFile OpenGlyphCacheFile(const std::filesystem::path& path, const GlyphCacheKey& key) {
-  // Not blocking: whatever sits at the path (a pipe, say) must not hold up the font.
+  // Mapped, not read: a font looks up the few records it needs. The game never shortens a cache file
+  // in place (it renames a new one over it), so the pages of a mapping always stay backed. Not
+  // blocking: whatever sits at the path (a pipe, say) must not hold up the font.
   const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
   if (fd < 0) return {};
   struct stat status {};
