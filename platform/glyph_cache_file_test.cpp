@@ -107,7 +107,8 @@ class GlyphCacheFileTest : public ::testing::Test {
     UseCacheHome(temp.Root() / "reference");
     reference_ = OpenFontFace(GameFont());
     ASSERT_NE(reference_, nullptr);
-    ASSERT_EQ(FT_Get_Char_Index(reference_->face, kChars.back()), 0u) << "the face has the emoji";
+    // The face lacks the emoji: it draws the face's box for a missing character, as for a private use one.
+    ExpectSameGlyph(GlyphOf(reference_, kChars.back()), GlyphOf(reference_, U'\U0010FFFD'), kChars.back());
     UseCacheHome(cacheHome);
   }
   void TearDown() override {
