@@ -233,6 +233,7 @@ void OpenGlyphCache(FontObject* font) {
   key.loadFlags = kGlyphLoadFlags;
   key.renderMode = kGlyphRenderMode;
   FT_Library_Version(font->library, &key.freeTypeMajor, &key.freeTypeMinor, &key.freeTypePatch);
+  if (const char* properties = std::getenv("FREETYPE_PROPERTIES")) key.freeTypeProperties = properties;
   font->cachePath = folder / GlyphCacheFileName(key);
   font->cacheFile = OpenGlyphCacheFile(font->cachePath, key);
 }

@@ -45,7 +45,7 @@ struct FontObject {
   TextMetrics metrics{};
   int32_t selections = 0;         // contexts it is selected into; a selected font is not deleted
   bool toldOfSubstitute = false;  // finding it wrote to the debugger output or told the player
-  int64_t emSize64 = 0;            // the size set, in 1/64 pixel
+  int64_t emSize64 = 0;           // the size set, in 1/64 pixel
   std::unordered_map<char32_t, FontGlyph> glyphs;  // every glyph made so far, by code point
   // The glyphs earlier runs made at this face and size, and the file's path and key for writing them
   // back with this run's (path empty: no cache folder).

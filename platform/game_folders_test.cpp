@@ -82,7 +82,7 @@ TEST(CacheFolderTest, IsTheGamesFolderInTheUsersCacheFolder) {
       {nullptr, "/home/player", "/home/player/.cache/komorebiya"},
       {"", "/home/player", "/home/player/.cache/komorebiya"},
       {"relative/cache", "/home/player", "/home/player/.cache/komorebiya"},  // only absolute paths count
-      {nullptr, "", ""},  // with neither, no cache
+      {nullptr, "", ""},                                                     // with neither, no cache
       {"relative/cache", "relative/home", ""},
   };
   for (const Case& c : cases) {

@@ -19,10 +19,10 @@ namespace {
 
 constexpr char kMagic[8] = {'K', 'M', 'R', 'B', 'G', 'L', 'Y', 'F'};
 // Raised whenever the layout below changes: an older file is then replaced, never misread.
-constexpr uint32_t kFormatVersion = 1;
+constexpr uint32_t kFormatVersion = 2;
 // Magic, version, FreeType's version, the font file's size and time, face index, em size, load flags,
-// render mode, path length, record count.
-constexpr size_t kHeaderSize = 8 + 4 + 3 * 4 + 4 * 8 + 2 * 4 + 2 * 4;
+// render mode, path length, properties length, record count.
+constexpr size_t kHeaderSize = 8 + 4 + 3 * 4 + 4 * 8 + 2 * 4 + 3 * 4;
 constexpr size_t kTableEntrySize = 3 * 4;  // code point, offset, length
 // Checksum, code point, loaded, rendered, pixel mode, palette mode, grey levels, padding, advance,
 // left, top, rows, width, pitch.
@@ -77,8 +77,10 @@ std::vector<uint8_t> HeaderFor(const GlyphCacheKey& key, uint32_t records) {
   Put<int32_t>(out, key.loadFlags);
   Put<int32_t>(out, key.renderMode);
   Put<uint32_t>(out, static_cast<uint32_t>(key.fontFile.size()));
+  Put<uint32_t>(out, static_cast<uint32_t>(key.freeTypeProperties.size()));
   Put<uint32_t>(out, records);
   out.insert(out.end(), key.fontFile.begin(), key.fontFile.end());
+  out.insert(out.end(), key.freeTypeProperties.begin(), key.freeTypeProperties.end());
   return out;
 }
 
@@ -89,7 +91,7 @@ bool ReadHeader(const uint8_t* bytes, size_t size, const GlyphCacheKey& key, uin
   const std::vector<uint8_t> expected = HeaderFor(key, 0);
   const size_t countAt = kHeaderSize - 4;
   if (size < expected.size()) return false;
-  // Every field but the count must be as the key makes it, the path included.
+  // Every field but the count must be as the key makes it, the strings included.
   if (std::memcmp(bytes, expected.data(), countAt) != 0 ||
       std::memcmp(bytes + kHeaderSize, expected.data() + kHeaderSize, expected.size() - kHeaderSize) != 0) {
     return false;
@@ -198,7 +200,8 @@ std::vector<uint8_t> RecordOf(char32_t cp, const FontGlyph& glyph) {
 }
 
 // The file's contents for records, by increasing code point.
-std::vector<uint8_t> FileFor(const GlyphCacheKey& key, const std::map<uint32_t, std::vector<uint8_t>>& records) {
+std::vector<uint8_t> FileFor(const GlyphCacheKey& key,
+                             const std::map<uint32_t, std::vector<uint8_t>>& records) {
   std::vector<uint8_t> out = HeaderFor(key, static_cast<uint32_t>(records.size()));
   size_t offset = out.size() + records.size() * kTableEntrySize;
   for (const auto& [cp, record] : records) {
@@ -245,8 +248,8 @@ uint64_t Fnv1a(uint64_t hash, const void* data, size_t size) {
 std::string GlyphCacheFileName(const GlyphCacheKey& key) {
   std::string stem = std::filesystem::path(key.fontFile).stem().string();
   for (char& c : stem) {
-    const bool plain = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '.' ||
-                       c == '-' || c == '_';
+    const bool plain = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
+                       c == '.' || c == '-' || c == '_';
     if (!plain) c = '_';
   }
   uint64_t hash = Fnv1a(0xcbf29ce484222325ull, key.fontFile.data(), key.fontFile.size());

@@ -5,7 +5,8 @@
 // comes from FreeType as it would without a cache.
 //
 // The file, in the machine's byte order:
-//   header   magic, format version, the key's fields, the font file's path, the record count
+//   header   magic, format version, the key's numbers, the lengths of its two strings, the record
+//            count, then the font file's path and FreeType's properties
 //   table    one entry per record, by increasing code point: code point, offset, length
 //   records  each: crc32 of the rest, code point, the glyph's fields, its rows of pixels
 #pragma once
@@ -28,6 +29,7 @@ struct GlyphCacheKey {
   int32_t loadFlags = 0;
   int32_t renderMode = 0;
   int32_t freeTypeMajor = 0, freeTypeMinor = 0, freeTypePatch = 0;
+  std::string freeTypeProperties;  // FREETYPE_PROPERTIES, which can change the hinting
 };
 
 // The most glyphs a file holds. A game's texts use far fewer characters; once a file is full, the
@@ -45,7 +47,8 @@ struct GlyphCacheFile {
 
 // The file's name for key: the font file's name (less its extension), the face index, the em size and
 // a hash of the font file's path and the loading, so that two faces or sizes never share a file. The
-// rest of the key (the font file's time and size, FreeType's version, the format) is checked in the
+// rest of the key (the font file's time and size, FreeType's version and properties, the format) is
+// checked in the
 // header: a file left by another version is replaced.
 std::string GlyphCacheFileName(const GlyphCacheKey& key);
 

@@ -27,8 +27,10 @@ constexpr char32_t kText[] = U"こもれびや工房の品物ABCxyz 1!?\U0001F60
 constexpr std::u32string_view kChars(kText);
 
 // Where the cache file lays out its header, table and records.
-constexpr size_t kRecordCountAt = 68;
-constexpr size_t kPathAt = 72;
+constexpr size_t kPathLengthAt = 64;
+constexpr size_t kPropertiesLengthAt = 68;
+constexpr size_t kRecordCountAt = 72;
+constexpr size_t kPathAt = 76;
 constexpr size_t kTableEntrySize = 12;
 constexpr size_t kRecordPixelsAt = 40;
 
@@ -89,7 +91,8 @@ struct Layout {
 
 Layout LayoutOf(const std::vector<uint8_t>& bytes) {
   Layout layout;
-  layout.table = kPathAt + FieldAt<uint32_t>(bytes, kRecordCountAt - 4);
+  layout.table =
+      kPathAt + FieldAt<uint32_t>(bytes, kPathLengthAt) + FieldAt<uint32_t>(bytes, kPropertiesLengthAt);
   layout.records = FieldAt<uint32_t>(bytes, kRecordCountAt);
   for (uint32_t i = 0; i < layout.records; ++i) {
     const size_t entry = layout.table + i * kTableEntrySize;
@@ -226,10 +229,13 @@ TEST_F(GlyphCacheFileTest, DamagedFilesCostFreeTypeOnlyTheGlyphsTheyLose) {
       {"a pixel flipped", [&](auto& b) { b[middleOffset + middleLength - 1] ^= 0x01; }, 1},
       {"a record's code point changed", [&](auto& b) { b[middleOffset + 4] ^= 0x01; }, 1},
       {"a record's length changed",
-       [&](auto& b) { SetFieldAt<uint32_t>(b, layout.table + (n / 2) * kTableEntrySize + 8, middleLength - 1); },
+       [&](auto& b) {
+         SetFieldAt<uint32_t>(b, layout.table + (n / 2) * kTableEntrySize + 8, middleLength - 1);
+       },
        1},
       {"a record past the end",
-       [&](auto& b) { SetFieldAt<uint32_t>(b, layout.table + (n / 2) * kTableEntrySize + 4, 0xFFFFFFF0u); }, 1},
+       [&](auto& b) { SetFieldAt<uint32_t>(b, layout.table + (n / 2) * kTableEntrySize + 4, 0xFFFFFFF0u); },
+       1},
       {"another format version", [](auto& b) { b[8] ^= 0x01; }, n},
       {"another FreeType version", [](auto& b) { b[16] ^= 0x01; }, n},
       {"another font file time", [](auto& b) { b[32] ^= 0x01; }, n},
@@ -272,7 +278,10 @@ TEST_F(GlyphCacheFileTest, WhatCannotBeReadOrWrittenCostsFreeTypeAndTellsNothing
          fs::remove(file);
          fs::create_directory(file);
        }},
-      {"a file where the folder goes", [&] { WriteBytes(cacheFolder, {1, 2, 3}); }},
+      {"a file where the folder goes",
+       [&] {
+         WriteBytes(cacheFolder, {1, 2, 3});
+       }},
       {"a file where the cache home goes",
        [&] {
          WriteBytes(temp.Root() / "not-a-folder", {});
@@ -348,9 +357,9 @@ TEST(GlyphCacheRecordTest, EveryKindOfGlyphReadsBackAsItWasWritten) {
   glyphs[U'a'] = FontGlyph{};  // the face could not load it
   glyphs[U'b'].loaded = true;  // loaded, not rendered
   glyphs[U'b'].advance = 5;
-  glyphs[U'c'] = rendered(4, 3, 5);    // rows padded past the width
-  glyphs[U'd'] = rendered(-3, 3, 2);   // bottom-up rows
-  glyphs[U'e'] = rendered(0, 0, 0);    // a space
+  glyphs[U'c'] = rendered(4, 3, 5);   // rows padded past the width
+  glyphs[U'd'] = rendered(-3, 3, 2);  // bottom-up rows
+  glyphs[U'e'] = rendered(0, 0, 0);   // a space
   glyphs[U'\U0010FFFF'] = rendered(1, 1, 1);
   ASSERT_TRUE(WriteGlyphCacheFile(path, key, glyphs));
   GlyphCacheFile file = OpenGlyphCacheFile(path, key);
@@ -366,9 +375,12 @@ TEST(GlyphCacheRecordTest, EveryKindOfGlyphReadsBackAsItWasWritten) {
   EXPECT_EQ(untouched.advance, 77);
   CloseGlyphCacheFile(file);
 
-  GlyphCacheKey other = key;
-  other.fontFileModified += 1;
-  EXPECT_EQ(OpenGlyphCacheFile(path, other).bytes, nullptr);
+  GlyphCacheKey later = key;
+  later.fontFileModified += 1;
+  EXPECT_EQ(OpenGlyphCacheFile(path, later).bytes, nullptr);
+  GlyphCacheKey otherHinting = key;
+  otherHinting.freeTypeProperties = "truetype:interpreter-version=35";
+  EXPECT_EQ(OpenGlyphCacheFile(path, otherHinting).bytes, nullptr);
 }
 
 TEST(GlyphCacheRecordTest, TheFileNameTellsFacesAndSizesApartButNotVersions) {
