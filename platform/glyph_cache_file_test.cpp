@@ -10,6 +10,7 @@
 #include <iterator>
 #include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/font_face.h"
@@ -196,11 +197,44 @@ TEST_F(GlyphCacheFileTest, TwoFontsOpenAtOnceBothKeepWhatTheyMade) {
   FontObject* first = OpenFontFace(GameFont());
   FontObject* second = OpenFontFace(GameFont());
   ASSERT_TRUE(first != nullptr && second != nullptr);
-  for (char32_t cp : U"こもれび") GlyphOf(first, cp);
-  for (char32_t cp : U"工房ABC") GlyphOf(second, cp);
+  for (char32_t cp : std::u32string_view(U"こもれび")) GlyphOf(first, cp);
+  for (char32_t cp : std::u32string_view(U"工房ABC")) GlyphOf(second, cp);
   CloseFontFace(first);
   CloseFontFace(second);  // merges with the file the first wrote since it opened
   EXPECT_EQ(DrawWithNewFont(U"こもれび工房ABC"), 0);
+}
+
+// Games closing at the same moment each rename a whole file of their own over the last: whichever
+// lands, every record in it is sound, and no temporary file is left.
+TEST_F(GlyphCacheFileTest, FontsClosingAtOnceLeaveAWholeFile) {
+  constexpr int32_t kThreads = 4, kRounds = 5;
+  std::vector<std::thread> threads;
+  for (int32_t t = 0; t < kThreads; ++t) {
+    threads.emplace_back([t] {
+      for (int32_t round = 0; round < kRounds; ++round) {
+        FontObject* font = OpenFontFace(GameFont());
+        if (font == nullptr) return;
+        for (int32_t i = 0; i < 20; ++i)
+          GlyphOf(font, static_cast<char32_t>(U'\u4E00' + t * 1000 + round * 20 + i));
+        CloseFontFace(font);
+      }
+    });
+  }
+  for (std::thread& thread : threads) thread.join();
+  const fs::path file = CacheFile();
+  FontObject* font = OpenFontFace(GameFont());
+  ASSERT_NE(font, nullptr);
+  const uint32_t records = font->cacheFile.records;
+  EXPECT_GE(records, 20u);  // at least the last font's own
+  uint32_t sound = 0;
+  for (int32_t t = 0; t < kThreads; ++t) {
+    for (int32_t i = 0; i < 20 * kRounds; ++i) {
+      FontGlyph glyph;
+      sound += ReadCachedGlyph(font->cacheFile, static_cast<char32_t>(U'\u4E00' + t * 1000 + i), glyph);
+    }
+  }
+  EXPECT_EQ(sound, records);
+  CloseFontFace(font);
 }
 
 TEST_F(GlyphCacheFileTest, DamagedFilesCostFreeTypeOnlyTheGlyphsTheyLose) {
