@@ -8,13 +8,18 @@
 #include <sys/wait.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/app_shell.h"
 #include "bench/game_screens.h"
+#include "platform/font_face.h"
 #include "platform/headless_window_system.h"
 #include "platform/software_device.h"
 #include "platform/system_services.h"
@@ -25,6 +30,7 @@ extern char** environ;
 
 namespace {
 
+namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
 
 double Microseconds(Clock::duration d) {
@@ -134,43 +140,110 @@ void BM_ReplayedKeyOnRecipeList(benchmark::State& state) {
 }
 BENCHMARK(BM_ReplayedKeyOnRecipeList)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly();
 
+// A fresh folder for the glyph cache files while it lives (XDG_CACHE_HOME), removed with them at the
+// end, so that the figures never depend on what the user's cache folder holds.
+class ScratchCacheHome {
+ public:
+  ScratchCacheHome() {
+    if (const char* previous = std::getenv("XDG_CACHE_HOME")) previous_ = previous;
+    std::string pattern = (fs::temp_directory_path() / "komorebiya-bench-cache-XXXXXX").string();
+    if (::mkdtemp(pattern.data()) == nullptr) return;
+    root_ = pattern;
+    ::setenv("XDG_CACHE_HOME", root_.c_str(), 1);
+  }
+  ~ScratchCacheHome() {
+    if (previous_) {
+      ::setenv("XDG_CACHE_HOME", previous_->c_str(), 1);
+    } else {
+      ::unsetenv("XDG_CACHE_HOME");
+    }
+    std::error_code failure;
+    if (!root_.empty()) fs::remove_all(root_, failure);
+  }
+  ScratchCacheHome(const ScratchCacheHome&) = delete;
+  ScratchCacheHome& operator=(const ScratchCacheHome&) = delete;
+
+  bool Made() const { return !root_.empty(); }
+  // The glyph cache files written so far: the next font finds none.
+  void RemoveFiles() const {
+    std::error_code failure;
+    fs::remove_all(root_ / "komorebiya", failure);
+  }
+
+ private:
+  fs::path root_;
+  std::optional<std::string> previous_;
+};
+
 // From the workshop's menu into its recipe list with a new glyph cache that holds only the menu's
 // characters: the list's first frame caches and uploads every character new to it; the frame after
-// it is a steady one. The menu is drawn for a few frames before the key, as a player sees it: making
+// it, drawn whole, is a steady one. The menu is drawn for a few frames before the key, as a player sees it: making
 // the renderer anew (only to empty its cache) passes tens of megabytes through the caches, and a
 // list drawn on the very next frame would be timed with cold frame buffers the game never has.
-void BM_FirstTextFrame(benchmark::State& state) {
+// Each renderer has a new font. With keepCacheFile, it finds the glyph cache file the font before it
+// wrote, as the game does on every run after its first, and takes every glyph from it; without, the
+// file is removed before each new font, and FreeType hints and renders each glyph, as on a first run.
+void FirstTextFrame(benchmark::State& state, bool keepCacheFile) {
   constexpr int32_t kMenuFrames = 3;
+  const ScratchCacheHome cache;  // before the game starts: every font of the run uses it
+  if (!cache.Made()) return state.SkipWithError("no temporary folder for the glyph cache");
   GameRun run("Z");
   const uint32_t z = KeyCode("Z"), x = KeyCode("X");
   if (!run.Ready() || z == 0 || x == 0) return state.SkipWithError("the game did not reach the workshop");
   AppShell& shell = run.Shell();
   Clock::duration firstTime{}, steadyTime{};
   size_t newGlyphs = 0;
-  for (auto _ : state) {
-    state.PauseTiming();
+  int32_t freeTypeGlyphs = 0;  // of the list's first frame
+  auto showListAnew = [&] {
     shell.game.textRenderer->ReleaseDeviceObjects();
+    shell.game.textRenderer.reset();  // its font closes, writing the glyphs it made into the file
+    if (!keepCacheFile) cache.RemoveFiles();
     TextRenderer::Create(shell.device, GameFontHeight(), shell.game.textRenderer);
     run.Tick();  // the menu, caching its characters
     for (int32_t frame = 1; frame < kMenuFrames; ++frame) run.Tick();
     const size_t menuGlyphs = shell.game.textRenderer->glyphChars.size();
+    const FontObject* font = shell.game.textRenderer->font;
+    const int32_t menuFreeType = font != nullptr ? font->glyphsFromFreeType : 0;
     run.windows.PostKeyPress(z, shell.window);
     shell.PumpMessages();  // into the recipe list, drawn by the next pass
-    firstTime += Timed([&] { shell.FrameTick(); });
-    steadyTime += TimedWhole(shell.device, [&] { shell.FrameTick(); });
+    const Clock::duration first = Timed([&] { shell.FrameTick(); });
+    const Clock::duration steady = TimedWhole(shell.device, [&] { shell.FrameTick(); });
     newGlyphs = shell.game.textRenderer->glyphChars.size() - menuGlyphs;
+    freeTypeGlyphs = font != nullptr ? font->glyphsFromFreeType - menuFreeType : -1;
     run.Press(x);  // back to the menu
+    return std::pair(first, steady);
+  };
+  showListAnew();  // the file then holds the list's characters too
+  for (auto _ : state) {
+    state.PauseTiming();
+    const auto [first, steady] = showListAnew();
+    firstTime += first;
+    steadyTime += steady;
     state.ResumeTiming();
   }
   if (newGlyphs < 20 || shell.deviceLost != 0)
     return state.SkipWithError("the recipe list brought no new characters");
+  if (freeTypeGlyphs != (keepCacheFile ? 0 : static_cast<int32_t>(newGlyphs)))
+    return state.SkipWithError("the list's glyphs did not come from where they should");
   state.counters["new_glyphs"] = static_cast<double>(newGlyphs);
+  state.counters["freetype_glyphs"] = freeTypeGlyphs;
   const double n = static_cast<double>(state.iterations());
   state.counters["first_us"] = Microseconds(firstTime) / n;
   state.counters["steady_us"] = Microseconds(steadyTime) / n;
   state.counters["first_over_steady"] = Microseconds(firstTime) / Microseconds(steadyTime);
 }
+void BM_FirstTextFrame(benchmark::State& state) {
+  FirstTextFrame(state, true);
+}
+void BM_FirstTextFrameWithoutCacheFile(benchmark::State& state) {
+  FirstTextFrame(state, false);
+}
 BENCHMARK(BM_FirstTextFrame)
+    ->Unit(benchmark::kMicrosecond)
+    ->Iterations(30)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly();
+BENCHMARK(BM_FirstTextFrameWithoutCacheFile)
     ->Unit(benchmark::kMicrosecond)
     ->Iterations(30)
     ->Repetitions(5)

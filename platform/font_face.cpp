@@ -10,6 +10,7 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "platform/game_folders.h"
 #include "platform/system_services.h"
 #include "platform/utf.h"
 
@@ -21,6 +22,9 @@ constexpr char32_t kJapaneseProbes[] = {U'\u3042', U'\u6F22'};
 constexpr int32_t kMaxEmPixels = 4096;
 // A height of 0 asks for the default size.
 constexpr int32_t kDefaultEmPixels = 16;
+// How glyphs are loaded and rendered: hinted outlines (never a face's own bitmaps) in 256 greys.
+constexpr FT_Int32 kGlyphLoadFlags = FT_LOAD_DEFAULT | FT_LOAD_NO_BITMAP;
+constexpr FT_Render_Mode kGlyphRenderMode = FT_RENDER_MODE_NORMAL;
 
 // What a player is told when the text cannot be drawn as it should.
 constexpr char kNoFontLine[] =
@@ -61,7 +65,8 @@ MappedFontFile MapFontFile(const std::string& file) {
   if (::fstat(fd, &status) == 0 && status.st_size > 0) {
     const auto size = static_cast<size_t>(status.st_size);
     void* bytes = ::mmap(nullptr, size, PROT_READ, MAP_PRIVATE | MAP_POPULATE, fd, 0);
-    if (bytes != MAP_FAILED) mapping = {static_cast<const uint8_t*>(bytes), size};
+    const int64_t modified = int64_t{status.st_mtim.tv_sec} * 1000000000 + status.st_mtim.tv_nsec;
+    if (bytes != MAP_FAILED) mapping = {static_cast<const uint8_t*>(bytes), size, modified};
   }
   ::close(fd);
   return mapping;
@@ -195,6 +200,7 @@ bool SetSizeAndMetrics(FontObject* font, int32_t height) {
   const int64_t em64 = EmSize64(face, height);
   if (em64 < 64 || em64 > int64_t{kMaxEmPixels} * 64) return false;
   if (FT_Set_Char_Size(face, 0, static_cast<FT_F26Dot6>(em64), 72, 72) != 0) return false;
+  font->emSize64 = em64;
   const double scale = static_cast<double>(em64) / 64.0 / face->units_per_EM;
   TextMetrics& m = font->metrics;
   m.tmAscent = RoundToPixels(face->ascender * scale);
@@ -213,6 +219,25 @@ bool SetSizeAndMetrics(FontObject* font, int32_t height) {
   return true;
 }
 
+// Finds the glyph cache file of the font's face and size in the user's cache folder and maps it.
+// Without a cache folder, or with a file of another key, the font starts with no cached glyphs.
+void OpenGlyphCache(FontObject* font) {
+  const std::filesystem::path folder = CacheFolderOfThisProgram();
+  if (folder.empty()) return;
+  GlyphCacheKey& key = font->cacheKey;
+  key.fontFile = font->file;
+  key.fontFileSize = static_cast<int64_t>(font->mapping.size);
+  key.fontFileModified = font->mapping.modified;
+  key.faceIndex = font->face->face_index;
+  key.emSize64 = font->emSize64;
+  key.loadFlags = kGlyphLoadFlags;
+  key.renderMode = kGlyphRenderMode;
+  FT_Library_Version(font->library, &key.freeTypeMajor, &key.freeTypeMinor, &key.freeTypePatch);
+  if (const char* properties = std::getenv("FREETYPE_PROPERTIES")) key.freeTypeProperties = properties;
+  font->cachePath = folder / GlyphCacheFileName(key);
+  font->cacheFile = OpenGlyphCacheFile(font->cachePath, key);
+}
+
 }  // namespace
 
 FontObject* OpenFontFace(const FontRequest& request) {
@@ -225,11 +250,17 @@ FontObject* OpenFontFace(const FontRequest& request) {
     CloseFontFace(font);
     return nullptr;
   }
+  OpenGlyphCache(font);
   return font;
 }
 
 void CloseFontFace(FontObject* font) {
   if (font == nullptr) return;
+  // A cache that cannot be written costs the next run FreeType's work, nothing more: not told.
+  if (font->glyphsFromFreeType > 0 && !font->cachePath.empty()) {
+    WriteGlyphCacheFile(font->cachePath, font->cacheKey, font->glyphs);
+  }
+  CloseGlyphCacheFile(font->cacheFile);
   DropFace(font);
   if (font->library != nullptr) FT_Done_FreeType(font->library);
   delete font;
@@ -237,7 +268,7 @@ void CloseFontFace(FontObject* font) {
 
 bool LoadFontGlyph(FontObject* font, char32_t cp) {
   const FT_UInt index = FT_Get_Char_Index(font->face, cp);
-  return FT_Load_Glyph(font->face, index, FT_LOAD_DEFAULT | FT_LOAD_NO_BITMAP) == 0;
+  return FT_Load_Glyph(font->face, index, kGlyphLoadFlags) == 0;
 }
 
 int32_t LoadedGlyphAdvance(const FontObject* font) {
@@ -247,12 +278,13 @@ int32_t LoadedGlyphAdvance(const FontObject* font) {
 const FontGlyph& GlyphOf(FontObject* font, char32_t cp) {
   auto [at, added] = font->glyphs.try_emplace(cp);
   FontGlyph& glyph = at->second;
-  if (!added) return glyph;
+  if (!added || ReadCachedGlyph(font->cacheFile, cp, glyph)) return glyph;
+  ++font->glyphsFromFreeType;
   glyph.loaded = LoadFontGlyph(font, cp);
   if (!glyph.loaded) return glyph;
   glyph.advance = LoadedGlyphAdvance(font);
   FT_GlyphSlot slot = font->face->glyph;
-  if (FT_Render_Glyph(slot, FT_RENDER_MODE_NORMAL) != 0 || slot->bitmap.pixel_mode != FT_PIXEL_MODE_GRAY)
+  if (FT_Render_Glyph(slot, kGlyphRenderMode) != 0 || slot->bitmap.pixel_mode != FT_PIXEL_MODE_GRAY)
     return glyph;
   glyph.rendered = true;
   glyph.left = slot->bitmap_left;

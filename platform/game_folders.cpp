@@ -27,24 +27,6 @@ std::filesystem::path HomeFolder() {
   return {};
 }
 
-// Makes folder and every missing folder above it with mode 0700, as the user's data folders are made.
-bool MakeUserFolder(const std::filesystem::path& folder, std::string& failure) {
-  std::filesystem::path partial;
-  for (const std::filesystem::path& part : folder) {
-    partial /= part;
-    if (mkdir(partial.c_str(), 0700) != 0 && errno != EEXIST) {
-      failure = partial.string() + ": " + std::strerror(errno);
-      return false;
-    }
-  }
-  std::error_code error;
-  if (!std::filesystem::is_directory(folder, error)) {
-    failure = folder.string() + ": not a folder";
-    return false;
-  }
-  return true;
-}
-
 }  // namespace
 
 std::u16string GameFolders::Shipped(std::u16string_view relative) const {
@@ -73,6 +55,35 @@ GameFolders LocateGameFolders(const std::filesystem::path& executable, const cha
     return {share, {}};  // no folder of the user's: the working directory, the one left
   }
   return {share, (userData / kUserFolderName).lexically_normal()};
+}
+
+bool MakeUserFolder(const std::filesystem::path& folder, std::string& failure) {
+  std::filesystem::path partial;
+  for (const std::filesystem::path& part : folder) {
+    partial /= part;
+    if (mkdir(partial.c_str(), 0700) != 0 && errno != EEXIST) {
+      failure = partial.string() + ": " + std::strerror(errno);
+      return false;
+    }
+  }
+  std::error_code error;
+  if (!std::filesystem::is_directory(folder, error)) {
+    failure = folder.string() + ": not a folder";
+    return false;
+  }
+  return true;
+}
+
+std::filesystem::path LocateCacheFolder(const char* xdgCacheHome, const std::filesystem::path& home) {
+  if (xdgCacheHome != nullptr && xdgCacheHome[0] == '/') {
+    return (std::filesystem::path(xdgCacheHome) / kUserFolderName).lexically_normal();
+  }
+  if (home.is_absolute()) return (home / ".cache" / kUserFolderName).lexically_normal();
+  return {};
+}
+
+std::filesystem::path CacheFolderOfThisProgram() {
+  return LocateCacheFolder(std::getenv("XDG_CACHE_HOME"), HomeFolder());
 }
 
 GameFolders GameFoldersOfThisProgram() {

@@ -30,6 +30,17 @@ inline constexpr char kUserFolderName[] = "komorebiya";
 GameFolders LocateGameFolders(const std::filesystem::path& executable, const char* xdgDataHome,
                               const std::filesystem::path& home);
 
+// The game's folder in the user's cache folder: $XDG_CACHE_HOME/komorebiya, or home/.cache/komorebiya
+// when XDG_CACHE_HOME is unset, empty or not absolute; empty with neither. What it holds can be made
+// again at any time (the glyph cache files).
+std::filesystem::path LocateCacheFolder(const char* xdgCacheHome, const std::filesystem::path& home);
+// LocateCacheFolder for this process (the environment, the user's home). Not made here.
+std::filesystem::path CacheFolderOfThisProgram();
+
+// Makes folder and every missing folder above it, readable by the user alone, as the user's data
+// folders are made. False, with the folder that failed and why in failure, when it cannot.
+bool MakeUserFolder(const std::filesystem::path& folder, std::string& failure);
+
 // LocateGameFolders for this process (/proc/self/exe, the environment, the user's home). The written
 // folder and its Data/ are made when missing, readable by the user alone; a failure is told to the
 // player. Without /proc, the working directory, as before.

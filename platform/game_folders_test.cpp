@@ -70,6 +70,27 @@ TEST_F(GameFoldersTest, FilesAreNamedInsideTheirFolderOrAsGivenWithoutOne) {
   EXPECT_EQ(here.Written(u"text.bmp"), u"text.bmp");
 }
 
+TEST(CacheFolderTest, IsTheGamesFolderInTheUsersCacheFolder) {
+  struct Case {
+    const char* xdgCacheHome;
+    fs::path home;
+    fs::path folder;
+  };
+  const Case cases[] = {
+      {"/xdg/cache", "/home/player", "/xdg/cache/komorebiya"},
+      {"/xdg/cache/", "/home/player", "/xdg/cache/komorebiya"},
+      {nullptr, "/home/player", "/home/player/.cache/komorebiya"},
+      {"", "/home/player", "/home/player/.cache/komorebiya"},
+      {"relative/cache", "/home/player", "/home/player/.cache/komorebiya"},  // only absolute paths count
+      {nullptr, "", ""},                                                     // with neither, no cache
+      {"relative/cache", "relative/home", ""},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(LocateCacheFolder(c.xdgCacheHome, c.home), c.folder)
+        << (c.xdgCacheHome ? c.xdgCacheHome : "unset") << ", " << c.home;
+  }
+}
+
 // The test program is a build in the source tree, as the game is: it finds the shipped tables there
 // from its own path, whatever the working directory.
 TEST(GameFoldersOfThisProgramTest, ABuildFindsTheSourceTreesDataFromItsOwnPath) {
