@@ -1,0 +1,87 @@
+// Glyph cache files as a font finds them in the user's cache folder: the input is the whole file.
+// Whatever its bytes, opening it, reading glyphs from it and writing it anew with one glyph more must
+// end cleanly; every glyph read must hold the pixels its bitmap claims, and the glyph written must be
+// read back. The seeds are files written by WriteGlyphCacheFile for FuzzKey.
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <unordered_map>
+
+#include "fuzz/fuzz_target.h"
+#include "fuzz/scratch_folder.h"
+#include "platform/font_face.h"
+#include "platform/glyph_cache_file.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+GlyphCacheKey FuzzKey() {
+  GlyphCacheKey key;
+  key.fontFile = "/usr/share/fonts/fuzz/fuzz.ttf";
+  key.fontFileSize = 123456;
+  key.fontFileModified = 1700000000000000000;
+  key.emSize64 = 24 * 64;
+  key.freeTypeMajor = 2;
+  key.freeTypeMinor = 12;
+  key.freeTypePatch = 1;
+  return key;
+}
+
+// A rendered glyph of rows x width greys, the rows pitch bytes apart (negative: bottom-up).
+FontGlyph Rendered(int32_t pitch, uint32_t rows, uint32_t width, uint8_t seed) {
+  FontGlyph glyph;
+  glyph.loaded = glyph.rendered = true;
+  glyph.advance = static_cast<int32_t>(width) + 1;
+  glyph.left = 1;
+  glyph.top = static_cast<int32_t>(rows);
+  glyph.pixels.resize(rows * static_cast<uint32_t>(std::abs(pitch)));
+  for (size_t i = 0; i < glyph.pixels.size(); ++i) glyph.pixels[i] = static_cast<uint8_t>(seed + i * 37);
+  glyph.bitmap.rows = rows;
+  glyph.bitmap.width = width;
+  glyph.bitmap.pitch = pitch;
+  glyph.bitmap.num_grays = 256;
+  glyph.bitmap.pixel_mode = FT_PIXEL_MODE_GRAY;
+  glyph.bitmap.buffer = glyph.pixels.data();
+  return glyph;
+}
+
+// The characters the seeds hold (A, あ, B loaded but not drawn, 工 lacking, a space), and some they do not.
+constexpr char32_t kAsked[] = U"AaあんB工 \U0010FFFF";
+
+void CheckWhole(const FontGlyph& glyph) {
+  if (!glyph.rendered) return;
+  const size_t rows = glyph.bitmap.rows, pitch = static_cast<size_t>(std::abs(glyph.bitmap.pitch));
+  if (rows * pitch > glyph.pixels.size() || glyph.bitmap.width > pitch) std::abort();
+  if (!glyph.pixels.empty() && glyph.bitmap.buffer != glyph.pixels.data()) std::abort();
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  static const fs::path folder = EnterScratchFolder();
+  const fs::path path = folder / "fuzz.glyphs";
+  {
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
+    if (!out) std::abort();
+  }
+  const GlyphCacheKey key = FuzzKey();
+  GlyphCacheFile file = OpenGlyphCacheFile(path, key);
+  for (char32_t cp : std::u32string_view(kAsked)) {
+    FontGlyph glyph;
+    if (ReadCachedGlyph(file, cp, glyph)) CheckWhole(glyph);
+  }
+  CloseGlyphCacheFile(file);
+
+  std::unordered_map<char32_t, FontGlyph> added;
+  added[U'ん'] = Rendered(3, 2, 3, 9);
+  if (!WriteGlyphCacheFile(path, key, added)) std::abort();
+  GlyphCacheFile again = OpenGlyphCacheFile(path, key);
+  FontGlyph back;
+  if (!ReadCachedGlyph(again, U'ん', back) || back.pixels != added[U'ん'].pixels) std::abort();
+  CloseGlyphCacheFile(again);
+  return 0;
+}
