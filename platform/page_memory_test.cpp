@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 #include <sys/mman.h>
+#include <sys/prctl.h>
 
 #include <cerrno>
 #include <cstdint>
@@ -93,6 +94,22 @@ TEST(PageMemory, TouchedMemoryLiesOnLargePagesWhereTheSystemOffersThem) {
   ASSERT_NE(pages, nullptr);
   for (size_t i = 0; i < 2 * kMiB; i += 4096) pages[i] = 1;
   EXPECT_GE(LargePagesKbAt(pages), 2048);
+  UnmapLargePages(pages, 2 * kMiB);
+}
+
+TEST(PageMemory, WithoutLargePagesTheMemoryServesOnOrdinaryOnes) {
+  // Large pages switched off for this process while the memory is mapped and touched, as a system may
+  // have them off for all.
+  ASSERT_EQ(::prctl(PR_SET_THP_DISABLE, 1, 0, 0, 0), 0);
+  auto* pages = static_cast<uint8_t*>(MapLargePages(2 * kMiB));
+  if (pages != nullptr) {
+    for (size_t i = 0; i < 2 * kMiB; i += 4096) pages[i] = static_cast<uint8_t>(i >> 12);
+  }
+  const long largeKb = pages != nullptr ? LargePagesKbAt(pages) : -1;
+  ASSERT_EQ(::prctl(PR_SET_THP_DISABLE, 0, 0, 0, 0), 0);
+  ASSERT_NE(pages, nullptr);
+  EXPECT_EQ(pages[2 * kMiB - 4096], static_cast<uint8_t>(511));
+  EXPECT_EQ(largeKb, 0);
   UnmapLargePages(pages, 2 * kMiB);
 }
 
