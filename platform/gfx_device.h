@@ -11,7 +11,9 @@
 // than point sampling and addressing other than wrap. Calls outside this set answer kGfxInvalidCall.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -20,6 +22,16 @@
 struct DrawingContext;
 class GfxDevice;
 struct GfxDeviceState;
+
+// A device's back buffer as drawn so far, in the device's own memory: pixels 0xAARRGGBB, top row
+// first. Tests keep frames as vectors of pixels and compare them with one.
+struct BackBufferPixels : std::span<const uint32_t> {
+  using std::span<const uint32_t>::span;
+  operator std::vector<uint32_t>() const { return std::vector<uint32_t>(begin(), end()); }
+  friend bool operator==(BackBufferPixels pixels, const std::vector<uint32_t>& frame) {
+    return std::ranges::equal(pixels, frame);
+  }
+};
 
 // What the device needs from the window layer: where frames go and what the display looks like.
 // Each windowing backend provides one.
@@ -126,7 +138,7 @@ class GfxDevice : public GfxObject {
 
   // For tests and tools: the back buffer as drawn so far (0xAARRGGBB, top row first) and the objects
   // created on this device that are still alive ("texture 1024x1024 default pool", ...).
-  virtual const std::vector<uint32_t>& BackBuffer() = 0;
+  virtual BackBufferPixels BackBuffer() = 0;
   virtual uint32_t BackBufferWidth() const = 0;
   virtual uint32_t BackBufferHeight() const = 0;
   virtual std::vector<std::string> LiveObjects() const = 0;

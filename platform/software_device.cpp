@@ -415,9 +415,9 @@ void SoftwareDevice::TextureWillChange() {
   PayOwedCover();
 }
 
-const std::vector<uint32_t>& SoftwareDevice::BackBuffer() {
+BackBufferPixels SoftwareDevice::BackBuffer() {
   Settle(false);
-  return colour_;
+  return {colour_.data(), colour_.size()};
 }
 
 void SoftwareDevice::Reclaim(const uint32_t* pixels) {

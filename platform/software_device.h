@@ -12,6 +12,7 @@
 #include "platform/deferred_depth.h"
 #include "platform/drawing_context.h"
 #include "platform/gfx_device.h"
+#include "platform/page_memory.h"
 #include "platform/sprite_rows.h"
 #include "platform/texel_runs.h"
 
@@ -175,7 +176,7 @@ class SoftwareDevice final : public GfxDevice {
                           GfxPool pool, GfxTexture** texture) override;
   GfxResult UpdateTexture(GfxTexture* source, GfxTexture* destination) override;
 
-  const std::vector<uint32_t>& BackBuffer() override;
+  BackBufferPixels BackBuffer() override;
   uint32_t BackBufferWidth() const override { return width_; }
   uint32_t BackBufferHeight() const override { return height_; }
   std::vector<std::string> LiveObjects() const override;
@@ -216,12 +217,16 @@ class SoftwareDevice final : public GfxDevice {
   uint32_t width_ = 0;
   uint32_t height_ = 0;
   bool backBufferAlpha_ = false;
-  std::vector<uint32_t> colour_;
+  // The buffers of a frame's size lie on large pages: a frame spans hundreds of small ones, each an
+  // address translation of its own for the draws' rows to ask for.
+  template <typename T>
+  using PixelBuffer = std::vector<T, LargePageAllocator<T>>;
+  PixelBuffer<uint32_t> colour_;
   // The other buffer of the pair: a clear of the whole target draws on into it and leaves the frame
   // just presented where the presenter may still be reading it.
-  std::vector<uint32_t> spare_;
+  PixelBuffer<uint32_t> spare_;
   const uint32_t* presented_ = nullptr;  // pixels handed to the presenter and not yet taken back
-  std::vector<uint16_t> depth_;          // empty without an automatic depth buffer
+  PixelBuffer<uint16_t> depth_;          // empty without an automatic depth buffer
   DeferredDepth deferredDepth_;          // a clear of depth_ not yet written into it
 
   GfxDeviceState state_;

@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "platform/drawing_context.h"
+#include "platform/page_memory.h"
 #include "platform/present_params.h"
 #include "tests/support/test_device.h"
 
@@ -43,6 +44,23 @@ TEST(GfxSystem, ReportsThePresentersModeAndFillsInTheWindowSize) {
   EXPECT_EQ(device->BackBuffer().size(), 640u * 480u);
   device->Release();
   system->Release();
+}
+
+// An 800 by 600 frame lies on large pages, and so does the spare one a whole clear draws on into while
+// the presenter still holds the frame just shown.
+TEST(SoftwareDevice, FramesLieOnLargePages) {
+  TestDevice t;
+  auto onLargePage = [&] {
+    return reinterpret_cast<uintptr_t>(t.device->BackBuffer().data()) % kLargePageBytes == 0;
+  };
+  EXPECT_TRUE(onLargePage());
+  t.ClearFrame(0xFF102030);
+  ASSERT_EQ(t.device->Present(), kGfxOk);
+  const uint32_t* shown = t.device->BackBuffer().data();
+  t.ClearFrame(0xFF405060);
+  EXPECT_NE(t.device->BackBuffer().data(), shown) << "a clear while the frame is held draws into the spare";
+  EXPECT_TRUE(onLargePage());
+  EXPECT_EQ(t.Pixel(799, 599), 0xFF405060u);
 }
 
 TEST(GfxSystem, RefusesParametersItCannotMeet) {

@@ -278,7 +278,7 @@ class FailingDevice : public GfxDevice {
                                GfxVertexBuffer** buffer) override {
     return inner_->CreateVertexBuffer(length, usage, fvf, pool, buffer);
   }
-  const std::vector<uint32_t>& BackBuffer() override { return inner_->BackBuffer(); }
+  BackBufferPixels BackBuffer() override { return inner_->BackBuffer(); }
   uint32_t BackBufferWidth() const override { return inner_->BackBufferWidth(); }
   uint32_t BackBufferHeight() const override { return inner_->BackBufferHeight(); }
   std::vector<std::string> LiveObjects() const override { return inner_->LiveObjects(); }
