@@ -87,7 +87,7 @@ class DeviceScreen {
     return {};
   }
 
-  const std::vector<uint32_t>& Frame() const { return device_->BackBuffer(); }
+  BackBufferPixels Frame() const { return device_->BackBuffer(); }
   // The pixels the device filled for the last frame drawn over a known one.
   uint64_t FilledLastFrame() const {
     auto* own = dynamic_cast<SoftwareDevice*>(device_);
