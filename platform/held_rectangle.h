@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "platform/pixel_stage.h"
+#include "platform/texel_cells.h"
 #include "platform/texel_runs.h"
 
 // Interpolated attributes: texture u, v and the diffuse channels a, r, g, b (0..255).
@@ -44,6 +45,7 @@ struct RasterTexture {
   int32_t height;
   bool hasAlpha;    // false: every texel's alpha reads as 255
   TexelRuns* runs;  // the rows' runs of one kind of texel, or null when not kept
+  TexelCells* cells;  // parts of it packed for narrow draws, or null when not kept
 };
 
 // Pixels [left, right) x [top, bottom).

@@ -529,6 +529,12 @@ void FillRectangle(const AlignedRectangle& r, const PixelState& p, const Sampler
     startAt(ys, firstRow);
     run.texelStride = texture.width;
     run.rows = height;
+    // A narrow part, a glyph most often, reads its texels packed together.
+    if (contiguous && texture.cells != nullptr && width < kRowsByRunsFrom && height > 1) {
+      run.texels = texture.cells->Cell(texture.texels, texture.width, contiguousStart, firstRow,
+                                       static_cast<int32_t>(width), static_cast<int32_t>(height));
+      run.texelStride = width;
+    }
     drawRow(spriteRow, run);
     return;
   }

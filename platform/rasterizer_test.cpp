@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "platform/text_raster.h"
 #include "tests/support/quads.h"
 
 namespace {
@@ -299,6 +300,65 @@ TEST(Rasterizer, RowsByRunsFollowTexelsWrittenAfterADraw) {
     q.t.device->SetRenderState(kRsAlphaTestEnable, 0);
     q.Draw(uploaded, 0, 0, kWide, 2, 330, 40);
     q.Draw(background, 0, 0, 700, 100, 0, 0, 0xFFFFFFFF, 3);
+    frames[fast] = q.t.device->BackBuffer();
+  }
+  EXPECT_TRUE(frames[1] == frames[0]);
+}
+
+// Narrow parts of a texture (a glyph sheet's cells) are read from copies packed together: texels
+// written after a draw, through a lock of some rows, an upload or a drawing context, are drawn as they
+// are now, in the part written and not in the others.
+TEST(Rasterizer, NarrowPartsFollowTexelsWrittenAfterADraw) {
+  auto pattern = [](uint32_t seed) {
+    std::vector<uint32_t> texels(64 * 64);
+    for (uint32_t i = 0; i < texels.size(); ++i) {
+      const uint32_t alpha = (i + seed) % 5 == 0 ? 0 : (i + seed) % 5 == 1 ? 0x70 : 0xFF;
+      texels[i] = (alpha << 24) | ((i * 2654435761u + seed * 77) & 0x00FFFFFFu);
+    }
+    return texels;
+  };
+  auto write = [](GfxTexture* texture, const std::vector<uint32_t>& texels, int32_t top, int32_t bottom) {
+    const GfxRect rows{0, top, 64, bottom};
+    GfxLockedRect locked{};
+    ASSERT_EQ(texture->LockRect(0, &locked, &rows, 0), kGfxOk);
+    for (int32_t y = top; y < bottom; ++y)
+      std::memcpy(static_cast<uint8_t*>(locked.bits) + (y - top) * locked.pitch, &texels[y * 64], 64 * 4);
+    texture->UnlockRect(0);
+  };
+  std::vector<uint32_t> frames[2];
+  for (bool fast : {false, true}) {
+    Quads q;
+    static_cast<SoftwareDevice*>(q.t.device)->raster.fastRectangles = fast;
+    q.UseSpriteBlending();
+    GfxTexture* dynamic = nullptr;
+    ASSERT_EQ(q.t.device->CreateTexture(64, 64, 1, kUsageDynamic, kFormatA8R8G8B8, kPoolDefault, &dynamic),
+              kGfxOk);
+    q.textures.push_back(dynamic);
+    write(dynamic, pattern(0), 0, 64);
+    GfxTexture* uploaded = q.Texture(64, 64, pattern(1));
+    auto cells = [&](float y) {
+      for (int32_t cell = 0; cell < 4; ++cell) {
+        q.Draw(dynamic, 16 * cell, 16 * cell, 16, 16, 20 + 20 * cell, y, cell % 2 ? 0xFFFF8040 : 0xFFFFFFFF);
+        q.Draw(uploaded, 16 * cell, 0, 16, 16, 120 + 20 * cell, y);
+      }
+    };
+    cells(10);
+    write(dynamic, pattern(2), 16, 24);  // half of the second cell's rows
+    cells(40);
+    GfxTexture* staging = nullptr;
+    ASSERT_EQ(q.t.device->CreateTexture(64, 64, 1, 0, kFormatA8R8G8B8, kPoolSystemMem, &staging), kGfxOk);
+    write(staging, pattern(3), 0, 64);
+    EXPECT_EQ(q.t.device->UpdateTexture(staging, uploaded), kGfxOk);
+    staging->Release();
+    cells(70);
+    GfxSurface* surface = nullptr;
+    ASSERT_EQ(dynamic->GetSurfaceLevel(0, &surface), kGfxOk);
+    DrawingContext* context = nullptr;
+    ASSERT_EQ(surface->GetDC(&context), kGfxOk);
+    EXPECT_TRUE(FillSolidRect(context, 0, 30, 40, 40, 0x0010E010));  // rows of the second and third cells
+    EXPECT_EQ(surface->ReleaseDC(context), kGfxOk);
+    surface->Release();
+    cells(100);
     frames[fast] = q.t.device->BackBuffer();
   }
   EXPECT_TRUE(frames[1] == frames[0]);

@@ -559,12 +559,12 @@ GfxResult SoftwareDevice::DrawPrimitive(GfxPrimitive type, uint32_t startVertex,
   for (uint64_t i = 0; i < vertexCount; ++i)
     std::memcpy(&vertices[i], first + i * streamStride_, kVertexSize);
 
-  RasterTexture texture{nullptr, 0, 0, true, nullptr};
+  RasterTexture texture{nullptr, 0, 0, true, nullptr, nullptr};
   if (texture_ != nullptr) {
     const GfxSurfaceDesc& desc = texture_->Desc();
     texture =
         RasterTexture{texture_->Texels(), static_cast<int32_t>(desc.width), static_cast<int32_t>(desc.height),
-                      desc.format == kFormatA8R8G8B8, texture_->Runs()};
+                      desc.format == kFormatA8R8G8B8, texture_->Runs(), texture_->Cells()};
   }
   const RasterTarget target = Target();
   RetainedFrames& retained = *retained_;

@@ -14,6 +14,7 @@
 #include "platform/gfx_device.h"
 #include "platform/page_memory.h"
 #include "platform/sprite_rows.h"
+#include "platform/texel_cells.h"
 #include "platform/texel_runs.h"
 
 class SoftwareDevice;
@@ -79,6 +80,8 @@ class SoftwareTexture final : public GfxTexture, public SoftwareResource {
   uint64_t Content() const { return content_; }
   // The texels' runs, for a texture with alpha; null without.
   TexelRuns* Runs() const;
+  // Parts of the texels packed for narrow draws.
+  TexelCells* Cells() const { return &cells_; }
   // The drawing context of this texture's surface: at most one at a time, never while locked.
   DrawingContext* BeginContext();
   bool EndContext(DrawingContext* context);
@@ -103,6 +106,9 @@ class SoftwareTexture final : public GfxTexture, public SoftwareResource {
   bool hasContext_ = false;
   DrawingContext context_{};
   mutable TexelRuns runs_;  // worked out from the texels when a draw first needs a row
+  mutable TexelCells cells_;  // copied from the texels when a draw first needs one
+  // Rows top to bottom - 1 of the texels were written: what was worked out from them is stale.
+  void RowsChanged(int32_t top, int32_t bottom);
   uint64_t content_;
 };
 

@@ -82,6 +82,11 @@ void SoftwareTexture::ClearIfUnwritten() const {
   unwritten_ = false;
 }
 
+void SoftwareTexture::RowsChanged(int32_t top, int32_t bottom) {
+  runs_.Changed(top, bottom);
+  cells_.Changed(top, bottom);
+}
+
 TexelRuns* SoftwareTexture::Runs() const {
   return desc_.format == kFormatA8R8G8B8 ? &runs_ : nullptr;
 }
@@ -97,7 +102,7 @@ void SoftwareTexture::CopyTexels(const SoftwareTexture& source) {
   // Texels never written read as zero bytes, as those of a texture that has none yet.
   texels_ = source.unwritten_ ? nullptr : source.texels_;
   unwritten_ = false;
-  runs_.Changed(0, static_cast<int32_t>(desc_.height));
+  RowsChanged(0, static_cast<int32_t>(desc_.height));
 }
 
 uint32_t* SoftwareTexture::OwnTexels(bool keep) {
@@ -143,7 +148,7 @@ GfxResult SoftwareTexture::LockRect(uint32_t level, GfxLockedRect* locked, const
   locked->bits = texels + static_cast<size_t>(area.top) * desc_.width + area.left;
   locked_ = true;
   lockedRows_ = {area.top, area.bottom};
-  runs_.Changed(area.top, area.bottom);
+  RowsChanged(area.top, area.bottom);
   return kGfxOk;
 }
 
@@ -151,7 +156,7 @@ GfxResult SoftwareTexture::UnlockRect(uint32_t level) {
   if (level != 0 || !locked_) return kGfxInvalidCall;
   locked_ = false;
   content_ = NewContent();
-  runs_.Changed(lockedRows_.first, lockedRows_.second);
+  RowsChanged(lockedRows_.first, lockedRows_.second);
   return kGfxOk;
 }
 
@@ -181,7 +186,7 @@ bool SoftwareTexture::EndContext(DrawingContext* context) {
   if (!hasContext_ || context != &context_) return false;
   hasContext_ = false;
   content_ = NewContent();
-  runs_.Changed(context_.drawn.top, context_.drawn.bottom);
+  RowsChanged(context_.drawn.top, context_.drawn.bottom);
   return true;
 }
 
