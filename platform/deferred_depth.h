@@ -15,7 +15,18 @@ struct DeferredDepth {
   uint16_t clearValue = 0xFFFF;
   size_t bytesPerRow = 0;        // whole 64-bit words, one more than the pixels need
   std::vector<uint8_t> covered;  // one bit per pixel: bit x % 64 of 64-bit word x / 64 of each row
+  int32_t coveredRows = 0;
+  bool coveredZeroOwed = false;  // covered reads as all zero, but is not cleared until first used
 };
+
+// The bits of covered, cleared first if that is still owed.
+inline uint8_t* CoveredBits(DeferredDepth& deferred) {
+  if (deferred.coveredZeroOwed) {
+    deferred.covered.assign(deferred.bytesPerRow * static_cast<size_t>(deferred.coveredRows), 0);
+    deferred.coveredZeroOwed = false;
+  }
+  return deferred.covered.data();
+}
 
 // The bits of one row of covered, set a few pixels at a time from left to right: gathered in a
 // register a 64-bit word at a time and stored when the row moves past the word, so that setting them

@@ -430,8 +430,10 @@ void DrawRowByRuns(const RasterTexture& texture, int32_t textureRow, int64_t fir
 
 // Fills the pixels of an aligned rectangle that lie inside clip, row by row. Which texel each pixel
 // reads is worked out over the whole rectangle, so that a part of it has the pixels it has in the whole.
+// With coverLater, a draw that only marks where it wrote in the depth bits leaves them to be set later.
 void FillRectangle(const AlignedRectangle& r, const PixelState& p, const Sampler& sampler,
-                   const RasterTarget& target, const RasterOptions& options, const PixelBox& clip) {
+                   const RasterTarget& target, const RasterOptions& options, const PixelBox& clip,
+                   bool coverLater) {
   const int64_t xs = std::max<int64_t>(r.xs, clip.left), xe = std::min<int64_t>(r.xe, clip.right);
   const int64_t ys = std::max<int64_t>(r.ys, clip.top), ye = std::min<int64_t>(r.ye, clip.bottom);
   if (xs >= xe || ys >= ye) return;  // no pixel centre inside it, or none inside clip
@@ -463,6 +465,8 @@ void FillRectangle(const AlignedRectangle& r, const PixelState& p, const Sampler
   const bool coversDepth = deferred != nullptr && sprite && p.depthTest && depth == 0;
   if (deferred != nullptr && p.depthTest && !coversDepth) MakeDepthReal(*deferred, target);
   uint16_t* const depthBuffer = coversDepth ? nullptr : target.depth;
+  const bool writesCover = coversDepth && !coverLater;
+  uint8_t* const coveredBits = writesCover ? CoveredBits(*deferred) : nullptr;
 
   const int32_t wholeStart = columns.ContiguousStart(count);
   const int32_t contiguousStart = wholeStart < 0 ? -1 : wholeStart + static_cast<int32_t>(first);
@@ -491,7 +495,8 @@ void FillRectangle(const AlignedRectangle& r, const PixelState& p, const Sampler
   const bool contiguous = contiguousStart >= 0;
   const SpriteRowFunction drawRow =
       ChooseSpriteRow({p.alphaTest,
-                       coversDepth   ? RowDepth::kCover
+                       writesCover   ? RowDepth::kCover
+                       : coversDepth ? RowDepth::kNone
                        : p.depthTest ? RowDepth::kWrite
                                      : RowDepth::kNone,
                        p.targetAlpha, (p.constant & 0x00FFFFFFu) != 0x00FFFFFFu},
@@ -499,23 +504,21 @@ void FillRectangle(const AlignedRectangle& r, const PixelState& p, const Sampler
   SpriteRow spriteRow{texture.hasAlpha ? 0u : 0xFF000000u, p.alphaRef, p.constant, depth, nullptr, xs};
   SpriteRows run{
       nullptr, 0,       table.data(), contiguous,
-      nullptr, nullptr, target.width, coversDepth ? static_cast<ptrdiff_t>(deferred->bytesPerRow) : 0,
+      nullptr, nullptr, target.width, writesCover ? static_cast<ptrdiff_t>(deferred->bytesPerRow) : 0,
       width,   1};
   auto startAt = [&](int64_t y, int32_t row) {
     run.texels =
         texture.texels + static_cast<size_t>(row) * texture.width + (contiguous ? contiguousStart : 0);
     run.colour = target.colour + y * target.width + xs;
     run.depth = depthBuffer != nullptr ? depthBuffer + y * target.width + xs : nullptr;
-    if (coversDepth)
-      spriteRow.covered = deferred->covered.data() + static_cast<size_t>(y) * deferred->bytesPerRow;
+    if (writesCover) spriteRow.covered = coveredBits + static_cast<size_t>(y) * deferred->bytesPerRow;
   };
   // A wide row from a texture with alpha goes by its runs; depth must not be tested for that, and an
   // alpha reference of 255 would turn away opaque texels too.
   if (contiguous && texture.runs != nullptr && width >= kRowsByRunsFrom && (coversDepth || !p.depthTest) &&
       (!p.alphaTest || p.alphaRef < 255)) {
     for (int64_t y = ys; y < ye; ++y) {
-      uint8_t* coveredRow =
-          coversDepth ? deferred->covered.data() + static_cast<size_t>(y) * deferred->bytesPerRow : nullptr;
+      uint8_t* coveredRow = writesCover ? coveredBits + static_cast<size_t>(y) * deferred->bytesPerRow : nullptr;
       DrawRowByRuns(texture, rowAt(y), contiguousStart, target.colour + y * target.width + xs, coveredRow, p,
                     drawRow, spriteRow, run);
     }
@@ -580,8 +583,9 @@ void MakeDepthReal(DeferredDepth& deferred, const RasterTarget& target) {
   if (!deferred.active) return;
   deferred.active = false;
   if (target.depth == nullptr) return;
+  const uint8_t* covered = CoveredBits(deferred);
   for (int32_t y = 0; y < target.height; ++y) {
-    const uint8_t* bits = deferred.covered.data() + static_cast<size_t>(y) * deferred.bytesPerRow;
+    const uint8_t* bits = covered + static_cast<size_t>(y) * deferred.bytesPerRow;
     uint16_t* row = target.depth + static_cast<size_t>(y) * target.width;
     for (int32_t x = 0; x < target.width; ++x) row[x] = PixelCovered(bits, x) ? 0 : deferred.clearValue;
   }
@@ -591,7 +595,8 @@ void DeferDepthClear(DeferredDepth& deferred, int32_t width, int32_t height, uin
   deferred.active = true;
   deferred.clearValue = value;
   deferred.bytesPerRow = (static_cast<size_t>(width) / 64 + 2) * 8;
-  deferred.covered.assign(deferred.bytesPerRow * static_cast<size_t>(height), 0);
+  deferred.coveredRows = height;
+  deferred.coveredZeroOwed = true;
 }
 
 struct RectangleMemory::Entry {
@@ -708,8 +713,8 @@ bool SamePixels(const HeldRectangle& a, const HeldRectangle& b) {
 }
 
 void FillHeldRectangle(const HeldRectangle& held, const RasterTarget& target, const RasterOptions& options,
-                       const PixelBox& clip) {
-  FillRectangle(held.shape, held.pixels, Sampler{held.texture}, target, options, clip);
+                       const PixelBox& clip, bool coverLater) {
+  FillRectangle(held.shape, held.pixels, Sampler{held.texture}, target, options, clip, coverLater);
 }
 
 bool DrawTriangleFan(const GfxDeviceState& state, const FanVertex* vertices, uint32_t vertexCount,
@@ -719,7 +724,8 @@ bool DrawTriangleFan(const GfxDeviceState& state, const FanVertex* vertices, uin
   AlignedRectangle rectangle;
   if (FindFanRectangle(state, vertices, vertexCount, target, options, memory, &rectangle)) {
     const PixelState p = MakePixelState(state, target.depth != nullptr, target.hasAlpha);
-    FillRectangle(rectangle, p, Sampler{texture}, target, options, PixelBox{0, 0, target.width, target.height});
+    FillRectangle(rectangle, p, Sampler{texture}, target, options, PixelBox{0, 0, target.width, target.height},
+                  false);
     return true;
   }
   DrawGeneralFan(state, vertices, vertexCount, texture, target);

@@ -78,6 +78,8 @@ void HoldRectangle(HeldRectangle* held, const GfxDeviceState& state, const Raste
                    uint64_t content, const RasterTarget& target);
 // The key of a held draw: equal for draws with the same pixels.
 uint64_t HeldDigest(const HeldRectangle& held);
-// Fills the pixels of a held rectangle that lie inside clip, as they are in the whole rectangle.
+// Fills the pixels of a held rectangle that lie inside clip, as they are in the whole rectangle. With
+// coverLater, the depth bits of a draw that only marks where it wrote are left for later: the caller
+// keeps the draw to set them before anything could read them.
 void FillHeldRectangle(const HeldRectangle& held, const RasterTarget& target, const RasterOptions& options,
-                       const PixelBox& clip);
+                       const PixelBox& clip, bool coverLater);

@@ -35,7 +35,7 @@ struct RetainedFrames {
   HeldDraws draws;
   FrameContent shown;  // of the buffer drawn in
   FrameContent spare;  // of the other one
-  // Draws filled only where their frame differed: the depth bits of the rest of them are owed.
+  // Held draws filled without the depth bits they mark: owed until the next depth clear makes them moot.
   std::vector<std::shared_ptr<HeldDraws>> owedCover;
   std::vector<uint32_t> scratch;  // colour for draws filled again only for their depth bits
   HeldRectangle loose;             // a draw filled at once

@@ -330,16 +330,10 @@ GfxResult SoftwareDevice::Clear(uint32_t rectCount, const GfxRect* rects, uint32
       colour_.swap(spare_);
       std::swap(retained.shown, retained.spare);
     }
-    if (raster.retainFrames) {
-      // Held with the draws after it until the scene is known: what the buffer shows may be most of it.
-      retained.holding = true;
-      retained.clearColour = colour;
-      retained.draws.clear();
-    } else {
-      Reclaim(colour_.data());
-      FillRectangle(colour_.data(), width_, 0, 0, whole.right, whole.bottom, colour);
-      retained.shown.known = false;
-    }
+    // Held with the draws after it until the scene is known: what the buffer shows may be most of it.
+    retained.holding = true;
+    retained.clearColour = colour;
+    retained.draws.clear();
   }
   for (uint32_t i = 0; i < count; ++i) {
     const GfxRect r = rectCount == 0 ? whole : rects[i];
@@ -377,12 +371,12 @@ void SoftwareDevice::Settle(bool sceneComplete) {
     }
     for (const HeldRectangle& draw : *draws) {
       for (const PixelBox& box : area) {
-        if (!Intersection(draw.box, box).Empty()) FillHeldRectangle(draw, target, raster, box);
+        if (!Intersection(draw.box, box).Empty()) FillHeldRectangle(draw, target, raster, box, true);
       }
     }
   }
-  const bool partial = !(area.size() == 1 && area.front() == whole);
-  if (partial && std::any_of(draws->begin(), draws->end(), [](const HeldRectangle& d) { return d.coversDepth; }))
+  // Their depth bits wait until something could read them, which the game's frames never do.
+  if (std::any_of(draws->begin(), draws->end(), [](const HeldRectangle& d) { return d.coversDepth; }))
     r.owedCover.push_back(draws);
   // The list it replaces, when nothing else holds it, keeps its memory for the next scene.
   if (r.shown.draws != nullptr && r.shown.draws.use_count() == 1) {
@@ -403,7 +397,7 @@ void SoftwareDevice::PayOwedCover() {
     const PixelBox whole{0, 0, static_cast<int32_t>(width_), static_cast<int32_t>(height_)};
     for (const std::shared_ptr<HeldDraws>& draws : r.owedCover) {
       for (const HeldRectangle& draw : *draws) {
-        if (draw.coversDepth) FillHeldRectangle(draw, target, raster, whole);
+        if (draw.coversDepth) FillHeldRectangle(draw, target, raster, whole, false);
       }
     }
   }
@@ -597,7 +591,7 @@ GfxResult SoftwareDevice::DrawPrimitive(GfxPrimitive type, uint32_t startVertex,
   Settle(false);
   if (draw.realDepth) PayOwedCover();
   Reclaim(colour_.data());
-  FillHeldRectangle(draw, target, raster, PixelBox{0, 0, target.width, target.height});
+  FillHeldRectangle(draw, target, raster, PixelBox{0, 0, target.width, target.height}, false);
   if (holdable && retained.shown.known) {
     draw.key = HeldDigest(draw);
     retained.shown.draws->push_back(draw);

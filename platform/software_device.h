@@ -208,9 +208,9 @@ class SoftwareDevice final : public GfxDevice {
   void Reclaim(const uint32_t* pixels);
   bool Drawing() const { return cooperation_ == Cooperation::kOk; }
   // Fills what a held scene owes: where it differs from what the buffer shows when the scene is
-  // complete, everything otherwise.
+  // complete and frames are retained, everything otherwise.
   void Settle(bool sceneComplete);
-  // Sets the depth bits that draws filled only in part would have set.
+  // Sets the depth bits that held draws left to be set, before anything could read them.
   void PayOwedCover();
 
   SoftwareSystem* system_;
