@@ -22,6 +22,7 @@ struct PixelArea {
   int32_t right = 0;
   int32_t bottom = 0;
   bool Empty() const { return left >= right || top >= bottom; }
+  bool operator==(const PixelArea&) const = default;
   // Grows to cover other as well.
   void Include(const PixelArea& other) {
     if (other.Empty()) return;

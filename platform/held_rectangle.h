@@ -5,6 +5,7 @@
 
 #include <cstdint>
 
+#include "platform/drawing_context.h"
 #include "platform/pixel_stage.h"
 #include "platform/texel_cells.h"
 #include "platform/texel_runs.h"
@@ -43,29 +44,22 @@ struct RasterTexture {
   const uint32_t* texels;  // width x height, top row first; null draws with opaque white
   int32_t width;
   int32_t height;
-  bool hasAlpha;    // false: every texel's alpha reads as 255
-  TexelRuns* runs;  // the rows' runs of one kind of texel, or null when not kept
+  bool hasAlpha;      // false: every texel's alpha reads as 255
+  TexelRuns* runs;    // the rows' runs of one kind of texel, or null when not kept
   TexelCells* cells;  // parts of it packed for narrow draws, or null when not kept
 };
 
-// Pixels [left, right) x [top, bottom).
-struct PixelBox {
-  int32_t left = 0, top = 0, right = 0, bottom = 0;
-  bool Empty() const { return left >= right || top >= bottom; }
-  bool operator==(const PixelBox&) const = default;
-};
-
-inline PixelBox Intersection(const PixelBox& a, const PixelBox& b) {
-  return PixelBox{a.left > b.left ? a.left : b.left, a.top > b.top ? a.top : b.top,
-                  a.right < b.right ? a.right : b.right, a.bottom < b.bottom ? a.bottom : b.bottom};
+inline PixelArea Intersection(const PixelArea& a, const PixelArea& b) {
+  return PixelArea{a.left > b.left ? a.left : b.left, a.top > b.top ? a.top : b.top,
+                   a.right < b.right ? a.right : b.right, a.bottom < b.bottom ? a.bottom : b.bottom};
 }
 
 struct HeldRectangle {
   AlignedRectangle shape;
   PixelState pixels;
   RasterTexture texture;
-  uint64_t content = 0;  // what the texture held when drawn (SoftwareTexture::Content), 0 for none
-  PixelBox box;          // the pixels it covers
+  uint64_t content = 0;      // what the texture held when drawn (SoftwareTexture::Content), 0 for none
+  PixelArea box;             // the pixels it covers
   bool coversDepth = false;  // at depth 0 over a depth clear still owed: it only marks where it wrote
   bool realDepth = false;    // it reads or writes the depth buffer's values
   uint64_t key = 0;          // a digest of the above, equal for equal draws

@@ -432,7 +432,7 @@ void DrawRowByRuns(const RasterTexture& texture, int32_t textureRow, int64_t fir
 // reads is worked out over the whole rectangle, so that a part of it has the pixels it has in the whole.
 // With coverLater, a draw that only marks where it wrote in the depth bits leaves them to be set later.
 void FillRectangle(const AlignedRectangle& r, const PixelState& p, const Sampler& sampler,
-                   const RasterTarget& target, const RasterOptions& options, const PixelBox& clip,
+                   const RasterTarget& target, const RasterOptions& options, const PixelArea& clip,
                    bool coverLater) {
   const int64_t xs = std::max<int64_t>(r.xs, clip.left), xe = std::min<int64_t>(r.xe, clip.right);
   const int64_t ys = std::max<int64_t>(r.ys, clip.top), ye = std::min<int64_t>(r.ye, clip.bottom);
@@ -518,7 +518,8 @@ void FillRectangle(const AlignedRectangle& r, const PixelState& p, const Sampler
   if (contiguous && texture.runs != nullptr && width >= kRowsByRunsFrom && (coversDepth || !p.depthTest) &&
       (!p.alphaTest || p.alphaRef < 255)) {
     for (int64_t y = ys; y < ye; ++y) {
-      uint8_t* coveredRow = writesCover ? coveredBits + static_cast<size_t>(y) * deferred->bytesPerRow : nullptr;
+      uint8_t* coveredRow =
+          writesCover ? coveredBits + static_cast<size_t>(y) * deferred->bytesPerRow : nullptr;
       DrawRowByRuns(texture, rowAt(y), contiguousStart, target.colour + y * target.width + xs, coveredRow, p,
                     drawRow, spriteRow, run);
     }
@@ -675,9 +676,9 @@ void HoldRectangle(HeldRectangle* held, const GfxDeviceState& state, const Raste
   held->texture = texture;
   held->content = texture.texels != nullptr ? content : 0;
   held->box = shape.xs < shape.xe && shape.ys < shape.ye
-                  ? PixelBox{static_cast<int32_t>(shape.xs), static_cast<int32_t>(shape.ys),
-                             static_cast<int32_t>(shape.xe), static_cast<int32_t>(shape.ye)}
-                  : PixelBox{};
+                  ? PixelArea{static_cast<int32_t>(shape.xs), static_cast<int32_t>(shape.ys),
+                              static_cast<int32_t>(shape.xe), static_cast<int32_t>(shape.ye)}
+                  : PixelArea{};
   const PixelState& p = held->pixels;
   const uint16_t depth = DepthValue(Evaluate(shape.t.z, shape.dxFirst, shape.dyFirst));
   const bool deferred = target.deferredDepth != nullptr && target.deferredDepth->active;
@@ -708,12 +709,13 @@ uint64_t HeldDigest(const HeldRectangle& held) {
 bool SamePixels(const HeldRectangle& a, const HeldRectangle& b) {
   return a.key == b.key && a.content == b.content && a.coversDepth == b.coversDepth &&
          a.texture.width == b.texture.width && a.texture.height == b.texture.height &&
-         a.texture.hasAlpha == b.texture.hasAlpha && (a.texture.texels == nullptr) == (b.texture.texels == nullptr) &&
-         a.box == b.box && a.pixels == b.pixels && std::memcmp(&a.shape, &b.shape, sizeof a.shape) == 0;
+         a.texture.hasAlpha == b.texture.hasAlpha &&
+         (a.texture.texels == nullptr) == (b.texture.texels == nullptr) && a.box == b.box &&
+         a.pixels == b.pixels && std::memcmp(&a.shape, &b.shape, sizeof a.shape) == 0;
 }
 
 void FillHeldRectangle(const HeldRectangle& held, const RasterTarget& target, const RasterOptions& options,
-                       const PixelBox& clip, bool coverLater) {
+                       const PixelArea& clip, bool coverLater) {
   FillRectangle(held.shape, held.pixels, Sampler{held.texture}, target, options, clip, coverLater);
 }
 
@@ -724,8 +726,8 @@ bool DrawTriangleFan(const GfxDeviceState& state, const FanVertex* vertices, uin
   AlignedRectangle rectangle;
   if (FindFanRectangle(state, vertices, vertexCount, target, options, memory, &rectangle)) {
     const PixelState p = MakePixelState(state, target.depth != nullptr, target.hasAlpha);
-    FillRectangle(rectangle, p, Sampler{texture}, target, options, PixelBox{0, 0, target.width, target.height},
-                  false);
+    FillRectangle(rectangle, p, Sampler{texture}, target, options,
+                  PixelArea{0, 0, target.width, target.height}, false);
     return true;
   }
   DrawGeneralFan(state, vertices, vertexCount, texture, target);

@@ -82,4 +82,4 @@ uint64_t HeldDigest(const HeldRectangle& held);
 // coverLater, the depth bits of a draw that only marks where it wrote are left for later: the caller
 // keeps the draw to set them before anything could read them.
 void FillHeldRectangle(const HeldRectangle& held, const RasterTarget& target, const RasterOptions& options,
-                       const PixelBox& clip, bool coverLater);
+                       const PixelArea& clip, bool coverLater);

@@ -23,7 +23,7 @@ bool PairOff(const HeldRectangle* a, int32_t n, const HeldRectangle* b, int32_t 
     trace.push_back(v);
     for (int32_t k = -d; k <= d; k += 2) {
       int32_t x = (k == -d || (k != d && v[k - 1 + offset] < v[k + 1 + offset])) ? v[k + 1 + offset]
-                                                                                : v[k - 1 + offset] + 1;
+                                                                                 : v[k - 1 + offset] + 1;
       int32_t y = x - k;
       while (x < n && y < m && SamePixels(a[x], b[y])) ++x, ++y;
       v[k + offset] = x;
@@ -42,8 +42,7 @@ bool PairOff(const HeldRectangle* a, int32_t n, const HeldRectangle* b, int32_t 
     const int32_t k = x - y;
     int32_t fromX = 0, fromY = 0;
     if (d > 0) {
-      const int32_t fromK =
-          (k == -d || (k != d && at[k - 1 + offset] < at[k + 1 + offset])) ? k + 1 : k - 1;
+      const int32_t fromK = (k == -d || (k != d && at[k - 1 + offset] < at[k + 1 + offset])) ? k + 1 : k - 1;
       fromX = at[fromK + offset];
       fromY = fromX - fromK;
     }
@@ -60,8 +59,8 @@ bool PairOff(const HeldRectangle* a, int32_t n, const HeldRectangle* b, int32_t 
 
 }  // namespace
 
-std::vector<PixelBox> DifferingArea(const FrameContent& before, uint32_t clearColour, const HeldDraws& after,
-                                    const PixelBox& whole) {
+std::vector<PixelArea> DifferingArea(const FrameContent& before, uint32_t clearColour, const HeldDraws& after,
+                                     const PixelArea& whole) {
   if (!before.known || before.draws == nullptr || before.clearColour != clearColour) return {whole};
   const HeldDraws& old = *before.draws;
   // Most frames repeat most of the last one: the common start and end pair off at once.
@@ -80,7 +79,7 @@ std::vector<PixelBox> DifferingArea(const FrameContent& before, uint32_t clearCo
   bool* newUnpaired = oldUnpaired + n;
   if (!PairOff(old.data() + start, n, after.data() + start, m, oldUnpaired, newUnpaired))
     std::fill(oldUnpaired, oldUnpaired + n + m, true);
-  std::vector<PixelBox> boxes;
+  std::vector<PixelArea> boxes;
   for (int32_t i = 0; i < n; ++i) {
     if (oldUnpaired[i]) boxes.push_back(Intersection(old[start + static_cast<size_t>(i)].box, whole));
   }
@@ -90,34 +89,34 @@ std::vector<PixelBox> DifferingArea(const FrameContent& before, uint32_t clearCo
   return DisjointUnion(boxes);
 }
 
-std::vector<PixelBox> DisjointUnion(const std::vector<PixelBox>& boxes) {
-  std::vector<PixelBox> live;
-  for (const PixelBox& box : boxes) {
+std::vector<PixelArea> DisjointUnion(const std::vector<PixelArea>& boxes) {
+  std::vector<PixelArea> live;
+  for (const PixelArea& box : boxes) {
     if (!box.Empty()) live.push_back(box);
   }
   if (live.empty()) return {};
   if (live.size() > kMostBoxes) {
-    PixelBox bound = live.front();
-    for (const PixelBox& box : live) {
-      bound = PixelBox{std::min(bound.left, box.left), std::min(bound.top, box.top),
-                       std::max(bound.right, box.right), std::max(bound.bottom, box.bottom)};
+    PixelArea bound = live.front();
+    for (const PixelArea& box : live) {
+      bound = PixelArea{std::min(bound.left, box.left), std::min(bound.top, box.top),
+                        std::max(bound.right, box.right), std::max(bound.bottom, box.bottom)};
     }
     return {bound};
   }
   std::vector<int32_t> edges;
-  for (const PixelBox& box : live) {
+  for (const PixelArea& box : live) {
     edges.push_back(box.top);
     edges.push_back(box.bottom);
   }
   std::sort(edges.begin(), edges.end());
   edges.erase(std::unique(edges.begin(), edges.end()), edges.end());
-  std::vector<PixelBox> out;
+  std::vector<PixelArea> out;
   size_t lastBand = 0;  // where the band above starts in out
   std::vector<std::pair<int32_t, int32_t>> spans;
   for (size_t e = 0; e + 1 < edges.size(); ++e) {
     const int32_t top = edges[e], bottom = edges[e + 1];
     spans.clear();
-    for (const PixelBox& box : live) {
+    for (const PixelArea& box : live) {
       if (box.top <= top && box.bottom >= bottom) spans.emplace_back(box.left, box.right);
     }
     std::sort(spans.begin(), spans.end());
@@ -141,7 +140,7 @@ std::vector<PixelBox> DisjointUnion(const std::vector<PixelBox>& boxes) {
       continue;
     }
     lastBand = out.size();
-    for (const auto& [left, right] : spans) out.push_back(PixelBox{left, top, right, bottom});
+    for (const auto& [left, right] : spans) out.push_back(PixelArea{left, top, right, bottom});
   }
   return out;
 }

@@ -21,12 +21,12 @@ struct FrameContent {
 
 // Where a frame of after's draws over a clear to clearColour can differ from before, inside whole:
 // disjoint boxes, top to bottom. All of whole when before is not known or was cleared to another colour.
-std::vector<PixelBox> DifferingArea(const FrameContent& before, uint32_t clearColour, const HeldDraws& after,
-                                    const PixelBox& whole);
+std::vector<PixelArea> DifferingArea(const FrameContent& before, uint32_t clearColour, const HeldDraws& after,
+                                     const PixelArea& whole);
 
 // The same pixels as the union of boxes, as disjoint boxes in bands from top to bottom, each band's
 // boxes from left to right; empty boxes are left out.
-std::vector<PixelBox> DisjointUnion(const std::vector<PixelBox>& boxes);
+std::vector<PixelArea> DisjointUnion(const std::vector<PixelArea>& boxes);
 
 // The device's side of it: what its two colour buffers show, and the scene being held.
 struct RetainedFrames {
@@ -38,5 +38,5 @@ struct RetainedFrames {
   // Held draws filled without the depth bits they mark: owed until the next depth clear makes them moot.
   std::vector<std::shared_ptr<HeldDraws>> owedCover;
   std::vector<uint32_t> scratch;  // colour for draws filled again only for their depth bits
-  HeldRectangle loose;             // a draw filled at once
+  HeldRectangle loose;            // a draw filled at once
 };

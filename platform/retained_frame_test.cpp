@@ -12,9 +12,9 @@
 namespace {
 
 // The pixels of a grid covered by boxes, counting how many boxes cover each.
-std::vector<int> Coverage(const std::vector<PixelBox>& boxes, int32_t size) {
+std::vector<int> Coverage(const std::vector<PixelArea>& boxes, int32_t size) {
   std::vector<int> covered(static_cast<size_t>(size * size), 0);
-  for (const PixelBox& box : boxes) {
+  for (const PixelArea& box : boxes) {
     for (int32_t y = std::max(box.top, 0); y < std::min(box.bottom, size); ++y) {
       for (int32_t x = std::max(box.left, 0); x < std::min(box.right, size); ++x) ++covered[y * size + x];
     }
@@ -26,14 +26,15 @@ TEST(RetainedFrame, DisjointUnionCoversTheUnionOnceInBands) {
   constexpr int32_t kSize = 40;
   std::mt19937 random(7);
   for (int trial = 0; trial < 400; ++trial) {
-    std::vector<PixelBox> boxes(random() % 12);
-    for (PixelBox& box : boxes) {
-      const int32_t left = static_cast<int32_t>(random() % kSize), top = static_cast<int32_t>(random() % kSize);
+    std::vector<PixelArea> boxes(random() % 12);
+    for (PixelArea& box : boxes) {
+      const int32_t left = static_cast<int32_t>(random() % kSize),
+                    top = static_cast<int32_t>(random() % kSize);
       // Some empty, some touching the grid's edge, most small.
-      box = PixelBox{left, top, left + static_cast<int32_t>(random() % 15) - 2,
-                     top + static_cast<int32_t>(random() % 15) - 2};
+      box = PixelArea{left, top, left + static_cast<int32_t>(random() % 15) - 2,
+                      top + static_cast<int32_t>(random() % 15) - 2};
     }
-    const std::vector<PixelBox> out = DisjointUnion(boxes);
+    const std::vector<PixelArea> out = DisjointUnion(boxes);
     const std::vector<int> in = Coverage(boxes, kSize), once = Coverage(out, kSize);
     for (size_t i = 0; i < in.size(); ++i) {
       ASSERT_EQ(once[i], in[i] > 0 ? 1 : 0) << "trial " << trial << " pixel " << i;
@@ -48,7 +49,7 @@ TEST(RetainedFrame, DisjointUnionCoversTheUnionOnceInBands) {
 }
 
 // A held draw standing for one whose pixels are told apart by its box and its tint alone.
-HeldRectangle Held(PixelBox box, uint32_t tint = 0xFFFFFFFF) {
+HeldRectangle Held(PixelArea box, uint32_t tint = 0xFFFFFFFF) {
   HeldRectangle held{};
   held.box = box;
   held.shape.xs = box.left;
@@ -61,14 +62,14 @@ HeldRectangle Held(PixelBox box, uint32_t tint = 0xFFFFFFFF) {
 }
 
 TEST(RetainedFrame, DifferingAreaIsTheDrawsWithoutAPartner) {
-  const PixelBox whole{0, 0, 100, 100};
-  const PixelBox a{0, 0, 10, 10}, b{20, 0, 30, 10}, c{40, 0, 50, 10}, d{0, 50, 10, 60}, e{60, 60, 70, 70};
+  const PixelArea whole{0, 0, 100, 100};
+  const PixelArea a{0, 0, 10, 10}, b{20, 0, 30, 10}, c{40, 0, 50, 10}, d{0, 50, 10, 60}, e{60, 60, 70, 70};
   const HeldDraws before{Held(a), Held(b), Held(c), Held(d)};
   struct Case {
     std::string name;
     HeldDraws after;
     uint32_t clearColour;
-    std::vector<PixelBox> differing;
+    std::vector<PixelArea> differing;
   };
   const Case cases[] = {
       {"the same", before, 1, {}},
@@ -82,18 +83,19 @@ TEST(RetainedFrame, DifferingAreaIsTheDrawsWithoutAPartner) {
   };
   const FrameContent shown{true, 1, std::make_shared<HeldDraws>(before)};
   for (const Case& test : cases) {
-    const std::vector<PixelBox> area = DifferingArea(shown, test.clearColour, test.after, whole);
+    const std::vector<PixelArea> area = DifferingArea(shown, test.clearColour, test.after, whole);
     EXPECT_EQ(Coverage(area, 100), Coverage(DisjointUnion(test.differing), 100)) << test.name;
   }
-  EXPECT_EQ(DifferingArea(FrameContent{}, 1, before, whole), std::vector<PixelBox>{whole});
+  EXPECT_EQ(DifferingArea(FrameContent{}, 1, before, whole), std::vector<PixelArea>{whole});
   // So many changes that the search gives up: everything between the common start and end differs.
   HeldDraws many, changed;
   for (int32_t i = 0; i < 200; ++i) {
-    many.push_back(Held(PixelBox{i % 90, i / 90, i % 90 + 5, i / 90 + 5}));
-    changed.push_back(Held(PixelBox{i % 90, i / 90, i % 90 + 5, i / 90 + 5}, i % 2 == 0 ? 0xFF102030 : 0xFFFFFFFF));
+    many.push_back(Held(PixelArea{i % 90, i / 90, i % 90 + 5, i / 90 + 5}));
+    changed.push_back(
+        Held(PixelArea{i % 90, i / 90, i % 90 + 5, i / 90 + 5}, i % 2 == 0 ? 0xFF102030 : 0xFFFFFFFF));
   }
   const FrameContent manyShown{true, 1, std::make_shared<HeldDraws>(many)};
-  std::vector<PixelBox> all;  // the last draw is the same in both and pairs off
+  std::vector<PixelArea> all;  // the last draw is the same in both and pairs off
   for (size_t i = 0; i + 1 < many.size(); ++i) all.push_back(many[i].box);
   EXPECT_EQ(Coverage(DifferingArea(manyShown, 1, changed, whole), 100), Coverage(DisjointUnion(all), 100));
 }
@@ -187,7 +189,8 @@ TEST(RetainedFrame, FramesDrawnWhereTheyDifferHaveTheWholeFramesPixels) {
       q.t.device->BeginScene();
     }
     for (int frame = 0; frame < kFrames; ++frame) {
-      EXPECT_TRUE(frames[1][frame] == frames[0][frame]) << "frame " << frame << (keepFrames ? ", two buffers" : "");
+      EXPECT_TRUE(frames[1][frame] == frames[0][frame])
+          << "frame " << frame << (keepFrames ? ", two buffers" : "");
     }
   }
 }

@@ -357,20 +357,21 @@ void SoftwareDevice::Settle(bool sceneComplete) {
   r.holding = false;
   auto draws = std::make_shared<HeldDraws>();
   draws->swap(r.draws);
-  const PixelBox whole{0, 0, static_cast<int32_t>(width_), static_cast<int32_t>(height_)};
-  const std::vector<PixelBox> area = sceneComplete && raster.retainFrames
-                                         ? DifferingArea(r.shown, r.clearColour, *draws, whole)
-                                         : std::vector<PixelBox>{whole};
+  const PixelArea whole = WholeArea();
+  const std::vector<PixelArea> area = sceneComplete && raster.retainFrames
+                                          ? DifferingArea(r.shown, r.clearColour, *draws, whole)
+                                          : std::vector<PixelArea>{whole};
   retainedFill = 0;
   if (!area.empty()) {
     Reclaim(colour_.data());
     const RasterTarget target = Target();
-    for (const PixelBox& box : area) {
+    for (const PixelArea& box : area) {
       FillRectangle(colour_.data(), width_, box.left, box.top, box.right, box.bottom, r.clearColour);
-      retainedFill += static_cast<uint64_t>(box.right - box.left) * static_cast<uint64_t>(box.bottom - box.top);
+      retainedFill +=
+          static_cast<uint64_t>(box.right - box.left) * static_cast<uint64_t>(box.bottom - box.top);
     }
     for (const HeldRectangle& draw : *draws) {
-      for (const PixelBox& box : area) {
+      for (const PixelArea& box : area) {
         if (!Intersection(draw.box, box).Empty()) FillHeldRectangle(draw, target, raster, box, true);
       }
     }
@@ -394,7 +395,7 @@ void SoftwareDevice::PayOwedCover() {
     r.scratch.resize(colour_.size());
     RasterTarget target = Target();
     target.colour = r.scratch.data();
-    const PixelBox whole{0, 0, static_cast<int32_t>(width_), static_cast<int32_t>(height_)};
+    const PixelArea whole = WholeArea();
     for (const std::shared_ptr<HeldDraws>& draws : r.owedCover) {
       for (const HeldRectangle& draw : *draws) {
         if (draw.coversDepth) FillHeldRectangle(draw, target, raster, whole, false);
@@ -418,6 +419,10 @@ void SoftwareDevice::Reclaim(const uint32_t* pixels) {
   if (pixels == nullptr || pixels != presented_) return;
   presenter_->FrameWillChange(pixels);
   presented_ = nullptr;
+}
+
+PixelArea SoftwareDevice::WholeArea() const {
+  return PixelArea{0, 0, static_cast<int32_t>(width_), static_cast<int32_t>(height_)};
 }
 
 RasterTarget SoftwareDevice::Target() {
@@ -556,17 +561,20 @@ GfxResult SoftwareDevice::DrawPrimitive(GfxPrimitive type, uint32_t startVertex,
   RasterTexture texture{nullptr, 0, 0, true, nullptr, nullptr};
   if (texture_ != nullptr) {
     const GfxSurfaceDesc& desc = texture_->Desc();
-    texture =
-        RasterTexture{texture_->Texels(), static_cast<int32_t>(desc.width), static_cast<int32_t>(desc.height),
-                      desc.format == kFormatA8R8G8B8, texture_->Runs(), texture_->Cells()};
+    texture = RasterTexture{texture_->Texels(),
+                            static_cast<int32_t>(desc.width),
+                            static_cast<int32_t>(desc.height),
+                            desc.format == kFormatA8R8G8B8,
+                            texture_->Runs(),
+                            texture_->Cells()};
   }
   const RasterTarget target = Target();
   RetainedFrames& retained = *retained_;
   const bool holding = retained.holding;
   // Found straight into its place in the held scene, which it mostly keeps.
   HeldRectangle& found = holding ? retained.draws.emplace_back() : retained.loose;
-  if (!FindFanRectangle(state_, vertices, static_cast<uint32_t>(vertexCount), target, raster, rectangles_.get(),
-                        &found.shape)) {
+  if (!FindFanRectangle(state_, vertices, static_cast<uint32_t>(vertexCount), target, raster,
+                        rectangles_.get(), &found.shape)) {
     if (holding) retained.draws.pop_back();
     Settle(false);
     PayOwedCover();
@@ -591,7 +599,7 @@ GfxResult SoftwareDevice::DrawPrimitive(GfxPrimitive type, uint32_t startVertex,
   Settle(false);
   if (draw.realDepth) PayOwedCover();
   Reclaim(colour_.data());
-  FillHeldRectangle(draw, target, raster, PixelBox{0, 0, target.width, target.height}, false);
+  FillHeldRectangle(draw, target, raster, WholeArea(), false);
   if (holdable && retained.shown.known) {
     draw.key = HeldDigest(draw);
     retained.shown.draws->push_back(draw);

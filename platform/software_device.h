@@ -204,6 +204,7 @@ class SoftwareDevice final : public GfxDevice {
 
   void CreateBuffers(const GfxPresentParams& params);
   RasterTarget Target();
+  PixelArea WholeArea() const;  // every pixel of the back buffer
   // Before pixels are written or freed: a presenter still holding them takes its copy first.
   void Reclaim(const uint32_t* pixels);
   bool Drawing() const { return cooperation_ == Cooperation::kOk; }
