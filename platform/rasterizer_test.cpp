@@ -267,11 +267,7 @@ TEST(Rasterizer, RowsByRunsFollowTexelsWrittenAfterADraw) {
     return texels;
   };
   auto write = [](GfxTexture* texture, const std::vector<uint32_t>& texels) {
-    GfxLockedRect locked{};
-    ASSERT_EQ(texture->LockRect(0, &locked, nullptr, 0), kGfxOk);
-    for (uint32_t y = 0; y < 2; ++y)
-      std::memcpy(static_cast<uint8_t*>(locked.bits) + y * locked.pitch, &texels[y * kWide], kWide * 4);
-    texture->UnlockRect(0);
+    WriteTexelRows(texture, texels, kWide, 0, 2);
   };
   std::vector<uint32_t> frames[2];
   for (bool fast : {false, true}) {
@@ -279,10 +275,8 @@ TEST(Rasterizer, RowsByRunsFollowTexelsWrittenAfterADraw) {
     static_cast<SoftwareDevice*>(q.t.device)->raster.fastRectangles = fast;
     q.UseSpriteBlending();
     GfxTexture* background = q.Solid(4, 4, 0xFF336699);
-    GfxTexture* dynamic = nullptr;
-    ASSERT_EQ(q.t.device->CreateTexture(kWide, 2, 1, kUsageDynamic, kFormatA8R8G8B8, kPoolDefault, &dynamic),
-              kGfxOk);
-    q.textures.push_back(dynamic);
+    GfxTexture* dynamic = q.Dynamic(kWide, 2);
+    ASSERT_NE(dynamic, nullptr);
     write(dynamic, pattern(0));
     q.Draw(dynamic, 0, 0, kWide, 2, 10, 10, 0xFFFFFFFF);
     write(dynamic, pattern(3));
@@ -318,22 +312,15 @@ TEST(Rasterizer, NarrowPartsFollowTexelsWrittenAfterADraw) {
     return texels;
   };
   auto write = [](GfxTexture* texture, const std::vector<uint32_t>& texels, int32_t top, int32_t bottom) {
-    const GfxRect rows{0, top, 64, bottom};
-    GfxLockedRect locked{};
-    ASSERT_EQ(texture->LockRect(0, &locked, &rows, 0), kGfxOk);
-    for (int32_t y = top; y < bottom; ++y)
-      std::memcpy(static_cast<uint8_t*>(locked.bits) + (y - top) * locked.pitch, &texels[y * 64], 64 * 4);
-    texture->UnlockRect(0);
+    WriteTexelRows(texture, texels, 64, top, bottom);
   };
   std::vector<uint32_t> frames[2];
   for (bool fast : {false, true}) {
     Quads q;
     static_cast<SoftwareDevice*>(q.t.device)->raster.fastRectangles = fast;
     q.UseSpriteBlending();
-    GfxTexture* dynamic = nullptr;
-    ASSERT_EQ(q.t.device->CreateTexture(64, 64, 1, kUsageDynamic, kFormatA8R8G8B8, kPoolDefault, &dynamic),
-              kGfxOk);
-    q.textures.push_back(dynamic);
+    GfxTexture* dynamic = q.Dynamic(64, 64);
+    ASSERT_NE(dynamic, nullptr);
     write(dynamic, pattern(0), 0, 64);
     GfxTexture* uploaded = q.Texture(64, 64, pattern(1));
     auto cells = [&](float y) {

@@ -122,18 +122,13 @@ TEST(RetainedFrame, FramesDrawnWhereTheyDifferHaveTheWholeFramesPixels) {
       GfxTexture* ring = q.Texture(64, 64, cells);
       GfxTexture* numbered = q.Texture(64, 64, Numbered(64, 64));
       GfxTexture* behind = q.Solid(64, 64, 0xFF20C040);
-      GfxTexture* dynamic = nullptr;
-      ASSERT_EQ(q.t.device->CreateTexture(64, 64, 1, kUsageDynamic, kFormatA8R8G8B8, kPoolDefault, &dynamic),
-                kGfxOk);
-      q.textures.push_back(dynamic);
+      GfxTexture* dynamic = q.Dynamic(64, 64);
+      ASSERT_NE(dynamic, nullptr);
       auto write = [&](uint32_t seed) {
-        GfxLockedRect locked{};
-        ASSERT_EQ(dynamic->LockRect(0, &locked, nullptr, 0), kGfxOk);
-        for (uint32_t i = 0; i < 64 * 64; ++i) {
-          const uint32_t texel = cells[(i + seed * 8) % cells.size()] ^ (seed * 0x00010203u);
-          std::memcpy(static_cast<uint8_t*>(locked.bits) + (i / 64) * locked.pitch + (i % 64) * 4, &texel, 4);
-        }
-        dynamic->UnlockRect(0);
+        std::vector<uint32_t> texels(cells.size());
+        for (uint32_t i = 0; i < texels.size(); ++i)
+          texels[i] = cells[(i + seed * 8) % cells.size()] ^ (seed * 0x00010203u);
+        WriteTexelRows(dynamic, texels, 64, 0, 64);
       };
       write(0);
       q.t.device->EndScene();

@@ -84,6 +84,15 @@ GfxTexture* Quads::Solid(uint32_t width, uint32_t height, uint32_t colour) {
   return textures.back();
 }
 
+GfxTexture* Quads::Dynamic(uint32_t width, uint32_t height) {
+  GfxTexture* texture = nullptr;
+  if (t.device->CreateTexture(width, height, 1, kUsageDynamic, kFormatA8R8G8B8, kPoolDefault, &texture) !=
+      kGfxOk)
+    return nullptr;
+  textures.push_back(texture);
+  return texture;
+}
+
 void Quads::UseSpriteBlending() {
   t.device->SetRenderState(kRsAlphaBlendEnable, 1);
   t.device->SetRenderState(kRsAlphaFunc, kCmpGreater);
@@ -127,6 +136,18 @@ int32_t Quads::CountOtherThan(uint32_t colour, int32_t x0, int32_t y0, int32_t x
   return count;
 }
 
+void WriteTexelRows(GfxTexture* texture, const std::vector<uint32_t>& texels, uint32_t width, int32_t top,
+                    int32_t bottom) {
+  const GfxRect rows{0, top, static_cast<int32_t>(width), bottom};
+  GfxLockedRect locked{};
+  ASSERT_EQ(texture->LockRect(0, &locked, &rows, 0), kGfxOk);
+  for (int32_t y = top; y < bottom; ++y) {
+    std::memcpy(static_cast<uint8_t*>(locked.bits) + static_cast<size_t>(y - top) * locked.pitch,
+                &texels[static_cast<size_t>(y) * width], width * 4);
+  }
+  texture->UnlockRect(0);
+}
+
 uint32_t Named(uint32_t x, uint32_t y) {
   return 0xFF800000u | (x << 12) | y;
 }
@@ -138,4 +159,3 @@ std::vector<uint32_t> Numbered(uint32_t width, uint32_t height) {
   }
   return pixels;
 }
-

@@ -28,6 +28,8 @@ class Quads {
 
   GfxTexture* Texture(uint32_t width, uint32_t height, const std::vector<uint32_t>& pixels);
   GfxTexture* Solid(uint32_t width, uint32_t height, uint32_t colour);
+  // A width x height texture with alpha in the default pool that can be locked; null on failure.
+  GfxTexture* Dynamic(uint32_t width, uint32_t height);
   void UseSpriteBlending();
 
   // Draws source rectangle (left, top, w, h) of texture with its top-left corner at (x, y), placed as
@@ -43,6 +45,11 @@ class Quads {
   GfxVertexBuffer* buffer = nullptr;
   std::vector<GfxTexture*> textures;
 };
+
+// Writes rows [top, bottom) of texels (width to a row, top row first) into texture through a lock of
+// those rows; a lock that fails fails the test.
+void WriteTexelRows(GfxTexture* texture, const std::vector<uint32_t>& texels, uint32_t width, int32_t top,
+                    int32_t bottom);
 
 // A texel naming its own column and row, never the black of the clear.
 uint32_t Named(uint32_t x, uint32_t y);
