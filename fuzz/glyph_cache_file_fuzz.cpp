@@ -3,7 +3,6 @@
 // end cleanly; every glyph read must hold the pixels its bitmap claims, and the glyph written must be
 // read back. The seeds are files written by WriteGlyphCacheFile for FuzzKey.
 #include <cstdlib>
-#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -13,6 +12,7 @@
 #include "fuzz/scratch_folder.h"
 #include "platform/font_face.h"
 #include "platform/glyph_cache_file.h"
+#include "tests/support/glyph_fixture.h"
 
 namespace {
 
@@ -28,24 +28,6 @@ GlyphCacheKey FuzzKey() {
   key.freeTypeMinor = 12;
   key.freeTypePatch = 1;
   return key;
-}
-
-// A rendered glyph of rows x width greys, the rows pitch bytes apart (negative: bottom-up).
-FontGlyph Rendered(int32_t pitch, uint32_t rows, uint32_t width, uint8_t seed) {
-  FontGlyph glyph;
-  glyph.loaded = glyph.rendered = true;
-  glyph.advance = static_cast<int32_t>(width) + 1;
-  glyph.left = 1;
-  glyph.top = static_cast<int32_t>(rows);
-  glyph.pixels.resize(rows * static_cast<uint32_t>(std::abs(pitch)));
-  for (size_t i = 0; i < glyph.pixels.size(); ++i) glyph.pixels[i] = static_cast<uint8_t>(seed + i * 37);
-  glyph.bitmap.rows = rows;
-  glyph.bitmap.width = width;
-  glyph.bitmap.pitch = pitch;
-  glyph.bitmap.num_grays = 256;
-  glyph.bitmap.pixel_mode = FT_PIXEL_MODE_GRAY;
-  glyph.bitmap.buffer = glyph.pixels.data();
-  return glyph;
 }
 
 // The characters the seeds hold (A, あ, B loaded but not drawn, 工 lacking, a space), and some they do not.
@@ -77,7 +59,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   CloseGlyphCacheFile(file);
 
   std::unordered_map<char32_t, FontGlyph> added;
-  added[U'ん'] = Rendered(3, 2, 3, 9);
+  added[U'ん'] = GreyGlyph(3, 3, 2);
   if (!WriteGlyphCacheFile(path, key, added)) std::abort();
   GlyphCacheFile again = OpenGlyphCacheFile(path, key);
   FontGlyph back;

@@ -15,6 +15,7 @@
 
 #include "platform/font_face.h"
 #include "platform/system_services.h"
+#include "tests/support/glyph_fixture.h"
 #include "tests/support/temp_folder.h"
 
 namespace {
@@ -371,30 +372,14 @@ TEST(GlyphCacheRecordTest, EveryKindOfGlyphReadsBackAsItWasWritten) {
   TempFolder temp;
   const fs::path path = temp.Root() / "cache/glyphs";
   const GlyphCacheKey key{"/fonts/face.ttf", 1000, 12345, 0, 24 * 64, 0, 0, 2, 13, 0};
-  auto rendered = [](int32_t pitch, uint32_t width, uint32_t rows) {
-    FontGlyph glyph;
-    glyph.loaded = glyph.rendered = true;
-    glyph.advance = 9;
-    glyph.left = -1;
-    glyph.top = 7;
-    glyph.pixels.resize(rows * static_cast<uint32_t>(std::abs(pitch)));
-    for (size_t i = 0; i < glyph.pixels.size(); ++i) glyph.pixels[i] = static_cast<uint8_t>(i * 37);
-    glyph.bitmap.rows = rows;
-    glyph.bitmap.width = width;
-    glyph.bitmap.pitch = pitch;
-    glyph.bitmap.num_grays = 256;
-    glyph.bitmap.pixel_mode = FT_PIXEL_MODE_GRAY;
-    glyph.bitmap.buffer = glyph.pixels.data();
-    return glyph;
-  };
   std::unordered_map<char32_t, FontGlyph> glyphs;
   glyphs[U'a'] = FontGlyph{};  // the face could not load it
   glyphs[U'b'].loaded = true;  // loaded, not rendered
   glyphs[U'b'].advance = 5;
-  glyphs[U'c'] = rendered(4, 3, 5);   // rows padded past the width
-  glyphs[U'd'] = rendered(-3, 3, 2);  // bottom-up rows
-  glyphs[U'e'] = rendered(0, 0, 0);   // a space
-  glyphs[U'\U0010FFFF'] = rendered(1, 1, 1);
+  glyphs[U'c'] = GreyGlyph(4, 3, 5);   // rows padded past the width
+  glyphs[U'd'] = GreyGlyph(-3, 3, 2);  // bottom-up rows
+  glyphs[U'e'] = GreyGlyph(0, 0, 0);   // a space
+  glyphs[U'\U0010FFFF'] = GreyGlyph(1, 1, 1);
   ASSERT_TRUE(WriteGlyphCacheFile(path, key, glyphs));
   GlyphCacheFile file = OpenGlyphCacheFile(path, key);
   EXPECT_EQ(file.records, glyphs.size());
