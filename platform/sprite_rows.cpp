@@ -72,6 +72,18 @@ inline __m128i BlendTwo(__m128i src, __m128i dst, __m128i tint, bool tinted) {
   const __m128i keep = _mm_sub_epi16(_mm_set1_epi16(255), alpha);
   return _mm_add_epi16(MulBytes(src, alpha), MulBytes(dst, keep));
 }
+
+// Four texels tinted and blended over the old pixels, where pass is set; the old pixels elsewhere. A
+// target without alpha (opaque set) gets 255 back after the blend.
+template <bool kTinted>
+inline __m128i BlendQuad(__m128i texel, __m128i old, __m128i pass, __m128i tint16, __m128i opaque) {
+  const __m128i zero = _mm_setzero_si128();
+  const __m128i dst = _mm_or_si128(old, opaque);
+  const __m128i lo = BlendTwo(_mm_unpacklo_epi8(texel, zero), _mm_unpacklo_epi8(dst, zero), tint16, kTinted);
+  const __m128i hi = BlendTwo(_mm_unpackhi_epi8(texel, zero), _mm_unpackhi_epi8(dst, zero), tint16, kTinted);
+  const __m128i blended = _mm_or_si128(_mm_packus_epi16(lo, hi), opaque);
+  return _mm_or_si128(_mm_and_si128(pass, blended), _mm_andnot_si128(pass, old));
+}
 #endif
 
 template <bool kAlphaTest, RowDepth kDepth, bool kTargetAlpha, bool kTinted, bool kWide>
@@ -132,15 +144,7 @@ inline void DrawRowFour(const SpriteRow& r, const uint32_t* texels, const int32_
         _mm_storeu_si128(out, texel);
         continue;
       }
-      const __m128i old = _mm_loadu_si128(out);
-      const __m128i dst = _mm_or_si128(old, opaque);
-      // A target without alpha gets 255 back after the blend.
-      const __m128i lo =
-          BlendTwo(_mm_unpacklo_epi8(texel, zero), _mm_unpacklo_epi8(dst, zero), tint16, kTinted);
-      const __m128i hi =
-          BlendTwo(_mm_unpackhi_epi8(texel, zero), _mm_unpackhi_epi8(dst, zero), tint16, kTinted);
-      const __m128i blended = _mm_or_si128(_mm_packus_epi16(lo, hi), opaque);
-      _mm_storeu_si128(out, _mm_or_si128(_mm_and_si128(pass, blended), _mm_andnot_si128(pass, old)));
+      _mm_storeu_si128(out, BlendQuad<kTinted>(texel, _mm_loadu_si128(out), pass, tint16, opaque));
     }
   }
 #endif
