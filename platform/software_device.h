@@ -107,7 +107,8 @@ class SoftwareTexture final : public GfxTexture, public SoftwareResource {
   DrawingContext context_{};
   mutable TexelRuns runs_;  // worked out from the texels when a draw first needs a row
   mutable TexelCells cells_;  // copied from the texels when a draw first needs one
-  // Rows top to bottom - 1 of the texels were written: what was worked out from them is stale.
+  // Rows top to bottom - 1 of the texels were written: they hold new content, and what was worked out
+  // from them is stale.
   void RowsChanged(int32_t top, int32_t bottom);
   uint64_t content_;
 };

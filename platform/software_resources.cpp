@@ -67,13 +67,12 @@ SoftwareTexture::SoftwareTexture(SoftwareDevice* device, uint32_t width, uint32_
 }
 
 SoftwareTexture::~SoftwareTexture() {
-  if (desc_.pool == kPoolDefault) Owner()->TextureWillChange();
+  WillChange();
 }
 
 void SoftwareTexture::WillChange() {
   // Only default-pool textures are drawn from; system-memory ones may be written on other threads.
   if (desc_.pool == kPoolDefault) Owner()->TextureWillChange();
-  content_ = NewContent();
 }
 
 void SoftwareTexture::ClearIfUnwritten() const {
@@ -83,6 +82,7 @@ void SoftwareTexture::ClearIfUnwritten() const {
 }
 
 void SoftwareTexture::RowsChanged(int32_t top, int32_t bottom) {
+  content_ = NewContent();
   runs_.Changed(top, bottom);
   cells_.Changed(top, bottom);
 }
@@ -155,7 +155,6 @@ GfxResult SoftwareTexture::LockRect(uint32_t level, GfxLockedRect* locked, const
 GfxResult SoftwareTexture::UnlockRect(uint32_t level) {
   if (level != 0 || !locked_) return kGfxInvalidCall;
   locked_ = false;
-  content_ = NewContent();
   RowsChanged(lockedRows_.first, lockedRows_.second);
   return kGfxOk;
 }
@@ -185,7 +184,6 @@ DrawingContext* SoftwareTexture::BeginContext() {
 bool SoftwareTexture::EndContext(DrawingContext* context) {
   if (!hasContext_ || context != &context_) return false;
   hasContext_ = false;
-  content_ = NewContent();
   RowsChanged(context_.drawn.top, context_.drawn.bottom);
   return true;
 }
