@@ -66,6 +66,11 @@ GfxMatrix Multiply(const GfxMatrix& a, const GfxMatrix& b) {
   return r;
 }
 
+GfxMatrix WorldViewProjection(const GfxDeviceState& s) {
+  return Multiply(Multiply(s.transforms[kTransformWorld], s.transforms[kTransformView]),
+                  s.transforms[kTransformProjection]);
+}
+
 ClipVertex TransformVertex(const FanVertex& v, const GfxMatrix& m, const GfxDeviceState& s) {
   ClipVertex out{};
   const double in[4] = {v.x, v.y, v.z, 1.0};
@@ -626,8 +631,7 @@ bool FindFanRectangle(const GfxDeviceState& state, const FanVertex* vertices, ui
     }
     remembered->rectangle = false;
   }
-  const GfxMatrix m = Multiply(Multiply(state.transforms[kTransformWorld], state.transforms[kTransformView]),
-                               state.transforms[kTransformProjection]);
+  const GfxMatrix m = WorldViewProjection(state);
   ClipVertex clip[4];
   for (uint32_t i = 0; i < 4; ++i) {
     clip[i] = TransformVertex(vertices[i], m, state);
@@ -651,8 +655,7 @@ void DrawGeneralFan(const GfxDeviceState& state, const FanVertex* vertices, uint
   if (vertexCount < 3) return;
   const PixelState p = MakePixelState(state, target.depth != nullptr, target.hasAlpha);
   const Sampler sampler{texture};
-  const GfxMatrix m = Multiply(Multiply(state.transforms[kTransformWorld], state.transforms[kTransformView]),
-                               state.transforms[kTransformProjection]);
+  const GfxMatrix m = WorldViewProjection(state);
   std::vector<ClipVertex> clip(vertexCount);
   for (uint32_t i = 0; i < vertexCount; ++i) clip[i] = TransformVertex(vertices[i], m, state);
   if (p.depthTest && target.deferredDepth != nullptr) MakeDepthReal(*target.deferredDepth, target);
