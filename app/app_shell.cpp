@@ -6,10 +6,10 @@
 
 #include "game/complete_save.h"
 #include "game/save_load.h"
-#include "platform/present_params.h"
-#include "platform/system_services.h"
-#include "platform/utf.h"
-#include "player/key_codes.h"
+#include "device/present_params.h"
+#include "os/system_services.h"
+#include "os/utf.h"
+#include "input/key_codes.h"
 
 namespace {
 
@@ -37,8 +37,8 @@ GfxMatrix ShellView() {
   return {{{1, 0, 0, 0}, {0, 1, 0, 0}, {0, 0, 1, 0}, {0, 0, kEyeDistance, 1}}};
 }
 
-AppShell::AppShell(WindowSystem& windowSystem)
-    : platform(windowSystem), previousServices_(SetSystemServices(&windowSystem)) {}
+AppShell::AppShell(WindowSystem& windows)
+    : windowSystem(windows), previousServices_(SetSystemServices(&windows)) {}
 
 AppShell::~AppShell() {
   SetSystemServices(previousServices_);
@@ -49,22 +49,22 @@ bool AppShell::StartUp() {
   windowClass.style = kClassHRedraw | kClassVRedraw;
   windowClass.procedure = &AppShell::WindowProcedure;
   windowClass.className = kWindowClassName;
-  if (!platform.RegisterWindowClass(windowClass)) return false;
+  if (!windowSystem.RegisterWindowClass(windowClass)) return false;
 
   const GfxRect outer =
       WindowSystem::OuterRectForClient({0, 0, kScreenWidth, kScreenHeight}, kStyleGameWindow);
   window =
-      platform.CreateWindow(kWindowClassName, kWindowTitle, kStyleGameWindow, kUseDefaultPosition,
+      windowSystem.CreateWindow(kWindowClassName, kWindowTitle, kStyleGameWindow, kUseDefaultPosition,
                             kUseDefaultPosition, outer.right - outer.left, outer.bottom - outer.top, this);
   if (window == nullptr) {
-    platform.UnregisterWindowClass(kWindowClassName);
+    windowSystem.UnregisterWindowClass(kWindowClassName);
     return false;
   }
   return CreateDevice();
 }
 
 bool AppShell::CreateDevice() {
-  direct3d = CreateGfxSystem(kGfxSdkVersion, &platform);
+  direct3d = CreateGfxSystem(kGfxSdkVersion, &windowSystem);
   if (direct3d == nullptr) {
     ShowMessageBox(kNoSystemText, kWindowTitle);
     return false;
@@ -136,9 +136,9 @@ void AppShell::RequestQuit() {
 
 void AppShell::PumpMessages() {
   WindowMessage message;
-  while (platform.PeekMessage(&message)) {
-    platform.TranslateMessage(message);
-    platform.DispatchMessage(message);
+  while (windowSystem.PeekMessage(&message)) {
+    windowSystem.TranslateMessage(message);
+    windowSystem.DispatchMessage(message);
   }
 }
 
@@ -189,7 +189,7 @@ void AppShell::ToggleDisplayMode() {
   uint32_t style = kStyleGameWindow;
   if (presentParams.windowed == 0) {
     GfxRect frame{};
-    platform.GetWindowFrame(window, &frame);
+    windowSystem.GetWindowFrame(window, &frame);
     savedWindowLeft = frame.left;
     savedWindowTop = frame.top;
     presentParams.backBufferWidth = static_cast<uint32_t>(kScreenWidth);
@@ -198,11 +198,11 @@ void AppShell::ToggleDisplayMode() {
   } else {
     const GfxRect outer =
         WindowSystem::OuterRectForClient({0, 0, kScreenWidth, kScreenHeight}, kStyleGameWindow);
-    platform.SetWindowPos(window, savedWindowLeft, savedWindowTop, outer.right - outer.left,
+    windowSystem.SetWindowPos(window, savedWindowLeft, savedWindowTop, outer.right - outer.left,
                           outer.bottom - outer.top, kPosNoZOrder);
   }
-  platform.SetWindowStyle(window, style);
-  platform.SetWindowPos(window, 0, 0, 0, 0, kPosFrameChanged | kPosNoZOrder | kPosNoMove | kPosNoSize);
+  windowSystem.SetWindowStyle(window, style);
+  windowSystem.SetWindowPos(window, 0, 0, 0, 0, kPosFrameChanged | kPosNoZOrder | kPosNoMove | kPosNoSize);
 
   game.ReleaseDeviceResources();
   if (device->Reset(&presentParams) != kGfxOk) {

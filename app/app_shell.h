@@ -7,8 +7,8 @@
 #include <string>
 
 #include "game/game.h"
-#include "platform/gfx_device.h"
-#include "platform/window_system.h"
+#include "device/gfx_device.h"
+#include "window/window_system.h"
 #include "render/screen_size.h"
 
 constexpr uint32_t kClearColour = 0xFF8080FF;
@@ -29,10 +29,10 @@ struct AppShell {
   int32_t savedWindowLeft = 0;
   int32_t savedWindowTop = 0;
   Game game;
-  WindowSystem& platform;  // not owned; outlives the shell
+  WindowSystem& windowSystem;  // not owned; outlives the shell
 
-  // Also installs platform as the process's message boxes and sleep for the shell's life.
-  explicit AppShell(WindowSystem& windowSystem);
+  // Also installs windowSystem as the process's message boxes and sleep for the shell's life.
+  explicit AppShell(WindowSystem& windows);
   ~AppShell();
   AppShell(const AppShell&) = delete;
   AppShell& operator=(const AppShell&) = delete;

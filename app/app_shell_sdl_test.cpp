@@ -5,8 +5,8 @@
 #include <cstdlib>
 
 #include "app/app_shell.h"
-#include "platform/sdl_window_system.h"
-#include "platform/system_services.h"
+#include "window/sdl/sdl_window_system.h"
+#include "os/system_services.h"
 #include "player/scene_id.h"
 #include "tests/support/sdl_test_window.h"
 

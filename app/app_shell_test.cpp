@@ -7,9 +7,9 @@
 #include <string>
 
 #include "commerce/game_random.h"
-#include "platform/headless_window_system.h"
-#include "platform/system_services.h"
-#include "player/key_codes.h"
+#include "window/headless_window_system.h"
+#include "os/system_services.h"
+#include "input/key_codes.h"
 #include "tools/replay/state_dump.h"
 
 namespace {

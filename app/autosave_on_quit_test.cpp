@@ -10,10 +10,10 @@
 #include "app/app_shell.h"
 #include "game/complete_save.h"
 #include "game/save_load.h"
-#include "platform/headless_window_system.h"
-#include "platform/system_services.h"
-#include "platform/utf.h"
-#include "player/key_codes.h"
+#include "window/headless_window_system.h"
+#include "os/system_services.h"
+#include "os/utf.h"
+#include "input/key_codes.h"
 #include "tests/support/temp_folder.h"
 
 namespace {

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "app/app_shell.h"
-#include "platform/headless_window_system.h"
+#include "window/headless_window_system.h"
 #include "tests/support/game_folder.h"
 #include "workshop/table_file.h"
 

@@ -2,9 +2,9 @@
 // presenter told to drop every frame, so that only drawing is measured.
 #pragma once
 
-#include "platform/gfx_device.h"
-#include "platform/memory_presenter.h"
-#include "platform/present_params.h"
+#include "device/gfx_device.h"
+#include "device/memory_presenter.h"
+#include "device/present_params.h"
 
 struct BenchDevice {
   MemoryPresenter presenter;

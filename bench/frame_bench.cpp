@@ -20,9 +20,9 @@
 
 #include "bench/bench_device.h"
 #include "bench/game_screens.h"
-#include "platform/gfx_device.h"
-#include "platform/software_device.h"
-#include "platform/system_services.h"
+#include "device/gfx_device.h"
+#include "device/software_device.h"
+#include "os/system_services.h"
 #include "render/sprite_batch.h"
 
 namespace {

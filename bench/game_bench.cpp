@@ -19,10 +19,10 @@
 
 #include "app/app_shell.h"
 #include "bench/game_screens.h"
-#include "platform/font_face.h"
-#include "platform/headless_window_system.h"
-#include "platform/software_device.h"
-#include "platform/system_services.h"
+#include "text/freetype/font_face.h"
+#include "window/headless_window_system.h"
+#include "device/software_device.h"
+#include "os/system_services.h"
 #include "render/text_renderer.h"
 #include "tools/replay/key_script.h"
 

@@ -6,9 +6,9 @@
 #include <map>
 
 #include "app/app_shell.h"
-#include "platform/headless_window_system.h"
-#include "platform/software_device.h"
-#include "platform/system_services.h"
+#include "window/headless_window_system.h"
+#include "device/software_device.h"
+#include "os/system_services.h"
 #include "tools/replay/key_script.h"
 #include "tools/replay/replay_run.h"
 

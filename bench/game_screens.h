@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/gfx_types.h"
+#include "device/gfx_types.h"
 #include "render/sprite_batch.h"
 
 struct RecordedTexture {

@@ -7,9 +7,9 @@
 #include <vector>
 
 #include "bench/bench_device.h"
-#include "platform/gfx_device.h"
-#include "platform/software_device.h"
-#include "platform/system_services.h"
+#include "device/gfx_device.h"
+#include "device/software_device.h"
+#include "os/system_services.h"
 #include "render/sprite_batch.h"
 #include "render/text_renderer.h"
 

@@ -4,7 +4,7 @@
 
 #include "commerce/game_random.h"
 #include "commerce/gathering_hall.h"
-#include "player/key_codes.h"
+#include "input/key_codes.h"
 #include "ui/screen_grid.h"
 #include "ui/text_builder.h"
 #include "workshop/item_count.h"

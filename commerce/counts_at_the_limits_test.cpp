@@ -7,7 +7,7 @@
 #include "commerce/auction.h"
 #include "commerce/gathering_hall.h"
 #include "commerce/trading_post_deal.h"
-#include "player/key_codes.h"
+#include "input/key_codes.h"
 #include "tests/support/scene_game.h"
 
 namespace {

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "commerce/trading_post.h"
-#include "player/key_codes.h"
+#include "input/key_codes.h"
 #include "tests/support/scene_game.h"
 
 namespace {

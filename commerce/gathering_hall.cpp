@@ -1,7 +1,7 @@
 #include "commerce/gathering_hall.h"
 
 #include "commerce/auction.h"
-#include "player/key_codes.h"
+#include "input/key_codes.h"
 #include "workshop/item_count.h"
 
 namespace {

@@ -3,7 +3,7 @@
 #include "commerce/gamble.h"
 #include "commerce/trading_post_deal.h"
 #include "commerce/trading_post_list.h"
-#include "player/key_codes.h"
+#include "input/key_codes.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "player/key_codes.h"
+#include "input/key_codes.h"
 #include "tests/support/scene_game.h"
 #include "workshop/unit_price.h"
 

@@ -18,9 +18,9 @@
 #include "fuzz/quiet_debug_output.h"
 #include "fuzz/scratch_folder.h"
 #include "game/complete_save.h"
-#include "platform/headless_window_system.h"
-#include "platform/utf.h"
-#include "player/key_codes.h"
+#include "window/headless_window_system.h"
+#include "os/utf.h"
+#include "input/key_codes.h"
 #include "tests/support/game_invariants.h"
 
 namespace {

@@ -2,7 +2,7 @@
 
 #include <array>
 
-#include "player/key_codes.h"
+#include "input/key_codes.h"
 
 namespace {
 

@@ -10,8 +10,8 @@
 
 #include "fuzz/fuzz_target.h"
 #include "fuzz/scratch_folder.h"
-#include "platform/font_face.h"
-#include "platform/glyph_cache_file.h"
+#include "text/freetype/font_face.h"
+#include "text/freetype/glyph_cache_file.h"
 #include "tests/support/glyph_fixture.h"
 
 namespace {

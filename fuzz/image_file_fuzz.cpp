@@ -9,7 +9,7 @@
 #include "fuzz/fuzz_target.h"
 #include "fuzz/quiet_debug_output.h"
 #include "fuzz/scratch_folder.h"
-#include "platform/system_services.h"
+#include "os/system_services.h"
 #include "render/texture.h"
 #include "tests/support/test_device.h"
 

@@ -4,7 +4,7 @@
 
 #include <string_view>
 
-#include "platform/system_services.h"
+#include "os/system_services.h"
 
 class QuietDebugOutput : public DebugOutputSink {
  public:

@@ -9,8 +9,8 @@
 #include "game/save_load_test_fixture.h"
 #include "parties/guild.h"
 #include "parties/tavern.h"
-#include "platform/system_services.h"
-#include "player/key_codes.h"
+#include "os/system_services.h"
+#include "input/key_codes.h"
 
 namespace {
 

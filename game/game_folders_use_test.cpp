@@ -5,7 +5,7 @@
 #include <memory>
 
 #include "game/game.h"
-#include "player/key_codes.h"
+#include "input/key_codes.h"
 #include "player/scene_id.h"
 #include "tests/support/scene_game.h"
 #include "tests/support/temp_folder.h"

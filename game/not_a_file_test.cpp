@@ -16,8 +16,8 @@
 
 #include "game/complete_save.h"
 #include "game/save_pair.h"
-#include "platform/system_services.h"
-#include "platform/utf.h"
+#include "os/system_services.h"
+#include "os/utf.h"
 #include "render/texture.h"
 #include "tests/support/image_fixtures.h"
 #include "tests/support/temp_folder.h"

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "game/save_load_state.h"
-#include "platform/game_folders.h"
+#include "os/game_folders.h"
 #include "player/scene_id.h"
 #include "ui/kit.h"
 #include "workshop/item_table.h"

@@ -10,7 +10,7 @@
 #include <random>
 #include <string_view>
 
-#include "platform/utf.h"
+#include "os/utf.h"
 #include "ui/debug_print.h"
 
 namespace {

@@ -4,7 +4,7 @@
 
 #include <cerrno>
 
-#include "platform/readable_file.h"
+#include "os/readable_file.h"
 
 namespace {
 

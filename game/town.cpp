@@ -1,6 +1,6 @@
 #include "game/town.h"
 
-#include "player/key_codes.h"
+#include "input/key_codes.h"
 #include "render/sprite_batch.h"
 #include "render/text_renderer.h"
 #include "render/texture.h"

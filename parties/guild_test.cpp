@@ -6,7 +6,7 @@
 #include <memory>
 
 #include "game/game.h"
-#include "player/key_codes.h"
+#include "input/key_codes.h"
 #include "tests/support/scene_game.h"
 
 namespace {

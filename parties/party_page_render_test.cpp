@@ -4,7 +4,7 @@
 
 #include "parties/guild.h"
 #include "parties/tavern.h"
-#include "platform/system_services.h"
+#include "os/system_services.h"
 #include "tests/support/scene_screen.h"
 
 namespace {

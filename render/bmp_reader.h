@@ -4,7 +4,7 @@
 #include <optional>
 #include <string_view>
 
-#include "platform/gfx_device.h"
+#include "device/gfx_device.h"
 #include "render/image_file.h"
 #include "render/image_info.h"
 

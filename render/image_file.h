@@ -6,7 +6,7 @@
 #include <cstdio>
 #include <string_view>
 
-#include "platform/readable_file.h"
+#include "os/readable_file.h"
 
 // Opens path for reading raw bytes; null when it is not there, not a regular file or cannot be opened.
 FileHandle OpenImageFile(std::u16string_view path);

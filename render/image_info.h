@@ -5,7 +5,7 @@
 #include <optional>
 #include <string_view>
 
-#include "platform/gfx_types.h"
+#include "device/gfx_types.h"
 
 // The largest width or height a BMP, TGA or PNG may have. The game's largest texture is 1024 x 1024;
 // 4096 leaves room for bigger pictures while a lying header can never ask for more than 64 MiB a

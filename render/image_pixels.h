@@ -3,7 +3,7 @@
 
 #include <cstdint>
 
-#include "platform/gfx_device.h"
+#include "device/gfx_device.h"
 
 // True when the texture's level 0 is exactly width x height texels. Readers check this before they
 // write, so that a file never writes outside the texture it is read into.

@@ -7,7 +7,7 @@
 #include <utility>
 #include <vector>
 
-#include "platform/system_services.h"
+#include "os/system_services.h"
 #include "render/bmp_reader.h"
 #include "render/image_info.h"
 #include "render/image_pixels.h"

@@ -4,8 +4,8 @@
 #include <algorithm>
 #include <memory>
 
-#include "platform/drawing_context.h"
-#include "platform/utf.h"
+#include "device/drawing_context.h"
+#include "os/utf.h"
 #include "render/texture.h"
 #include "render/texture_loads.h"
 #include "tests/support/image_fixtures.h"

@@ -6,7 +6,7 @@
 #include <optional>
 #include <vector>
 
-#include "platform/system_services.h"
+#include "os/system_services.h"
 #include "render/image_file.h"
 #include "render/image_pixels.h"
 

@@ -3,7 +3,7 @@
 
 #include <string_view>
 
-#include "platform/gfx_device.h"
+#include "device/gfx_device.h"
 #include "render/image_info.h"
 
 // Sets info's width and height from the PNG header at path and leaves the rest of info as it is.

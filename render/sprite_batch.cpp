@@ -3,7 +3,7 @@
 #include <cmath>
 #include <cstring>
 
-#include "platform/system_services.h"
+#include "os/system_services.h"
 #include "render/screen_size.h"
 
 namespace {

@@ -7,7 +7,7 @@
 #include <memory>
 #include <vector>
 
-#include "platform/gfx_device.h"
+#include "device/gfx_device.h"
 
 // One queued rectangle. Holds no reference on its texture, which must live until the frame's End.
 struct SpriteCommand {

@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <cstring>
 
-#include "platform/system_services.h"
+#include "os/system_services.h"
 #include "render/texture.h"
 #include "tests/support/test_device.h"
 

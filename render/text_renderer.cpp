@@ -7,8 +7,8 @@
 #include <cerrno>
 #include <utility>
 
-#include "platform/system_services.h"
-#include "platform/utf.h"
+#include "os/system_services.h"
+#include "os/utf.h"
 #include "render/glyph_cell.h"
 #include "render/screen_size.h"
 #include "render/sprite_batch.h"

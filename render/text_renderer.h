@@ -7,9 +7,9 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/drawing_context.h"
-#include "platform/gfx_device.h"
-#include "platform/text_raster.h"
+#include "device/drawing_context.h"
+#include "device/gfx_device.h"
+#include "text/text_raster.h"
 
 struct SpriteBatch;
 

@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/system_services.h"
+#include "os/system_services.h"
 #include "render/sprite_batch.h"
 #include "tests/support/temp_folder.h"
 #include "tests/support/test_device.h"

@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <string_view>
 
-#include "platform/gfx_device.h"
+#include "device/gfx_device.h"
 
 struct SpriteBatch;
 

@@ -8,8 +8,8 @@
 #include <thread>
 #include <vector>
 
-#include "platform/gfx_device.h"
-#include "platform/system_services.h"
+#include "device/gfx_device.h"
+#include "os/system_services.h"
 
 // One load between its device steps: the file's textures made, the staging one still to be filled.
 struct PendingLoad {

@@ -4,7 +4,7 @@
 #include <optional>
 #include <string_view>
 
-#include "platform/gfx_device.h"
+#include "device/gfx_device.h"
 #include "render/image_info.h"
 
 // The texture for the TGA at path: the header's size, one level, X8R8G8B8 for 24 bits and A8R8G8B8

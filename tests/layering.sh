@@ -1,7 +1,13 @@
 #!/usr/bin/env bash
-# The layers stay layers: the kit and the scenes' logic compile without any platform/ header, each
-# folder's library links the libraries of every folder its code includes, the library graph has no
-# cycle, and SDL2, FreeType and fontconfig are linked into platform alone.
+# The layers stay layers. From a scratch configuration of this tree, CMake gives the libraries in the
+# order CMakeLists.txt declares them, bottom first (layers.txt), and the links between them (its
+# graphviz output). Then:
+#   - every link runs down the order: a library links only libraries declared before it;
+#   - every folder a library's code includes is one the library links, directly or through another;
+#   - each outside library that speaks to the system (SDL2 and X11, FreeType and fontconfig) is linked
+#     and included by the one backend folder that uses it, and by the test and benchmark programs;
+#   - the kit and the scenes' logic include nothing from the device, the text raster or the window
+#     system (their drawing files, *_render.cpp, may).
 set -euo pipefail
 export PYTHONDONTWRITEBYTECODE=1
 cd "$(dirname "$0")/.."
@@ -9,26 +15,23 @@ scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
 failed=0
 
-# 1. No platform/ header reaches the kit, player/ or the scenes' logic. The drawing files (*_render.cpp)
-# may, as may the table file reader, which opens files through the platform's path conversion.
-readers="workshop/table_file.cpp"
+# The kit and the scenes' logic.
 for source in ui/kit.h player/* commerce/* parties/* workshop/*; do
   case "$source" in
     *_test.cpp | *fixture*.h | *_render.cpp) continue ;;
   esac
-  [[ " $readers " == *" $source "* ]] && continue
-  leaked=$(${CXX:-g++} -std=c++20 -I. -MM -x c++ "$source" | tr ' \\' '\n\n' | grep '^platform/' || true)
+  leaked=$(${CXX:-g++} -std=c++20 -I. -MM -x c++ "$source" | tr ' \\' '\n\n' |
+    grep -E '^(device|text|window)/' || true)
   if [ -n "$leaked" ]; then
     echo "$source reaches $(echo $leaked)" >&2
     failed=1
   fi
 done
 
-# 2. The library graph, as CMake sees it, from a scratch configuration of this tree.
 cmake -S . -B "$scratch/build" --graphviz="$scratch/graph/deps.dot" > "$scratch/configure.log" 2>&1 ||
   { cat "$scratch/configure.log" >&2; exit 1; }
-python3 - "$scratch/graph/deps.dot" <<'PY' || failed=1
-import glob, re, sys
+python3 - "$scratch/graph/deps.dot" "$scratch/build/layers.txt" <<'PY' || failed=1
+import glob, re, subprocess, sys
 
 text = open(sys.argv[1]).read()
 names = dict(re.findall(r'^\s*"(node\d+)" \[ label = "([^"]+)"', text, re.M))
@@ -37,43 +40,51 @@ for source, target in re.findall(r'^\s*"(node\d+)" -> "(node\d+)"', text, re.M):
     # The test program's edge to itself is its test discovery, which runs it once it is built.
     if source != target:
         links[names[source]].add(names[target])
+layers = [line.split() for line in open(sys.argv[2]) if line.strip()]
+libraries = {folder: library for folder, library in layers}
+order = {library: index for index, (_, library) in enumerate(layers)}
 ok = True
 
-# Each folder is one library.
-libraries = {folder: f"komorebiya_{folder}" for folder in
-             ["player", "platform", "render", "ui", "workshop", "commerce", "parties", "game", "app"]}
-libraries["tools/replay"] = "komorebiya_replay_lib"
-for folder, library in libraries.items():
-    if library not in links:
-        print(f"{folder}/ has no library {library}", file=sys.stderr)
+# Every folder with code of its own is one library.
+for path in sorted(glob.glob("*/**/*.cpp", recursive=True) + glob.glob("*/**/*.h", recursive=True)):
+    folder = path.rsplit("/", 1)[0]
+    top = folder.split("/")[0]
+    if top.startswith("build") or top in ("tests", "bench", "fuzz", "assets"):
+        continue
+    if folder not in libraries and not path.endswith(("_test.cpp", "main.cpp")) and "fixture" not in path:
+        print(f"{path}: its folder {folder}/ is no library of CMakeLists.txt", file=sys.stderr)
         ok = False
+        libraries[folder] = None
 
-# No cycle: a depth-first walk that meets a target still on its path has found one.
-state = {}
-def walk(target, path):
-    global ok
-    state[target] = "open"
-    for linked in sorted(links[target]):
-        if state.get(linked) == "open":
-            print("cycle: " + " -> ".join(path + [target, linked]), file=sys.stderr)
+# Every link between the folders' libraries runs down the order.
+for library, linked in sorted(links.items()):
+    if library not in order:
+        continue
+    for target in sorted(linked):
+        if target in order and order[target] >= order[library]:
+            print(f"{library} links {target}, which lies above it", file=sys.stderr)
             ok = False
-        elif linked not in state:
-            walk(linked, path + [target])
-    state[target] = "done"
-for target in sorted(links):
-    if target not in state:
-        walk(target, [])
 
-# The system's window, font and font-finding libraries belong to platform. The test program drives
-# the SDL backend with SDL events and the benchmarks time SDL's own renderer, so those two tools may
-# link SDL2 itself.
-allowed = {"PkgConfig::SDL2": {"komorebiya_platform", "komorebiya_tests", "komorebiya_bench"},
-           "PkgConfig::FREETYPE": {"komorebiya_platform"},
-           "PkgConfig::FONTCONFIG": {"komorebiya_platform"}}
-for system_library, users in allowed.items():
+# Outside libraries that speak to the system: the backend folder that uses each, and the programs
+# that may link them too (the test program drives the SDL backend with SDL events; the benchmarks
+# time SDL's own renderer).
+backends = {"PkgConfig::SDL2": ("window/sdl", {"komorebiya_tests", "komorebiya_bench"}),
+            "PkgConfig::X11": ("window/sdl", set()),
+            "PkgConfig::FREETYPE": ("text/freetype", set()),
+            "PkgConfig::FONTCONFIG": ("text/freetype", set())}
+headers = {"window/sdl": r"<(SDL2/|X11/)", "text/freetype": r"<(ft2build\.h|freetype/|fontconfig/)|FT_[A-Z_]+_H"}
+for system_library, (folder, programs) in backends.items():
     for target, linked in links.items():
-        if system_library in linked and target not in users:
-            print(f"{target} links {system_library}", file=sys.stderr)
+        if system_library in linked and target != libraries[folder] and target not in programs:
+            print(f"{target} links {system_library}, which belongs to {folder}/", file=sys.stderr)
+            ok = False
+for path in sorted(glob.glob("*/**/*.cpp", recursive=True) + glob.glob("*/**/*.h", recursive=True)):
+    if path.split("/")[0].startswith("build") or path.endswith("_test.cpp") or path.startswith(("tests/", "bench/", "fuzz/")):
+        continue
+    source = open(path, encoding="utf-8").read()
+    for folder, pattern in headers.items():
+        if not path.startswith(folder + "/") and re.search(r"^#include\s+(" + pattern + ")", source, re.M):
+            print(f"{path} includes a header that only {folder}/ may include", file=sys.stderr)
             ok = False
 
 # Every folder a library's code includes is one the library links, directly or through another.
@@ -86,15 +97,17 @@ def reachable(target):
                 todo.append(linked)
     return seen
 for folder, library in libraries.items():
+    if library is None:
+        continue
     linked = reachable(library) | {library}
     for path in sorted(glob.glob(f"{folder}/*.h") + glob.glob(f"{folder}/*.cpp")):
         if path.endswith("_test.cpp") or "fixture" in path:
             continue
-        for included in re.findall(r'^#include "([^"]+)"', open(path).read(), re.M):
+        for included in re.findall(r'^#include "([^"]+)"', open(path, encoding="utf-8").read(), re.M):
             included_folder = included.rsplit("/", 1)[0]
             if included_folder != folder and libraries.get(included_folder) not in linked:
                 print(f"{path} includes {included}, but {library} does not link "
-                      f"{libraries.get(included_folder, included_folder + '/ (no library)')}", file=sys.stderr)
+                      f"{libraries.get(included_folder) or included_folder + '/ (no library)'}", file=sys.stderr)
                 ok = False
 sys.exit(0 if ok else 1)
 PY

@@ -15,7 +15,7 @@
 
 #include "commerce/trading_post.h"
 #include "game/game.h"
-#include "player/key_codes.h"
+#include "input/key_codes.h"
 #include "player/player_state.h"
 #include "tests/support/scene_game.h"
 #include "workshop/item_table.h"

@@ -1,6 +1,6 @@
 #include "ui/debug_print.h"
 
-#include "platform/system_services.h"
+#include "os/system_services.h"
 #include "ui/text_builder.h"
 
 void DebugPrint(int32_t value) {

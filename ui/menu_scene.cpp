@@ -1,6 +1,6 @@
 #include "ui/menu_scene.h"
 
-#include "player/key_codes.h"
+#include "input/key_codes.h"
 
 namespace {
 

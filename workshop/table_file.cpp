@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/readable_file.h"
+#include "os/readable_file.h"
 #include "ui/debug_print.h"
 #include "ui/text_builder.h"
 

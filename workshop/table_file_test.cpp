@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/system_services.h"
-#include "platform/utf.h"
+#include "os/system_services.h"
+#include "os/utf.h"
 #include "workshop/item_table.h"
 #include "workshop/load_item_table.h"
 #include "workshop/recipe_table.h"

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "player/key_codes.h"
+#include "input/key_codes.h"
 #include "tests/support/scene_screen.h"
 #include "workshop/workshop_scene.h"
 #include "workshop/workshop_tables_fixture.h"

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <array>
 
-#include "player/key_codes.h"
+#include "input/key_codes.h"
 #include "ui/debug_print.h"
 #include "ui/menu_scene.h"
 #include "ui/text_builder.h"

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "player/key_codes.h"
+#include "input/key_codes.h"
 #include "workshop/load_item_table.h"
 #include "workshop/workshop_tables_fixture.h"
 

@@ -5,7 +5,7 @@
 #include <utility>
 
 #include "game/game.h"
-#include "platform/system_services.h"
+#include "os/system_services.h"
 #include "tests/support/scene_game.h"
 #include "ui/text_builder.h"
 #include "workshop/workshop_scene.h"

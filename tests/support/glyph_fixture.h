@@ -3,7 +3,7 @@
 
 #include <cstdint>
 
-#include "platform/font_face.h"
+#include "text/freetype/font_face.h"
 
 // A rendered glyph of rows x width greys (each byte i of its pixels i * 37), its rows pitch bytes
 // apart: padded past the width when pitch is wider, bottom-up when it is negative.

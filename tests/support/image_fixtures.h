@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/gfx_device.h"
-#include "platform/system_services.h"
+#include "device/gfx_device.h"
+#include "os/system_services.h"
 #include "tests/support/temp_folder.h"
 
 void WriteFileBytes(const std::filesystem::path& path, const std::vector<uint8_t>& bytes);

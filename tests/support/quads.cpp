@@ -5,7 +5,7 @@
 #include <cmath>
 #include <cstring>
 
-#include "platform/rasterizer.h"
+#include "device/rasterizer.h"
 
 namespace {
 

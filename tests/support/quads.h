@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "platform/gfx_device.h"
+#include "device/gfx_device.h"
 #include "tests/support/test_device.h"
 
 GfxMatrix Identity();

@@ -8,7 +8,7 @@
 #include <cstdlib>
 #include <memory>
 
-#include "platform/sdl_window_system.h"
+#include "window/sdl/sdl_window_system.h"
 
 inline intptr_t PlainWindowProc(WindowHandle window, uint32_t message, uintptr_t wParam, intptr_t lParam) {
   return DefaultWindowProc(window, message, wParam, lParam);

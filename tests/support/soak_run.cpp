@@ -6,8 +6,8 @@
 #include <utility>
 
 #include "app/app_shell.h"
-#include "platform/headless_window_system.h"
-#include "platform/system_services.h"
+#include "window/headless_window_system.h"
+#include "os/system_services.h"
 #include "tests/support/game_invariants.h"
 
 namespace {

@@ -3,7 +3,7 @@
 #include <cstring>
 #include <stdexcept>
 
-#include "platform/present_params.h"
+#include "device/present_params.h"
 
 TestDevice::TestDevice() {
   system = CreateGfxSystem(kGfxSdkVersion, &presenter);

@@ -5,8 +5,8 @@
 #include <cstdint>
 #include <vector>
 
-#include "platform/gfx_device.h"
-#include "platform/memory_presenter.h"
+#include "device/gfx_device.h"
+#include "device/memory_presenter.h"
 
 // A system and a device on a MemoryPresenter. Releases both at destruction; a test that checks for
 // leaks looks at device->LiveObjects() before.

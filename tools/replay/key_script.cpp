@@ -4,7 +4,7 @@
 #include <cctype>
 #include <charconv>
 
-#include "player/key_codes.h"
+#include "input/key_codes.h"
 
 namespace {
 

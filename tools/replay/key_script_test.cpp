@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/window_system.h"
-#include "player/key_codes.h"
+#include "window/window_system.h"
+#include "input/key_codes.h"
 #include "tools/replay/replay_options.h"
 
 namespace {

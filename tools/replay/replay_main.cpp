@@ -7,9 +7,9 @@
 #include <vector>
 
 #include "app/app_shell.h"
-#include "platform/headless_window_system.h"
-#include "platform/system_services.h"
-#include "platform/utf.h"
+#include "window/headless_window_system.h"
+#include "os/system_services.h"
+#include "os/utf.h"
 #include "tools/replay/key_script.h"
 #include "tools/replay/png_writer.h"
 #include "tools/replay/replay_options.h"

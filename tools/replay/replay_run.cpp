@@ -3,7 +3,7 @@
 #include <memory>
 
 #include "app/app_shell.h"
-#include "platform/headless_window_system.h"
+#include "window/headless_window_system.h"
 
 namespace {
 

@@ -7,8 +7,8 @@
 #include <filesystem>
 
 #include "app/app_shell.h"
-#include "platform/headless_window_system.h"
-#include "platform/system_services.h"
+#include "window/headless_window_system.h"
+#include "os/system_services.h"
 #include "tools/replay/png_writer.h"
 #include "tools/replay/state_dump.h"
 

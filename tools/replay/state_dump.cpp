@@ -2,7 +2,7 @@
 
 #include "commerce/game_random.h"
 #include "game/game.h"
-#include "platform/utf.h"
+#include "os/utf.h"
 
 namespace {
 

@@ -1,0 +1,386 @@
+#include "window/sdl/sdl_window_system.h"
+
+#include <SDL2/SDL.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <thread>
+
+#include "window/sdl/keyboard_repeat.h"
+#include "window/sdl/sdl_full_screen.h"
+#include "window/sdl/sdl_game_controller.h"
+#include "window/sdl/sdl_presentation.h"
+#include "os/utf.h"
+#include "input/key_codes.h"
+
+namespace {
+
+// The Wayland app id: the name of the game's desktop entry.
+constexpr char kWaylandAppId[] = "komorebiya";
+
+constexpr char kNoDisplayLine[] =
+    "cannot start the display: no X11 or Wayland display found (is DISPLAY set?)";
+
+bool IsSet(const char* variable) {
+  const char* value = std::getenv(variable);
+  return value != nullptr && *value != '\0';
+}
+
+// On Wayland the title bar drawn by libdecor shows whether the window has the focus; its new look
+// reaches the screen only with the window's next frame.
+bool IsFocusEvent(uint8_t windowEvent) {
+  return windowEvent == SDL_WINDOWEVENT_FOCUS_GAINED || windowEvent == SDL_WINDOWEVENT_FOCUS_LOST;
+}
+
+// The virtual-key code of an SDL key, or 0 for a key the game has no code for.
+uint32_t VirtualKeyOf(SDL_Keycode key) {
+  if (key >= SDLK_a && key <= SDLK_z) return static_cast<uint32_t>('A' + (key - SDLK_a));
+  if (key >= SDLK_0 && key <= SDLK_9) return static_cast<uint32_t>('0' + (key - SDLK_0));
+  if (key >= SDLK_F1 && key <= SDLK_F12) return kKeyF1 + static_cast<uint32_t>(key - SDLK_F1);
+  switch (key) {
+    case SDLK_RETURN:
+    case SDLK_KP_ENTER:
+      return kKeyEnter;
+    case SDLK_ESCAPE:
+      return kKeyEscape;
+    case SDLK_SPACE:
+      return kKeySpace;
+    case SDLK_LEFT:
+      return kKeyLeft;
+    case SDLK_UP:
+      return kKeyUp;
+    case SDLK_RIGHT:
+      return kKeyRight;
+    case SDLK_DOWN:
+      return kKeyDown;
+    case SDLK_BACKSPACE:
+      return 8;
+    case SDLK_TAB:
+      return 9;
+    default:
+      return 0;
+  }
+}
+
+}  // namespace
+
+GfxRect LetterboxRect(int32_t width, int32_t height, int32_t areaWidth, int32_t areaHeight) {
+  if (width <= 0 || height <= 0 || areaWidth <= 0 || areaHeight <= 0) return {0, 0, areaWidth, areaHeight};
+  const int64_t byWidth = int64_t{areaWidth} * height;
+  const int64_t byHeight = int64_t{areaHeight} * width;
+  int32_t targetWidth = areaWidth;
+  int32_t targetHeight = areaHeight;
+  if (byWidth > byHeight) {
+    targetWidth = static_cast<int32_t>(byHeight / height);
+  } else {
+    targetHeight = static_cast<int32_t>(byWidth / width);
+  }
+  const int32_t left = (areaWidth - targetWidth) / 2;
+  const int32_t top = (areaHeight - targetHeight) / 2;
+  return {left, top, left + targetWidth, top + targetHeight};
+}
+
+SdlWindowSystem::~SdlWindowSystem() {
+  for (Native& native : natives_) {
+    DropRenderer(native);
+    if (native.sdlWindow != nullptr) SDL_DestroyWindow(native.sdlWindow);
+  }
+  natives_.clear();
+  CloseGameControllers(controllers_);
+  // SDL_Quit also ends what video started behind the scenes (the session bus connection among them).
+  if (videoStarted_) SDL_Quit();
+}
+
+bool SdlWindowSystem::StartBackend(const WindowClass& windowClass) {
+  // The X11 window class and the Wayland app id are read when the video subsystem starts.
+  const std::string className = Utf16ToUtf8(windowClass.className);
+  setenv("SDL_VIDEO_X11_WMCLASS", className.c_str(), 1);
+  setenv("SDL_VIDEO_WAYLAND_WMCLASS", kWaylandAppId, 1);
+  // SDL turns SIGTERM and SIGINT into its quit event unless told not to; the game relies on that.
+  SDL_SetHintWithPriority(SDL_HINT_NO_SIGNAL_HANDLERS, "0", SDL_HINT_OVERRIDE);
+  SDL_SetHint(SDL_HINT_APP_NAME, className.c_str());
+  SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
+  // Full screen scales the frame by a fraction; smooth it rather than repeat pixels unevenly.
+  SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
+  // Without a display, one clear line, before the drivers SDL would try add lines of their own.
+  if (std::getenv("SDL_VIDEODRIVER") == nullptr && !IsSet("DISPLAY") && !IsSet("WAYLAND_DISPLAY")) {
+    TellPlayer(kNoDisplayLine);
+    return false;
+  }
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+    TellPlayer(std::string("cannot start the display: ") + SDL_GetError());
+    return false;
+  }
+  // Without a display SDL falls back to drivers that show nothing; a player would face a game running
+  // out of sight. They are taken only when asked for by name.
+  const std::string driver = SDL_GetCurrentVideoDriver() != nullptr ? SDL_GetCurrentVideoDriver() : "";
+  if ((driver == "offscreen" || driver == "dummy") && std::getenv("SDL_VIDEODRIVER") == nullptr) {
+    TellPlayer(kNoDisplayLine);
+    SDL_Quit();
+    return false;
+  }
+  SDL_StopTextInput();
+  // Without controllers the game is still played from the keyboard.
+  StartGameControllers(controllers_);
+  videoStarted_ = true;
+  onWayland_ = driver == "wayland";
+  return true;
+}
+
+bool SdlWindowSystem::ShowNewWindow(PlatformWindow& window) {
+  GfxRect client{};
+  GetClientRectOnScreen(&window, &client);
+  uint32_t flags = SDL_WINDOW_SHOWN;
+  if ((window.appliedStyle & kStyleCaption) != kStyleCaption) flags |= SDL_WINDOW_BORDERLESS;
+  if ((window.appliedStyle & kStyleSizingBorder) != 0) flags |= SDL_WINDOW_RESIZABLE;
+  SDL_Window* sdlWindow = SDL_CreateWindow(Utf16ToUtf8(window.title).c_str(), client.left, client.top,
+                                           client.right - client.left, client.bottom - client.top, flags);
+  if (sdlWindow == nullptr) {
+    TellPlayer(std::string("cannot create a window: ") + SDL_GetError());
+    return false;
+  }
+  Native native;
+  native.window = &window;
+  native.sdlWindow = sdlWindow;
+  controllers_.keys.timing = KeyboardRepeat(sdlWindow);
+  if (!MakeRenderer(native)) {
+    SDL_DestroyWindow(sdlWindow);
+    return false;
+  }
+  natives_.push_back(native);
+  return true;
+}
+
+void SdlWindowSystem::RemoveWindow(PlatformWindow& window) {
+  Native* native = FindNative(&window);
+  if (native == nullptr) return;
+  DropRenderer(*native);
+  SDL_DestroyWindow(native->sdlWindow);
+  natives_.erase(natives_.begin() + (native - natives_.data()));
+}
+
+void SdlWindowSystem::WindowChanged(PlatformWindow& window) {
+  Native* native = FindNative(&window);
+  if (native == nullptr) return;
+  native->pacing.repaintDue = true;
+  if (IsFullScreenStyle(window.appliedStyle)) {
+    // Nothing moves a full-screen window; the window manager's full screen is taken where there is one,
+    // and a borderless window over the display where the request has no effect.
+    if (native->fullScreen != FullScreenWay::kNone) return;
+    if (EnterManagedFullScreen(native->sdlWindow)) {
+      native->fullScreen = FullScreenWay::kManaged;
+      return;
+    }
+    native->fullScreen = FullScreenWay::kCovering;
+  } else if (native->fullScreen != FullScreenWay::kNone) {
+    if (native->fullScreen == FullScreenWay::kManaged) LeaveManagedFullScreen(native->sdlWindow);
+    native->fullScreen = FullScreenWay::kNone;
+  }
+  GfxRect client{};
+  GetClientRectOnScreen(&window, &client);
+  const bool bordered = (window.appliedStyle & kStyleCaption) == kStyleCaption;
+  SDL_SetWindowBordered(native->sdlWindow, bordered ? SDL_TRUE : SDL_FALSE);
+  SDL_SetWindowSize(native->sdlWindow, client.right - client.left, client.bottom - client.top);
+  SDL_SetWindowPosition(native->sdlWindow, client.left, client.top);
+}
+
+void SdlWindowSystem::CollectInput() {
+  const uint64_t now = SDL_GetTicks64();
+  std::vector<PadKeyEvent> padKeys;
+  SDL_Event event;
+  while (SDL_PollEvent(&event) != 0) {
+    switch (event.type) {
+      case SDL_QUIT:
+        for (WindowHandle window : Windows()) PostMessage(window, kMsgClose, 0, 0);
+        break;
+      case SDL_WINDOWEVENT:
+        if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
+          ReleasePad(controllers_.keys, kAllPads, &padKeys);  // as SDL lets go of the keyboard's keys
+          PostPadKeys(&padKeys);
+        }
+        if (event.window.event == SDL_WINDOWEVENT_CLOSE) {
+          if (Native* native = FindNativeById(event.window.windowID)) {
+            PostMessage(native->window, kMsgClose, 0, 0);
+          }
+        } else if (event.window.event == SDL_WINDOWEVENT_MOVED) {
+          if (Native* native = FindNativeById(event.window.windowID)) {
+            NoteMoved(*native, event.window.data1, event.window.data2);
+          }
+        } else if (WindowEventNeedsRepaint(event.window.event) ||
+                   (onWayland_ && IsFocusEvent(event.window.event))) {
+          if (Native* native = FindNativeById(event.window.windowID)) {
+            native->pacing.repaintDue = true;
+            native->pacing.interval = WindowRefreshInterval(native->sdlWindow);
+          }
+        }
+        break;
+      case SDL_KEYDOWN:
+      case SDL_KEYUP: {
+        Native* native = FindNativeById(event.key.windowID);
+        const uint32_t key = VirtualKeyOf(event.key.keysym.sym);
+        if (native == nullptr || key == 0) break;
+        PostKey(native->window, key, event.type == SDL_KEYDOWN, event.key.repeat != 0);
+        break;
+      }
+      case SDL_RENDER_TARGETS_RESET:
+      case SDL_RENDER_DEVICE_RESET:
+        for (Native& native : natives_) {
+          native.rendererLost = true;
+          if (event.type == SDL_RENDER_DEVICE_RESET) native.rendererGone = true;
+        }
+        break;
+      default:
+        if (HandleControllerEvent(controllers_, event, now, &padKeys)) PostPadKeys(&padKeys);
+        break;
+    }
+  }
+  RepeatPadKeys(controllers_.keys, now, &padKeys);
+  PostPadKeys(&padKeys);
+}
+
+void SdlWindowSystem::PostPadKeys(std::vector<PadKeyEvent>* keys) {
+  // A controller's keys go where the keyboard's go, the same way, in the order they came.
+  SDL_Window* focused = SDL_GetKeyboardFocus();
+  Native* target = focused != nullptr ? FindNativeById(SDL_GetWindowID(focused)) : nullptr;
+  if (target == nullptr && !natives_.empty()) target = &natives_.front();
+  if (target != nullptr) {
+    for (const PadKeyEvent& key : *keys) PostKey(target->window, key.key, key.down, key.repeat);
+  }
+  keys->clear();
+}
+
+bool SdlWindowSystem::PresentFrame(WindowHandle window, const uint32_t* pixels, int32_t width, int32_t height,
+                                   int32_t pitch) {
+  Native* native = FindNative(window);
+  if (native == nullptr) return true;
+  if (native->rendererLost) {
+    // Frames drawn for the old renderer are gone with it; the device is to be reset and draw anew.
+    native->rendererLost = false;
+    native->pacing.repaintDue = true;
+    if (native->rendererGone) {
+      native->rendererGone = false;
+      DropRenderer(*native);
+    } else if (native->frameTexture != nullptr) {
+      SDL_DestroyTexture(native->frameTexture);
+      native->frameTexture = nullptr;
+    }
+    return false;
+  }
+  if (native->renderer == nullptr && !MakeRenderer(*native)) return false;
+  if (pixels == nullptr || width <= 0 || height <= 0) return true;
+
+  // A frame like the one on screen is not shown again (a present costs far more than the comparison);
+  // the pass waits out the refresh instead, unless a key comes first.
+  PresentPacing& pacing = native->pacing;
+  const bool changed = !SameFrame(pacing.shown, pixels, width, height, pitch);
+  const PresentStep step = PlanPresent(pacing, changed, PaceClock::now());
+  if (!step.present) {
+    WaitUnlessInput(step.wait);
+    NotePassWithoutPresent(pacing, PaceClock::now());
+    return true;
+  }
+  std::this_thread::sleep_for(step.wait);
+  if (native->frameTexture == nullptr || native->textureWidth != width || native->textureHeight != height) {
+    if (native->frameTexture != nullptr) SDL_DestroyTexture(native->frameTexture);
+    native->frameTexture = SDL_CreateTexture(native->renderer, SDL_PIXELFORMAT_ARGB8888,
+                                             SDL_TEXTUREACCESS_STREAMING, width, height);
+    if (native->frameTexture == nullptr) return true;
+    native->textureWidth = width;
+    native->textureHeight = height;
+  }
+  SDL_UpdateTexture(native->frameTexture, nullptr, pixels, pitch * 4);
+  int outputWidth = 0;
+  int outputHeight = 0;
+  SDL_GetRendererOutputSize(native->renderer, &outputWidth, &outputHeight);
+  const GfxRect box = LetterboxRect(width, height, outputWidth, outputHeight);
+  const SDL_Rect target{box.left, box.top, box.right - box.left, box.bottom - box.top};
+  SDL_SetRenderDrawColor(native->renderer, 0, 0, 0, 255);
+  SDL_RenderClear(native->renderer);
+  SDL_RenderCopy(native->renderer, native->frameTexture, nullptr, &target);
+  SDL_RenderPresent(native->renderer);
+  if (changed) KeepFrame(pacing.shown, pixels, width, height, pitch);
+  NotePresented(pacing, PaceClock::now());
+  return true;
+}
+
+GfxDisplayMode SdlWindowSystem::CurrentDisplayMode() {
+  SDL_DisplayMode mode{};
+  if (!videoStarted_ || SDL_GetDesktopDisplayMode(0, &mode) != 0) return {800, 600, 60, kFormatX8R8G8B8};
+  return {static_cast<uint32_t>(mode.w), static_cast<uint32_t>(mode.h),
+          static_cast<uint32_t>(mode.refresh_rate), kFormatX8R8G8B8};
+}
+
+void SdlWindowSystem::ShowMessageBox(std::u16string_view text, std::u16string_view caption) {
+  const std::string utf8Text = Utf16ToUtf8(text);
+  const std::string utf8Caption = Utf16ToUtf8(caption);
+  if (SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_INFORMATION, utf8Caption.c_str(), utf8Text.c_str(), nullptr) !=
+      0) {
+    // No display to show it on: the terminal is the only place left.
+    std::fprintf(stderr, "[%s] %s\n", utf8Caption.c_str(), utf8Text.c_str());
+  }
+}
+
+void SdlWindowSystem::Sleep(uint32_t milliseconds) {
+  SDL_Delay(milliseconds);
+}
+
+void SdlWindowSystem::DisplaySize(int32_t* width, int32_t* height) {
+  SDL_Rect bounds{0, 0, 800, 600};
+  if (videoStarted_) SDL_GetDisplayBounds(0, &bounds);
+  *width = bounds.w;
+  *height = bounds.h;
+}
+
+void SdlWindowSystem::NoteMoved(Native& native, int32_t clientLeft, int32_t clientTop) {
+  // A full-screen window's frame is the display's; the window-mode frame it comes back to is the shell's.
+  PlatformWindow& window = *native.window;
+  if (native.fullScreen != FullScreenWay::kNone || IsFullScreenStyle(window.appliedStyle)) return;
+  GfxRect client{};
+  GetClientRect(&window, &client);
+  window.frame = OuterRectForClient(
+      {clientLeft, clientTop, clientLeft + client.right, clientTop + client.bottom}, window.appliedStyle);
+}
+
+SDL_Window* SdlWindowSystem::NativeWindow(WindowHandle window) {
+  Native* native = FindNative(window);
+  return native != nullptr ? native->sdlWindow : nullptr;
+}
+
+const PresentPacing* SdlWindowSystem::Pacing(WindowHandle window) {
+  Native* native = FindNative(window);
+  return native != nullptr ? &native->pacing : nullptr;
+}
+
+SdlWindowSystem::Native* SdlWindowSystem::FindNative(WindowHandle window) {
+  for (Native& native : natives_) {
+    if (native.window == window) return &native;
+  }
+  return nullptr;
+}
+
+SdlWindowSystem::Native* SdlWindowSystem::FindNativeById(uint32_t windowId) {
+  for (Native& native : natives_) {
+    if (SDL_GetWindowID(native.sdlWindow) == windowId) return &native;
+  }
+  return nullptr;
+}
+
+bool SdlWindowSystem::MakeRenderer(Native& native) {
+  native.renderer = MakePacedRenderer(native.sdlWindow, native.pacing);
+  if (native.renderer == nullptr) {
+    TellPlayer(std::string("cannot present to the window: ") + SDL_GetError());
+    return false;
+  }
+  return true;
+}
+
+void SdlWindowSystem::DropRenderer(Native& native) {
+  if (native.frameTexture != nullptr) SDL_DestroyTexture(native.frameTexture);
+  if (native.renderer != nullptr) SDL_DestroyRenderer(native.renderer);
+  native.frameTexture = nullptr;
+  native.renderer = nullptr;
+  native.textureWidth = 0;
+  native.textureHeight = 0;
+}

@@ -1,0 +1,267 @@
+// The SDL2 backend on SDL's display-less video driver: real SDL windows, events and a software
+// renderer, without an X server.
+#include "window/sdl/sdl_window_system.h"
+
+#include <SDL2/SDL.h>
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "input/key_codes.h"
+#include "tests/support/sdl_test_window.h"
+
+namespace {
+
+class SdlWindowSystemTest : public SdlGameWindowTest {
+ protected:
+  void PushKey(uint32_t type, SDL_Keycode key, bool repeat) { PushSdlKey(native, type, key, repeat); }
+
+  void Push(uint32_t type) {
+    SDL_Event event{};
+    event.type = type;
+    SDL_PushEvent(&event);
+  }
+
+  std::vector<WindowMessage> Drain() {
+    std::vector<WindowMessage> taken;
+    WindowMessage message;
+    while (windows->PeekMessage(&message)) taken.push_back(message);
+    return taken;
+  }
+};
+
+TEST_F(SdlWindowSystemTest, TheWindowHasTheTitleAndTheClientSize) {
+  int width = 0;
+  int height = 0;
+  SDL_GetWindowSize(native, &width, &height);
+  EXPECT_EQ(width, 800);
+  EXPECT_EQ(height, 600);
+  EXPECT_STREQ(SDL_GetWindowTitle(native), "こもれびや");
+  EXPECT_EQ(SDL_GetWindowFlags(native) & SDL_WINDOW_RESIZABLE, 0u);
+  EXPECT_STREQ(std::getenv("SDL_VIDEO_X11_WMCLASS"), "BrindlewoodGame");
+}
+
+TEST_F(SdlWindowSystemTest, KeysBecomeVirtualKeysWithRepeats) {
+  PushKey(SDL_KEYDOWN, SDLK_z, false);
+  PushKey(SDL_KEYDOWN, SDLK_z, true);
+  PushKey(SDL_KEYUP, SDLK_z, false);
+  PushKey(SDL_KEYDOWN, SDLK_LSHIFT, false);  // no code of ours: dropped
+  const std::vector<std::pair<SDL_Keycode, uint32_t>> named = {
+      {SDLK_RETURN, kKeyEnter}, {SDLK_ESCAPE, kKeyEscape}, {SDLK_SPACE, kKeySpace},
+      {SDLK_LEFT, kKeyLeft},    {SDLK_UP, kKeyUp},         {SDLK_RIGHT, kKeyRight},
+      {SDLK_DOWN, kKeyDown},    {SDLK_x, kKeyX},           {SDLK_F1, kKeyF1},
+  };
+  for (const auto& [key, code] : named) PushKey(SDL_KEYDOWN, key, false);
+
+  const std::vector<WindowMessage> taken = Drain();
+  ASSERT_EQ(taken.size(), 3 + named.size());
+  EXPECT_EQ(taken[0].message, kMsgKeyDown);
+  EXPECT_EQ(taken[0].wParam, kKeyZ);
+  EXPECT_EQ(taken[0].lParam & kKeyRepeatBit, 0);
+  EXPECT_EQ(taken[1].message, kMsgKeyDown);
+  EXPECT_NE(taken[1].lParam & kKeyRepeatBit, 0);
+  EXPECT_EQ(taken[2].message, kMsgKeyUp);
+  for (size_t i = 0; i < named.size(); ++i) {
+    EXPECT_EQ(taken[3 + i].window, window);
+    EXPECT_EQ(taken[3 + i].wParam, named[i].second) << i;
+  }
+}
+
+TEST_F(SdlWindowSystemTest, CloseBoxAndQuitBecomeCloseRequests) {
+  PushSdlWindowEvent(native, SDL_WINDOWEVENT_CLOSE);
+  Push(SDL_QUIT);
+  const std::vector<WindowMessage> taken = Drain();
+  ASSERT_EQ(taken.size(), 2u);
+  EXPECT_EQ(taken[0].message, kMsgClose);
+  EXPECT_EQ(taken[1].message, kMsgClose);
+  EXPECT_EQ(taken[1].window, window);
+}
+
+TEST_F(SdlWindowSystemTest, ALostRendererLosesTheDeviceOnceAndIsMadeAgain) {
+  const std::vector<uint32_t> frame(800 * 600, 0xFF8080FF);
+  EXPECT_TRUE(windows->PresentFrame(window, frame.data(), 800, 600, 800));
+  for (const uint32_t reset : {SDL_RENDER_DEVICE_RESET, SDL_RENDER_TARGETS_RESET}) {
+    Push(reset);
+    Drain();
+    EXPECT_FALSE(windows->PresentFrame(window, frame.data(), 800, 600, 800)) << reset;
+    EXPECT_TRUE(windows->PresentFrame(window, frame.data(), 800, 600, 800)) << reset;
+  }
+}
+
+TEST_F(SdlWindowSystemTest, PresentsAFrameOnlyWhenItChangedOrTheWindowAsksForIt) {
+  std::vector<uint32_t> frame(800 * 600, 0xFF8080FF);
+  const auto present = [&] {
+    const PaceClock::time_point before = windows->Pacing(window)->lastPresent;
+    EXPECT_TRUE(windows->PresentFrame(window, frame.data(), 800, 600, 800));
+    return windows->Pacing(window)->lastPresent != before;
+  };
+  const auto windowEvent = [&](uint8_t event) {
+    PushSdlWindowEvent(native, event);
+    Drain();
+  };
+  EXPECT_TRUE(present()) << "the first frame";
+  EXPECT_FALSE(present()) << "the same frame again";
+  frame[800 * 600 - 1] = 0xFF000000;
+  EXPECT_TRUE(present()) << "one pixel changed";
+  EXPECT_FALSE(present());
+  for (const uint8_t event : {SDL_WINDOWEVENT_EXPOSED, SDL_WINDOWEVENT_RESTORED, SDL_WINDOWEVENT_SIZE_CHANGED,
+                              SDL_WINDOWEVENT_DISPLAY_CHANGED}) {
+    windowEvent(event);
+    EXPECT_TRUE(present()) << "after window event " << int{event};
+    EXPECT_FALSE(present()) << "after window event " << int{event};
+  }
+  windowEvent(SDL_WINDOWEVENT_FOCUS_LOST);
+  EXPECT_FALSE(present()) << "focus changes nothing on screen";
+
+  windows->SetWindowStyle(window, kStylePopup);
+  windows->SetWindowPos(window, 0, 0, 0, 0, kPosFrameChanged | kPosNoZOrder | kPosNoMove | kPosNoSize);
+  EXPECT_TRUE(present()) << "after the switch to full screen";
+  Push(SDL_RENDER_TARGETS_RESET);
+  Drain();
+  EXPECT_FALSE(windows->PresentFrame(window, frame.data(), 800, 600, 800));
+  EXPECT_TRUE(present()) << "on the renderer's new targets";
+}
+
+TEST_F(SdlWindowSystemTest, KeysPressedWhileAStillFrameWaitsAreQueued) {
+  const std::vector<uint32_t> frame(800 * 600, 0xFF8080FF);
+  EXPECT_TRUE(windows->PresentFrame(window, frame.data(), 800, 600, 800));
+  PushKey(SDL_KEYDOWN, SDLK_DOWN, false);
+  EXPECT_TRUE(windows->PresentFrame(window, frame.data(), 800, 600, 800));
+  SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);  // the key must have been taken during the wait
+  const std::vector<WindowMessage> taken = Drain();
+  ASSERT_EQ(taken.size(), 1u);
+  EXPECT_EQ(taken[0].message, kMsgKeyDown);
+  EXPECT_EQ(taken[0].wParam, kKeyDown);
+}
+
+TEST_F(SdlWindowSystemTest, FullScreenCoversTheDisplayAndComesBack) {
+  int32_t displayWidth = 0;
+  int32_t displayHeight = 0;
+  windows->DisplaySize(&displayWidth, &displayHeight);
+  windows->SetWindowStyle(window, kStylePopup);
+  windows->SetWindowPos(window, 0, 0, 0, 0, kPosFrameChanged | kPosNoZOrder | kPosNoMove | kPosNoSize);
+  int width = 0;
+  int height = 0;
+  SDL_GetWindowSize(native, &width, &height);
+  EXPECT_EQ(width, displayWidth);
+  EXPECT_EQ(height, displayHeight);
+  const std::vector<uint32_t> frame(800 * 600, 0xFF8080FF);
+  EXPECT_TRUE(windows->PresentFrame(window, frame.data(), 800, 600, 800));
+
+  const GfxRect outer = WindowSystem::OuterRectForClient({0, 0, 800, 600}, kStyleGameWindow);
+  windows->SetWindowPos(window, 40, 30, outer.right - outer.left, outer.bottom - outer.top, kPosNoZOrder);
+  windows->SetWindowStyle(window, kStyleGameWindow);
+  windows->SetWindowPos(window, 0, 0, 0, 0, kPosFrameChanged | kPosNoZOrder | kPosNoMove | kPosNoSize);
+  SDL_GetWindowSize(native, &width, &height);
+  EXPECT_EQ(width, 800);
+  EXPECT_EQ(height, 600);
+  int x = 0;
+  int y = 0;
+  SDL_GetWindowPosition(native, &x, &y);
+  EXPECT_EQ(x, 40 - outer.left);
+  EXPECT_EQ(y, 30 - outer.top);
+}
+
+TEST_F(SdlWindowSystemTest, TheFrameFollowsMovesExceptInFullScreen) {
+  const auto moved = [&](int32_t x, int32_t y) {
+    PushSdlWindowEvent(native, SDL_WINDOWEVENT_MOVED, x, y);
+    Drain();
+  };
+  const auto frame = [&] {
+    GfxRect rect{};
+    windows->GetWindowFrame(window, &rect);
+    return rect;
+  };
+  moved(100, 80);
+  const GfxRect expected = WindowSystem::OuterRectForClient({100, 80, 900, 680}, kStyleGameWindow);
+  EXPECT_EQ(frame().left, expected.left);
+  EXPECT_EQ(frame().top, expected.top);
+  EXPECT_EQ(frame().right, expected.right);
+  EXPECT_EQ(frame().bottom, expected.bottom);
+  GfxRect client{};
+  windows->GetClientRectOnScreen(window, &client);
+  EXPECT_EQ(client.left, 100);
+  EXPECT_EQ(client.top, 80);
+
+  windows->SetWindowStyle(window, kStylePopup);
+  windows->SetWindowPos(window, 0, 0, 0, 0, kPosFrameChanged | kPosNoZOrder | kPosNoMove | kPosNoSize);
+  moved(0, 0);  // what a window manager reports for full screen
+  moved(7, 9);
+  int32_t displayWidth = 0;
+  int32_t displayHeight = 0;
+  windows->DisplaySize(&displayWidth, &displayHeight);
+  EXPECT_EQ(frame().left, 0);
+  EXPECT_EQ(frame().right, displayWidth);
+  EXPECT_EQ(frame().bottom, displayHeight);
+}
+
+TEST(SdlWindowSystemSignalTest, TerminationAndInterruptAreCloseRequests) {
+  setenv("SDL_VIDEODRIVER", "dummy", 1);
+  setenv("SDL_NO_SIGNAL_HANDLERS", "1", 1);  // the game keeps its handlers whatever the environment says
+  for (const int signalNumber : {SIGTERM, SIGINT}) {
+    std::signal(signalNumber, SIG_DFL);  // a shell may start a program with SIGINT ignored
+    SdlWindowSystem windows;
+    WindowClass windowClass;
+    windowClass.procedure = &PlainWindowProc;
+    windowClass.className = u"BrindlewoodGame";
+    ASSERT_TRUE(windows.RegisterWindowClass(windowClass));
+    WindowHandle window =
+        windows.CreateWindow(u"BrindlewoodGame", u"こもれびや", kStyleGameWindow, 0, 0, 806, 629, nullptr);
+    ASSERT_NE(window, nullptr);
+    std::raise(signalNumber);
+    WindowMessage message;
+    ASSERT_TRUE(windows.PeekMessage(&message)) << signalNumber;
+    EXPECT_EQ(message.message, kMsgClose);
+    EXPECT_EQ(message.window, window);
+  }
+  unsetenv("SDL_NO_SIGNAL_HANDLERS");
+  unsetenv("SDL_VIDEODRIVER");
+}
+
+TEST(LetterboxTest, KeepsTheAspectAndCentres) {
+  struct Case {
+    int32_t areaWidth, areaHeight;
+    GfxRect expected;
+  };
+  const std::vector<Case> cases = {
+      {800, 600, {0, 0, 800, 600}},     {1920, 1080, {240, 0, 1680, 1080}}, {1280, 1024, {0, 32, 1280, 992}},
+      {1600, 1200, {0, 0, 1600, 1200}}, {400, 600, {0, 150, 400, 450}},
+  };
+  for (const Case& c : cases) {
+    const GfxRect box = LetterboxRect(800, 600, c.areaWidth, c.areaHeight);
+    EXPECT_EQ(box.left, c.expected.left) << c.areaWidth << "x" << c.areaHeight;
+    EXPECT_EQ(box.top, c.expected.top) << c.areaWidth << "x" << c.areaHeight;
+    EXPECT_EQ(box.right, c.expected.right) << c.areaWidth << "x" << c.areaHeight;
+    EXPECT_EQ(box.bottom, c.expected.bottom) << c.areaWidth << "x" << c.areaHeight;
+  }
+}
+
+}  // namespace
+
+namespace {
+
+TEST(SdlWindowSystemStartTest, RefusesToRunOutOfSightWithoutADisplay) {
+  unsetenv("SDL_VIDEODRIVER");
+  unsetenv("DISPLAY");
+  unsetenv("WAYLAND_DISPLAY");
+  ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO), 0) << SDL_GetError();
+  const std::string fallback = SDL_GetCurrentVideoDriver();
+  SDL_Quit();
+  if (fallback != "offscreen" && fallback != "dummy")
+    GTEST_SKIP() << "this machine has a " << fallback << " display";
+
+  SdlWindowSystem windows;
+  WindowClass windowClass;
+  windowClass.procedure = &PlainWindowProc;
+  windowClass.className = u"BrindlewoodGame";
+  EXPECT_FALSE(windows.RegisterWindowClass(windowClass));
+
+  setenv("SDL_VIDEODRIVER", "dummy", 1);  // asked for by name, it is taken
+  EXPECT_TRUE(windows.RegisterWindowClass(windowClass));
+  unsetenv("SDL_VIDEODRIVER");
+}
+
+}  // namespace
