@@ -1,30 +1,12 @@
 #include "os/game_folders.h"
 
-#include <pwd.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <cerrno>
-#include <cstdlib>
-#include <cstring>
-#include <system_error>
-
-#include "os/system_services.h"
-#include "os/utf.h"
+#include "os/path_text.h"
 
 namespace {
 
 std::u16string Under(const std::filesystem::path& root, std::u16string_view relative) {
   if (root.empty()) return std::u16string(relative);
-  return Utf8ToUtf16((root / Utf16ToUtf8(relative)).string());
-}
-
-std::filesystem::path HomeFolder() {
-  if (const char* home = std::getenv("HOME"); home != nullptr && home[0] == '/') return home;
-  if (const passwd* entry = getpwuid(getuid()); entry != nullptr && entry->pw_dir != nullptr) {
-    return entry->pw_dir;
-  }
-  return {};
+  return PathText(root / PathOf(relative));
 }
 
 }  // namespace
@@ -35,69 +17,4 @@ std::u16string GameFolders::Shipped(std::u16string_view relative) const {
 
 std::u16string GameFolders::Written(std::u16string_view relative) const {
   return Under(written, relative);
-}
-
-GameFolders LocateGameFolders(const std::filesystem::path& executable, const char* xdgDataHome,
-                              const std::filesystem::path& home) {
-  const std::filesystem::path bin = executable.parent_path();
-  const std::filesystem::path share = (bin / kInstalledShareFromBin).lexically_normal();
-  std::error_code error;
-  if (!std::filesystem::is_directory(share / "Data", error)) {
-    const std::filesystem::path tree = bin.parent_path();
-    return {tree, tree};
-  }
-  std::filesystem::path userData;
-  if (xdgDataHome != nullptr && xdgDataHome[0] == '/') {
-    userData = xdgDataHome;
-  } else if (home.is_absolute()) {
-    userData = home / ".local/share";
-  } else {
-    return {share, {}};  // no folder of the user's: the working directory, the one left
-  }
-  return {share, (userData / kUserFolderName).lexically_normal()};
-}
-
-bool MakeUserFolder(const std::filesystem::path& folder, std::string& failure) {
-  std::filesystem::path partial;
-  for (const std::filesystem::path& part : folder) {
-    partial /= part;
-    if (mkdir(partial.c_str(), 0700) != 0 && errno != EEXIST) {
-      failure = partial.string() + ": " + std::strerror(errno);
-      return false;
-    }
-  }
-  std::error_code error;
-  if (!std::filesystem::is_directory(folder, error)) {
-    failure = folder.string() + ": not a folder";
-    return false;
-  }
-  return true;
-}
-
-std::filesystem::path LocateCacheFolder(const char* xdgCacheHome, const std::filesystem::path& home) {
-  if (xdgCacheHome != nullptr && xdgCacheHome[0] == '/') {
-    return (std::filesystem::path(xdgCacheHome) / kUserFolderName).lexically_normal();
-  }
-  if (home.is_absolute()) return (home / ".cache" / kUserFolderName).lexically_normal();
-  return {};
-}
-
-std::filesystem::path CacheFolderOfThisProgram() {
-  return LocateCacheFolder(std::getenv("XDG_CACHE_HOME"), HomeFolder());
-}
-
-GameFolders GameFoldersOfThisProgram() {
-  std::error_code error;
-  const std::filesystem::path executable = std::filesystem::read_symlink("/proc/self/exe", error);
-  if (error) return {};
-  GameFolders folders = LocateGameFolders(executable, std::getenv("XDG_DATA_HOME"), HomeFolder());
-  if (folders.written.empty()) {
-    TellPlayer("no home folder: saves go to the working directory");
-  } else if (folders.written != folders.shipped) {
-    std::string failure;
-    if (!MakeUserFolder(folders.written / "Data", failure)) {
-      TellPlayer("cannot make the folder for saves: " + failure);
-    }
-  }
-  return folders;
 }

@@ -1,10 +1,6 @@
 #include "os/system_services.h"
 
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <algorithm>
-#include <cerrno>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -112,20 +108,6 @@ bool TellPlayer(std::string_view line) {
   return true;
 }
 
-bool TellPlayerIfUnreadable(std::u16string_view path) {
-  const std::string native = Utf16ToUtf8(path);
-  struct stat status {};
-  const char* reason = nullptr;
-  if (::stat(native.c_str(), &status) != 0 || ::access(native.c_str(), R_OK) != 0) {
-    reason = std::strerror(errno);
-  } else if (!S_ISREG(status.st_mode)) {
-    reason = "not a file";
-  }
-  if (reason == nullptr) return true;
-  TellPlayer("cannot read " + native + ": " + reason);
-  return false;
-}
-
 SystemServices* SetSystemServices(SystemServices* services) {
   ServicesState& state = State();
   SystemServices* previous = state.services;
@@ -143,9 +125,4 @@ void ShowMessageBox(std::u16string_view text, std::u16string_view caption) {
 
 void SleepMilliseconds(uint32_t milliseconds) {
   State().services->Sleep(milliseconds);
-}
-
-bool FileExists(std::u16string_view path) {
-  struct stat status {};
-  return ::stat(Utf16ToUtf8(path).c_str(), &status) == 0;
 }

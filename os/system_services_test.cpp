@@ -2,12 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
-#include <fstream>
 #include <string>
 #include <thread>
-
-#include "tests/support/temp_folder.h"
 
 namespace {
 
@@ -107,21 +103,6 @@ TEST(TellPlayerTest, SaysEachLineOnceEvenWhenTheDebugOutputIsQuiet) {
   EXPECT_EQ(GetCapturedStderr(),
             "komorebiya: no font found (test line 1)\nkomorebiya: no display (test line 2)\n");
   EXPECT_EQ(capture.Text(), u"") << "not debugger output";
-}
-
-TEST(TellPlayerTest, NamesAFileThatCannotBeReadAndWhy) {
-  TempFolder folder;
-  std::ofstream(folder.NativePath("table.txt")) << "rows";
-  std::filesystem::create_directory(folder.NativePath("folder.png"));
-  const std::string root = folder.Root().string();
-  CaptureStderr();
-  EXPECT_TRUE(TellPlayerIfUnreadable(folder.Path("table.txt")));
-  EXPECT_FALSE(TellPlayerIfUnreadable(folder.Path("missing.png")));
-  EXPECT_FALSE(TellPlayerIfUnreadable(folder.Path("folder.png")));
-  EXPECT_FALSE(TellPlayerIfUnreadable(folder.Path("missing.png")));
-  EXPECT_EQ(GetCapturedStderr(), "komorebiya: cannot read " + root +
-                                     "/missing.png: No such file or directory\n" +
-                                     "komorebiya: cannot read " + root + "/folder.png: not a file\n");
 }
 
 }  // namespace

@@ -10,7 +10,7 @@
 #include <cmath>
 #include <cstdlib>
 
-#include "os/game_folders.h"
+#include "os/posix/user_folders.h"
 #include "os/system_services.h"
 #include "os/utf.h"
 

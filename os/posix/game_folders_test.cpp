@@ -1,9 +1,8 @@
-#include "os/game_folders.h"
-
 #include <gtest/gtest.h>
 
 #include <filesystem>
 
+#include "os/posix/user_folders.h"
 #include "os/utf.h"
 #include "tests/support/temp_folder.h"
 
