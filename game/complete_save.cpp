@@ -3,29 +3,24 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <cerrno>
 #include <charconv>
 #include <limits>
-#include <type_traits>
 #include <vector>
 
 #include "commerce/game_random.h"
 #include "commerce/monthly_stock.h"
 #include "game/game.h"
-#include "parties/guild.h"
-#include "parties/tavern.h"
+#include "game/player_fields.h"
+#include "os/descriptor_io.h"
 #include "os/readable_file.h"
 #include "os/utf.h"
+#include "parties/guild.h"
+#include "parties/tavern.h"
 #include "ui/debug_print.h"
 #include "ui/text_builder.h"
 #include "workshop/workshop_scene.h"
 
 namespace {
-
-// Every field of the player state is written below; a new field must be added to the save (and the
-// version raised) before this builds again.
-static_assert(sizeof(PlayerState) == 12 * 4 + kGamblePrizeCount * 4 + 4 + kHallStockSize * 4 + 4,
-              "PlayerState changed: the complete save must keep the new field");
 
 constexpr std::string_view kHeader = "KOMOREBIYA GAME SAVE";
 constexpr int64_t kFirstVersion = 1;  // without the itemSave line
@@ -43,59 +38,6 @@ constexpr int64_t kU32Max = std::numeric_limits<uint32_t>::max();
 constexpr int64_t kI32Max = std::numeric_limits<int32_t>::max();
 constexpr int64_t kI32Min = std::numeric_limits<int32_t>::min();
 constexpr int64_t kLastItemRow = kItemRowCount - 1;
-
-// One line of the player state: a name, how many numbers, the range each may take, and access to them.
-struct FieldSpec {
-  std::string_view name;
-  size_t count;
-  int64_t min, max;
-  int64_t (*get)(const PlayerState&, size_t);
-  void (*set)(PlayerState&, size_t, int64_t);
-};
-
-template <auto Member>
-constexpr FieldSpec Scalar(std::string_view name, int64_t min, int64_t max) {
-  return {name,
-          1,
-          min,
-          max,
-          [](const PlayerState& p, size_t) -> int64_t { return p.*Member; },
-          [](PlayerState& p, size_t, int64_t v) {
-            p.*Member = static_cast<std::remove_reference_t<decltype(p.*Member)>>(v);
-          }};
-}
-
-template <auto Member>
-constexpr FieldSpec List(std::string_view name, int64_t min, int64_t max) {
-  return {name,
-          std::tuple_size_v<std::remove_reference_t<decltype(PlayerState{}.*Member)>>,
-          min,
-          max,
-          [](const PlayerState& p, size_t i) -> int64_t { return (p.*Member)[i]; },
-          [](PlayerState& p, size_t i, int64_t v) { (p.*Member)[i] = static_cast<int32_t>(v); }};
-}
-
-constexpr int64_t kLastParty = kPartyCount - 1;
-constexpr int64_t kLastDestination = kDestinationCount - 1;
-
-const FieldSpec kPlayerFields[] = {
-    Scalar<&PlayerState::month>("month", 1, 12),
-    Scalar<&PlayerState::day>("day", 1, 30),
-    Scalar<&PlayerState::daysLeft>("daysLeft", 0, kU32Max),
-    Scalar<&PlayerState::money>("money", 0, kU32Max),
-    Scalar<&PlayerState::partyContracted>("partyContracted", 0, 1),
-    Scalar<&PlayerState::contractedParty>("contractedParty", 0, kLastParty),
-    Scalar<&PlayerState::shortDispatched>("shortDispatched", 0, 1),
-    Scalar<&PlayerState::longDispatched>("longDispatched", 0, 1),
-    Scalar<&PlayerState::dispatchDestination>("dispatchDestination", 0, kLastDestination),
-    Scalar<&PlayerState::monthChanged>("monthChanged", 0, 1),
-    Scalar<&PlayerState::salesThisMonth>("salesThisMonth", 0, kU32Max),
-    Scalar<&PlayerState::gambledThisMonth>("gambledThisMonth", 0, 1),
-    List<&PlayerState::gamblePrizes>("gamblePrizes", 0, kLastItemRow),
-    Scalar<&PlayerState::hallStockCount>("hallStockCount", 0, kHallStockSize - 1),
-    List<&PlayerState::hallStock>("hallStock", 0, kLastItemRow),
-    Scalar<&PlayerState::auctionItem>("auctionItem", 0, kLastItemRow),
-};
 
 void AppendNumber(std::string& out, int64_t value) {
   char digits[24];
@@ -229,9 +171,8 @@ SaveReadResult ParseItemSaveLine(std::string_view line, ItemSaveStamp& stamp) {
 
 // From the line after the version on; next is that line's index.
 SaveReadResult ParseBody(const std::vector<std::string_view>& lines, size_t next, SavedGame& saved) {
-  for (const FieldSpec& field : kPlayerFields) {
-    int64_t values[kGamblePrizeCount] = {};
-    static_assert(kGamblePrizeCount >= kHallStockSize);
+  for (const PlayerField& field : PlayerFields()) {
+    int64_t values[kLongestPlayerField] = {};
     const SaveReadResult result =
         ParseNamedLine(lines[next++], field.name, field.count, field.min, field.max, values);
     if (result != SaveReadResult::Ok) return result;
@@ -276,7 +217,7 @@ std::string FormatCompleteSave(const Game& game, const ItemSaveStamp& itemSave) 
   AppendNumber(out, kVersion);
   out += '\n';
   AppendItemSaveLine(out, itemSave);
-  for (const FieldSpec& field : kPlayerFields) {
+  for (const PlayerField& field : PlayerFields()) {
     out.append(field.name);
     for (size_t i = 0; i < field.count; ++i) {
       out += ' ';
@@ -334,7 +275,7 @@ SaveReadResult ParseCompleteSave(std::string_view text, SavedGame& out) {
   if (version < kFirstVersion || version > kVersion) return SaveReadResult::UnknownVersion;
   if (lines.back() != "end") return SaveReadResult::Truncated;
   const size_t stampLines = version >= 2 ? 1 : 0;
-  const size_t wantLines = 2 + stampLines + std::size(kPlayerFields) + 1 + kItemRowCount + 1;
+  const size_t wantLines = 2 + stampLines + PlayerFields().size() + 1 + kItemRowCount + 1;
   if (lines.size() < wantLines) return SaveReadResult::Damaged;
 
   SavedGame saved;
@@ -351,22 +292,13 @@ SaveReadResult ReadCompleteSave(std::u16string_view path, SavedGame& out) {
   if (opening == FileOpening::Missing) return SaveReadResult::Missing;
   if (opening != FileOpening::Opened) return SaveReadResult::Unreadable;
   std::string text;
-  char buffer[8192];
   SaveReadResult result = SaveReadResult::Ok;
-  for (;;) {
-    const ssize_t got = ::read(fd, buffer, sizeof buffer);
-    if (got < 0 && errno == EINTR) continue;
-    if (got < 0) {
-      result = SaveReadResult::Unreadable;
-      break;
-    }
-    if (got == 0) break;
-    text.append(buffer, static_cast<size_t>(got));
-    if (text.size() > kLargestSave) {
-      result = SaveReadResult::NotASave;  // far larger than any save of ours
-      break;
-    }
-  }
+  const ReadEnd end = ReadPieces(fd, [&](std::string_view piece) {
+    text.append(piece);
+    return text.size() <= kLargestSave;  // beyond it, far larger than any save of ours
+  });
+  if (end == ReadEnd::Failed) result = SaveReadResult::Unreadable;
+  if (end == ReadEnd::Stopped) result = SaveReadResult::NotASave;
   ::close(fd);
   return result == SaveReadResult::Ok ? ParseCompleteSave(text, out) : result;
 }

@@ -7,9 +7,10 @@
 #include "game/complete_save.h"
 #include "game/game.h"
 #include "game/save_load_file.h"
+#include "input/key_codes.h"
+#include "os/descriptor_io.h"
 #include "os/system_services.h"
 #include "os/utf.h"
-#include "input/key_codes.h"
 #include "ui/debug_print.h"
 #include "ui/screen_grid.h"
 #include "ui/text_builder.h"
@@ -36,7 +37,7 @@ void WriteMarkerFile(const GameFolders& folders) {
   struct stat status {};
   if (::fstat(fd, &status) == 0 && S_ISREG(status.st_mode) && ::ftruncate(fd, 0) == 0) {
     const std::string marker = Utf16LeBytes(kSaveVersionLine);
-    if (::write(fd, marker.data(), marker.size()) != static_cast<ssize_t>(marker.size())) {
+    if (!WriteAllBytes(fd, marker)) {
       DebugPrint(u"Marker file not written\n");
     }
   }

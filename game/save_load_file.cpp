@@ -10,6 +10,7 @@
 #include <random>
 #include <string_view>
 
+#include "os/descriptor_io.h"
 #include "os/utf.h"
 #include "ui/debug_print.h"
 
@@ -93,14 +94,9 @@ bool PendingFile::Open(std::u16string_view path) {
 
 bool PendingFile::Write(std::string_view bytes) {
   if (stage_ != Stage::Writing) return false;
-  while (!bytes.empty()) {
-    const ssize_t written = ::write(fd_, bytes.data(), bytes.size());
-    if (written < 0 && errno == EINTR) continue;
-    if (written <= 0) {
-      Abandon();
-      return false;
-    }
-    bytes.remove_prefix(static_cast<size_t>(written));
+  if (!WriteAllBytes(fd_, bytes)) {
+    Abandon();
+    return false;
   }
   return true;
 }

@@ -1,14 +1,10 @@
 #include "render/text_renderer.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
 #include <algorithm>
-#include <cerrno>
 #include <utility>
 
 #include "os/system_services.h"
-#include "os/utf.h"
+#include "render/bmp_writer.h"
 #include "render/glyph_cell.h"
 #include "render/screen_size.h"
 #include "render/sprite_batch.h"
@@ -16,7 +12,6 @@
 namespace {
 
 constexpr int32_t kSheetSize = 1024;
-constexpr uint32_t kSheetHeaderBytes = 54;  // the BMP file header and info header
 constexpr uint32_t kWhite = 0x00FFFFFF;
 constexpr uint32_t kBlack = 0x00000000;
 constexpr int32_t kMapModeText = 1;
@@ -181,54 +176,6 @@ bool CellTouchesScreen(const TextRenderer& r, float x, float y) {
          y < kScreenHeight + kMargin && y + static_cast<float>(CellHeight(r)) > -kMargin;
 }
 
-void PutLittleEndian(uint8_t* to, uint32_t value, int bytes) {
-  for (int i = 0; i < bytes; ++i) to[i] = static_cast<uint8_t>((value >> (8 * i)) & 0xFF);
-}
-
-bool WriteAll(int fd, const uint8_t* bytes, size_t size) {
-  while (size > 0) {
-    const ssize_t written = ::write(fd, bytes, size);
-    if (written < 0 && errno == EINTR) continue;
-    if (written <= 0) return false;
-    bytes += written;
-    size -= static_cast<size_t>(written);
-  }
-  return true;
-}
-
-// The sheet as a 32-bit bottom-up BMP, its rows as they are held in memory. The file is overwritten in
-// place and then cut to its length, not emptied first: emptying an existing file makes the file
-// system drop its cached pages and flush the new ones at close, which costs more than the writing.
-// False when the file could not be written whole.
-bool WriteSheetFile(const TextRenderer& r) {
-  const int fd = ::open(Utf16ToUtf8(r.sheetPath).c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0666);
-  if (fd < 0) return false;
-  uint8_t header[kSheetHeaderBytes] = {};
-  PutLittleEndian(header, 0x4D42, 2);                  // "BM"; file size and reserved words left 0
-  PutLittleEndian(header + 10, kSheetHeaderBytes, 4);  // pixel offset: both headers
-  PutLittleEndian(header + 14, 40, 4);
-  PutLittleEndian(header + 18, static_cast<uint32_t>(r.sheetWidth), 4);
-  PutLittleEndian(header + 22, static_cast<uint32_t>(r.sheetHeight), 4);
-  PutLittleEndian(header + 26, 1, 2);   // planes
-  PutLittleEndian(header + 28, 32, 2);  // bits per pixel; BI_RGB, sizes, resolutions, colours all 0
-  const size_t rowBytes = ((32 * static_cast<size_t>(r.sheetWidth) + 31) / 32 * 32) / 8;
-  bool written = WriteAll(fd, header, sizeof header);
-  if (r.sheetBits != nullptr) {
-    written = written && WriteAll(fd, r.sheetBits,
-                                  rowBytes * static_cast<size_t>(std::max(
-                                                 r.sheetHeight, 0)));  // the rows lie one after another
-  } else {
-    const std::vector<uint8_t> blankRow(rowBytes, 0);
-    for (int32_t row = 0; row < r.sheetHeight && written; ++row)
-      written = WriteAll(fd, blankRow.data(), rowBytes);
-  }
-  // Whatever an older, longer file held past what was just written goes.
-  const off_t end = ::lseek(fd, 0, SEEK_CUR);
-  const bool cut = end >= 0 && ::ftruncate(fd, end) == 0;
-  ::close(fd);
-  return written && cut;
-}
-
 // The font held in parts when it was made for the request, else a new one.
 FontObject* TakeFont(const FontRequest& request, TextRendererParts* parts) {
   if (parts != nullptr && parts->font != nullptr) {
@@ -301,7 +248,7 @@ void SetUpDevice(TextRenderer& r, GfxDevice* device) {
 
 TextRenderer::~TextRenderer() {
   if (memoryDC == nullptr) return;  // never set up: nothing drawn, nothing to write
-  WriteSheetFile(*this);
+  WriteBmp32(sheetPath, sheetWidth, sheetHeight, sheetBits);
   glyphChars.clear();
   glyphAdvances.clear();
   glyphX.clear();

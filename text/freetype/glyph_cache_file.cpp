@@ -12,8 +12,10 @@
 #include <map>
 #include <vector>
 
-#include "text/freetype/font_face.h"
+#include "os/descriptor_io.h"
+#include "os/fnv1a.h"
 #include "os/game_folders.h"
+#include "text/freetype/font_face.h"
 
 namespace {
 
@@ -214,33 +216,17 @@ std::vector<uint8_t> FileFor(const GlyphCacheKey& key,
   return out;
 }
 
-bool WriteAll(int fd, const std::vector<uint8_t>& bytes) {
-  size_t done = 0;
-  while (done < bytes.size()) {
-    const ssize_t written = ::write(fd, bytes.data() + done, bytes.size() - done);
-    if (written <= 0) return false;
-    done += static_cast<size_t>(written);
-  }
-  return true;
-}
-
 // Replaces the file at path with bytes through a temporary file beside it: a reader sees the old file
 // or the new one, never part of either, and two writers at once each rename a whole file of their own.
 bool ReplaceFile(const std::filesystem::path& path, const std::vector<uint8_t>& bytes) {
   std::string temporary = path.string() + ".XXXXXX";
   const int fd = ::mkostemp(temporary.data(), O_CLOEXEC);
   if (fd < 0) return false;
-  const bool written = WriteAll(fd, bytes);
+  const bool written = WriteAllBytes(fd, bytes.data(), bytes.size());
   const bool closed = ::close(fd) == 0;
   if (written && closed && std::rename(temporary.c_str(), path.c_str()) == 0) return true;
   ::unlink(temporary.c_str());
   return false;
-}
-
-uint64_t Fnv1a(uint64_t hash, const void* data, size_t size) {
-  const auto* bytes = static_cast<const uint8_t*>(data);
-  for (size_t i = 0; i < size; ++i) hash = (hash ^ bytes[i]) * 0x100000001b3ull;
-  return hash;
 }
 
 }  // namespace
@@ -252,7 +238,7 @@ std::string GlyphCacheFileName(const GlyphCacheKey& key) {
                        c == '.' || c == '-' || c == '_';
     if (!plain) c = '_';
   }
-  uint64_t hash = Fnv1a(0xcbf29ce484222325ull, key.fontFile.data(), key.fontFile.size());
+  uint64_t hash = Fnv1a(kFnv1aStart, key.fontFile.data(), key.fontFile.size());
   hash = Fnv1a(hash, &key.loadFlags, sizeof key.loadFlags);
   hash = Fnv1a(hash, &key.renderMode, sizeof key.renderMode);
   char tail[96];

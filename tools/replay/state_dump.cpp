@@ -2,6 +2,7 @@
 
 #include "commerce/game_random.h"
 #include "game/game.h"
+#include "game/player_fields.h"
 #include "os/utf.h"
 
 namespace {
@@ -61,24 +62,17 @@ const char* ModeName(HallMode mode) {
 }
 
 Json DumpPlayer(const PlayerState& p) {
-  return {
-      {"month", p.month},
-      {"day", p.day},
-      {"daysLeft", p.daysLeft},
-      {"money", p.money},
-      {"partyContracted", p.partyContracted},
-      {"contractedParty", p.contractedParty},
-      {"shortDispatched", p.shortDispatched},
-      {"longDispatched", p.longDispatched},
-      {"dispatchDestination", p.dispatchDestination},
-      {"monthChanged", p.monthChanged},
-      {"salesThisMonth", p.salesThisMonth},
-      {"gambledThisMonth", p.gambledThisMonth},
-      {"gamblePrizes", p.gamblePrizes},
-      {"hallStockCount", p.hallStockCount},
-      {"hallStock", p.hallStock},
-      {"auctionItem", p.auctionItem},
-  };
+  Json out = Json::object();
+  for (const PlayerField& field : PlayerFields()) {
+    if (!field.isList) {
+      out[std::string(field.name)] = field.get(p, 0);
+      continue;
+    }
+    Json values = Json::array();
+    for (size_t i = 0; i < field.count; ++i) values.push_back(field.get(p, i));
+    out[std::string(field.name)] = values;
+  }
+  return out;
 }
 
 Json DumpItems(const ItemTable& items) {
