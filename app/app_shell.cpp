@@ -4,12 +4,12 @@
 #include <memory>
 #include <numbers>
 
+#include "device/present_params.h"
 #include "game/complete_save.h"
 #include "game/save_load.h"
-#include "device/present_params.h"
+#include "input/key_codes.h"
 #include "os/system_services.h"
 #include "os/utf.h"
-#include "input/key_codes.h"
 
 namespace {
 
@@ -53,9 +53,9 @@ bool AppShell::StartUp() {
 
   const GfxRect outer =
       WindowSystem::OuterRectForClient({0, 0, kScreenWidth, kScreenHeight}, kStyleGameWindow);
-  window =
-      windowSystem.CreateWindow(kWindowClassName, kWindowTitle, kStyleGameWindow, kUseDefaultPosition,
-                            kUseDefaultPosition, outer.right - outer.left, outer.bottom - outer.top, this);
+  window = windowSystem.CreateWindow(kWindowClassName, kWindowTitle, kStyleGameWindow, kUseDefaultPosition,
+                                     kUseDefaultPosition, outer.right - outer.left, outer.bottom - outer.top,
+                                     this);
   if (window == nullptr) {
     windowSystem.UnregisterWindowClass(kWindowClassName);
     return false;
@@ -199,7 +199,7 @@ void AppShell::ToggleDisplayMode() {
     const GfxRect outer =
         WindowSystem::OuterRectForClient({0, 0, kScreenWidth, kScreenHeight}, kStyleGameWindow);
     windowSystem.SetWindowPos(window, savedWindowLeft, savedWindowTop, outer.right - outer.left,
-                          outer.bottom - outer.top, kPosNoZOrder);
+                              outer.bottom - outer.top, kPosNoZOrder);
   }
   windowSystem.SetWindowStyle(window, style);
   windowSystem.SetWindowPos(window, 0, 0, 0, 0, kPosFrameChanged | kPosNoZOrder | kPosNoMove | kPosNoSize);
@@ -236,6 +236,10 @@ int32_t RunGame(WindowSystem& windowSystem, const GameFolders& folders) {
   // The game record is large; it lives on the heap for the whole run.
   auto shell = std::make_unique<AppShell>(windowSystem);
   shell->game.folders = folders;
-  if (shell->StartUp()) shell->RunMainLoop();
+  if (!shell->StartUp()) {
+    shell->Exit();
+    return kExitStartFailed;
+  }
+  shell->RunMainLoop();
   return shell->Exit();
 }

@@ -6,14 +6,14 @@
 #include <cstdint>
 #include <string>
 
-#include "game/game.h"
+#include "app/exit_status.h"
 #include "device/gfx_device.h"
-#include "window/window_system.h"
+#include "game/game.h"
 #include "render/screen_size.h"
+#include "window/window_system.h"
 
 constexpr uint32_t kClearColour = 0xFF8080FF;
 constexpr uint32_t kLostDeviceSleepMs = 100;
-constexpr int32_t kExitStatus = -1;
 
 inline constexpr char16_t kWindowClassName[] = u"BrindlewoodGame";
 inline constexpr char16_t kWindowTitle[] = u"こもれびや";
@@ -68,7 +68,8 @@ struct AppShell {
 };
 
 // The whole life of the game on a window system: start-up, the loop when start-up succeeded, exit. The
-// game reads and writes its files in folders (the working directory unless given).
+// game reads and writes its files in folders (the working directory unless given). Returns the exit
+// status: kExitStatus after play, kExitStartFailed when start-up failed.
 int32_t RunGame(WindowSystem& windowSystem, const GameFolders& folders = {});
 
 // The transforms ApplyViewAndProjection sets.

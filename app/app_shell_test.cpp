@@ -7,10 +7,10 @@
 #include <string>
 
 #include "commerce/game_random.h"
-#include "window/headless_window_system.h"
-#include "os/system_services.h"
 #include "input/key_codes.h"
+#include "os/system_services.h"
 #include "tools/replay/state_dump.h"
+#include "window/headless_window_system.h"
 
 namespace {
 
@@ -373,12 +373,19 @@ TEST(AppShellStartUpTest, DeviceThatCannotBeMadeEndsStartUpWithAMessage) {
   EXPECT_EQ(windows.PresentedFrames(), 0u);
 }
 
-TEST(AppShellStartUpTest, RunGameExitsWithMinusOneWhenNoWindowCanBeMade) {
-  HeadlessWindowSystem windows;
-  windows.FailNextWindowCreation();
-  EXPECT_EQ(RunGame(windows), -1);
-  EXPECT_EQ(windows.PresentedFrames(), 0u);
-  EXPECT_TRUE(windows.MessageBoxes().empty());
+// A start that fails ends with 1, unlike a quit after play (255 to the shell), so that a script can tell.
+TEST(AppShellStartUpTest, RunGameExitsWithOneWhenStartUpFails) {
+  HeadlessWindowSystem noWindow;
+  noWindow.FailNextWindowCreation();
+  EXPECT_EQ(RunGame(noWindow), 1);
+  EXPECT_EQ(noWindow.PresentedFrames(), 0u);
+  EXPECT_TRUE(noWindow.MessageBoxes().empty());
+
+  DebugCapture debug;
+  HeadlessWindowSystem noDevice;
+  noDevice.SetDisplayFormat(static_cast<GfxFormat>(23));
+  EXPECT_EQ(RunGame(noDevice), 1);
+  EXPECT_EQ(noDevice.MessageBoxes().size(), 1u);
 }
 
 TEST(AppShellStartUpTest, TheShellLendsItsBackendAsTheSystemServices) {

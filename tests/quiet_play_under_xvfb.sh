@@ -18,13 +18,32 @@ unset KOMOREBIYA_DEBUG
 # data for the life of the process (the game's own objects are checked by the shell tests).
 export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
 
-# No display: one line, and the game ends.
+# A start that fails says why in one line and ends with status 1: no display named, or a named one
+# that is not there (the Wayland library's own complaint about a missing runtime folder aside).
+mkdir -m 700 "$work/runtime"
+expect_start_failure() {  # expected line, then env arguments for the game
+  local want=$1 status=0
+  shift
+  env "$@" XDG_RUNTIME_DIR="$work/runtime" "$game" 2>"$work/start.err" || status=$?
+  [ "$status" = 1 ] || fail "status $status, expected 1, with $*"
+  [ "$(cat "$work/start.err")" = "komorebiya: $want" ] || fail "with $* it said: $(cat "$work/start.err")"
+}
+expect_start_failure "cannot start the display: no display is named (DISPLAY and WAYLAND_DISPLAY are unset)" \
+  -u DISPLAY -u WAYLAND_DISPLAY
+expect_start_failure "cannot start the display: cannot reach the X11 display :219" -u WAYLAND_DISPLAY DISPLAY=:219
+expect_start_failure "cannot start the display: cannot reach the Wayland display nowhere-9 nor the X11 display :219" \
+  DISPLAY=:219 WAYLAND_DISPLAY=nowhere-9
 status=0
-env -u DISPLAY -u WAYLAND_DISPLAY "$game" 2>"$work/no_display.err" || status=$?
-[ "$status" -ne 0 ] || fail "the game ran without a display"
-[ "$(cat "$work/no_display.err")" = \
-  "komorebiya: cannot start the display: no X11 or Wayland display found (is DISPLAY set?)" ] ||
-  fail "without a display it said: $(cat "$work/no_display.err")"
+"$game" --fullscreen 2>"$work/start.err" || status=$?
+[ "$status" = 1 ] && [ "$(cat "$work/start.err")" = "komorebiya: unknown argument '--fullscreen' (try --help)" ] ||
+  fail "an unknown argument: status $status, it said: $(cat "$work/start.err")"
+# --help and --version answer without a display, one line each on standard output, status 0.
+for argument in --help --version; do
+  "$game" "$argument" >"$work/answer.out" 2>"$work/answer.err" || fail "$argument ended with status $?"
+  [ "$(wc -l <"$work/answer.out")" = 1 ] && [ ! -s "$work/answer.err" ] ||
+    fail "$argument said: $(cat "$work/answer.out" "$work/answer.err")"
+done
+grep -qx 'komorebiya [0-9.]*' "$work/answer.out" || fail "--version said: $(cat "$work/answer.out")"
 
 # A folder without Data/: one line per file the game cannot read, each once.
 mkdir "$work/empty"
@@ -126,4 +145,4 @@ play_game_in "$work/game2" KOMOREBIYA_DEBUG=1
 press Z X
 end_game
 [ -s "$game_log" ] || fail "KOMOREBIYA_DEBUG=1 showed no debugger output"
-echo "ok: quiet through every scene; one line each for no display, missing files, no font"
+echo "ok: quiet through every scene; one line each for no display, an unreachable one, missing files, no font; status 1 for a failed start; --help, --version"

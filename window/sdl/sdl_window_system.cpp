@@ -8,24 +8,34 @@
 #include <string>
 #include <thread>
 
+#include "input/key_codes.h"
+#include "os/utf.h"
 #include "window/sdl/keyboard_repeat.h"
 #include "window/sdl/sdl_full_screen.h"
 #include "window/sdl/sdl_game_controller.h"
 #include "window/sdl/sdl_presentation.h"
-#include "os/utf.h"
-#include "input/key_codes.h"
 
 namespace {
 
 // The Wayland app id: the name of the game's desktop entry.
 constexpr char kWaylandAppId[] = "komorebiya";
 
-constexpr char kNoDisplayLine[] =
-    "cannot start the display: no X11 or Wayland display found (is DISPLAY set?)";
-
 bool IsSet(const char* variable) {
   const char* value = std::getenv(variable);
   return value != nullptr && *value != '\0';
+}
+
+// Why no display could be started when SDL was left to choose its driver: none is named, or those
+// named cannot be reached, each said with its name.
+std::string NoDisplayLine() {
+  std::string named;
+  if (IsSet("WAYLAND_DISPLAY")) named = std::string("the Wayland display ") + std::getenv("WAYLAND_DISPLAY");
+  if (IsSet("DISPLAY")) {
+    named += std::string(named.empty() ? "" : " nor ") + "the X11 display " + std::getenv("DISPLAY");
+  }
+  if (named.empty())
+    return "cannot start the display: no display is named (DISPLAY and WAYLAND_DISPLAY are unset)";
+  return "cannot start the display: cannot reach " + named;
 }
 
 // On Wayland the title bar drawn by libdecor shows whether the window has the focus; its new look
@@ -105,19 +115,20 @@ bool SdlWindowSystem::StartBackend(const WindowClass& windowClass) {
   // Full screen scales the frame by a fraction; smooth it rather than repeat pixels unevenly.
   SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
   // Without a display, one clear line, before the drivers SDL would try add lines of their own.
-  if (std::getenv("SDL_VIDEODRIVER") == nullptr && !IsSet("DISPLAY") && !IsSet("WAYLAND_DISPLAY")) {
-    TellPlayer(kNoDisplayLine);
+  const bool driverNamed = std::getenv("SDL_VIDEODRIVER") != nullptr;
+  if (!driverNamed && !IsSet("DISPLAY") && !IsSet("WAYLAND_DISPLAY")) {
+    TellPlayer(NoDisplayLine());
     return false;
   }
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
-    TellPlayer(std::string("cannot start the display: ") + SDL_GetError());
+    TellPlayer(driverNamed ? std::string("cannot start the display: ") + SDL_GetError() : NoDisplayLine());
     return false;
   }
   // Without a display SDL falls back to drivers that show nothing; a player would face a game running
   // out of sight. They are taken only when asked for by name.
   const std::string driver = SDL_GetCurrentVideoDriver() != nullptr ? SDL_GetCurrentVideoDriver() : "";
-  if ((driver == "offscreen" || driver == "dummy") && std::getenv("SDL_VIDEODRIVER") == nullptr) {
-    TellPlayer(kNoDisplayLine);
+  if ((driver == "offscreen" || driver == "dummy") && !driverNamed) {
+    TellPlayer(NoDisplayLine());
     SDL_Quit();
     return false;
   }
