@@ -14,11 +14,14 @@ inline intptr_t PlainWindowProc(WindowHandle window, uint32_t message, uintptr_t
   return DefaultWindowProc(window, message, wParam, lParam);
 }
 
-inline void PushSdlKey(SDL_Window* window, uint32_t type, SDL_Keycode key, bool repeat = false) {
+// A key as a US keyboard has it, unless its place (scan code) is given.
+inline void PushSdlKey(SDL_Window* window, uint32_t type, SDL_Keycode key, bool repeat = false,
+                       SDL_Scancode place = SDL_SCANCODE_UNKNOWN) {
   SDL_Event event{};
   event.type = type;
   event.key.windowID = SDL_GetWindowID(window);
   event.key.keysym.sym = key;
+  event.key.keysym.scancode = place != SDL_SCANCODE_UNKNOWN ? place : SDL_GetScancodeFromKey(key);
   event.key.repeat = repeat ? 1 : 0;
   SDL_PushEvent(&event);
 }

@@ -44,9 +44,26 @@ bool IsFocusEvent(uint8_t windowEvent) {
   return windowEvent == SDL_WINDOWEVENT_FOCUS_GAINED || windowEvent == SDL_WINDOWEVENT_FOCUS_LOST;
 }
 
-// The virtual-key code of an SDL key, or 0 for a key the game has no code for.
-uint32_t VirtualKeyOf(SDL_Keycode key) {
-  if (key >= SDLK_a && key <= SDLK_z) return static_cast<uint32_t>('A' + (key - SDLK_a));
+// The virtual-key code of an SDL key, or 0 for a key the game has no code for. Letters and arrows go
+// by the key's place (its scan code), named as on a US keyboard, so that Z and X confirm and cancel on
+// every layout, Cyrillic or French alike; the other keys go by what they are labelled.
+uint32_t VirtualKeyOf(const SDL_Keysym& keysym) {
+  const SDL_Scancode place = keysym.scancode;
+  if (place >= SDL_SCANCODE_A && place <= SDL_SCANCODE_Z)
+    return static_cast<uint32_t>('A' + (place - SDL_SCANCODE_A));
+  switch (place) {
+    case SDL_SCANCODE_LEFT:
+      return kKeyLeft;
+    case SDL_SCANCODE_UP:
+      return kKeyUp;
+    case SDL_SCANCODE_RIGHT:
+      return kKeyRight;
+    case SDL_SCANCODE_DOWN:
+      return kKeyDown;
+    default:
+      break;
+  }
+  const SDL_Keycode key = keysym.sym;
   if (key >= SDLK_0 && key <= SDLK_9) return static_cast<uint32_t>('0' + (key - SDLK_0));
   if (key >= SDLK_F1 && key <= SDLK_F12) return kKeyF1 + static_cast<uint32_t>(key - SDLK_F1);
   switch (key) {
@@ -57,14 +74,6 @@ uint32_t VirtualKeyOf(SDL_Keycode key) {
       return kKeyEscape;
     case SDLK_SPACE:
       return kKeySpace;
-    case SDLK_LEFT:
-      return kKeyLeft;
-    case SDLK_UP:
-      return kKeyUp;
-    case SDLK_RIGHT:
-      return kKeyRight;
-    case SDLK_DOWN:
-      return kKeyDown;
     case SDLK_BACKSPACE:
       return 8;
     case SDLK_TAB:
@@ -230,7 +239,7 @@ void SdlWindowSystem::CollectInput() {
       case SDL_KEYDOWN:
       case SDL_KEYUP: {
         Native* native = FindNativeById(event.key.windowID);
-        const uint32_t key = VirtualKeyOf(event.key.keysym.sym);
+        const uint32_t key = VirtualKeyOf(event.key.keysym);
         if (native == nullptr || key == 0) break;
         PostKey(native->window, key, event.type == SDL_KEYDOWN, event.key.repeat != 0);
         break;

@@ -17,7 +17,9 @@ namespace {
 
 class SdlWindowSystemTest : public SdlGameWindowTest {
  protected:
-  void PushKey(uint32_t type, SDL_Keycode key, bool repeat) { PushSdlKey(native, type, key, repeat); }
+  void PushKey(uint32_t type, SDL_Keycode key, bool repeat, SDL_Scancode place = SDL_SCANCODE_UNKNOWN) {
+    PushSdlKey(native, type, key, repeat, place);
+  }
 
   void Push(uint32_t type) {
     SDL_Event event{};
@@ -68,6 +70,29 @@ TEST_F(SdlWindowSystemTest, KeysBecomeVirtualKeysWithRepeats) {
     EXPECT_EQ(taken[3 + i].window, window);
     EXPECT_EQ(taken[3 + i].wParam, named[i].second) << i;
   }
+}
+
+// Letters and arrows go by their place: on a Cyrillic layout the key in Z's place is "я", on a French
+// one the key labelled Z sits where a US keyboard has W. Enter goes by its label.
+TEST_F(SdlWindowSystemTest, LettersAndArrowsGoByTheirPlace) {
+  struct Case {
+    SDL_Keycode label;
+    SDL_Scancode place;
+    uint32_t code;
+  };
+  const Case cases[] = {
+      {0x44F, SDL_SCANCODE_Z, kKeyZ},
+      {0x447, SDL_SCANCODE_X, kKeyX},
+      {SDLK_w, SDL_SCANCODE_Z, kKeyZ},
+      {SDLK_z, SDL_SCANCODE_W, 'W'},
+      {SDLK_LEFT, SDL_SCANCODE_LEFT, kKeyLeft},
+      {SDLK_UNKNOWN, SDL_SCANCODE_DOWN, kKeyDown},
+      {SDLK_RETURN, SDL_SCANCODE_KP_ENTER, kKeyEnter},
+  };
+  for (const Case& c : cases) PushKey(SDL_KEYDOWN, c.label, false, c.place);
+  const std::vector<WindowMessage> taken = Drain();
+  ASSERT_EQ(taken.size(), std::size(cases));
+  for (size_t i = 0; i < taken.size(); ++i) EXPECT_EQ(taken[i].wParam, cases[i].code) << i;
 }
 
 TEST_F(SdlWindowSystemTest, CloseBoxAndQuitBecomeCloseRequests) {
