@@ -1,8 +1,8 @@
 #include "device/page_memory.h"
 
-#include <sys/mman.h>
-
 #include <cstdint>
+
+#include "os/system_pages.h"
 
 namespace {
 
@@ -22,21 +22,13 @@ size_t MappedLength(size_t bytes) {
 }  // namespace
 
 void* MapLargePages(size_t bytes) {
-  // A large page's worth more is mapped than needed and trimmed at both ends to find the aligned start.
   const size_t length = MappedLength(bytes);
-  const size_t mapped = length + kLargePageBytes;
-  void* pages = ::mmap(nullptr, mapped, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-  if (pages == MAP_FAILED) return nullptr;
-  auto* start = static_cast<uint8_t*>(pages);
-  auto* aligned = reinterpret_cast<uint8_t*>(RoundUp(reinterpret_cast<uintptr_t>(start), kLargePageBytes));
-  if (aligned != start) ::munmap(start, static_cast<size_t>(aligned - start));
-  uint8_t* end = aligned + length;
-  if (const size_t tail = static_cast<size_t>(start + mapped - end); tail != 0) ::munmap(end, tail);
+  void* pages = MapZeroedPages(length, kLargePageBytes);
   // Without large pages (switched off, or an old kernel) the memory serves as it is.
-  ::madvise(aligned, length, MADV_HUGEPAGE);
-  return aligned;
+  if (pages != nullptr) AskForLargePages(pages, length);
+  return pages;
 }
 
 void UnmapLargePages(void* pages, size_t bytes) {
-  if (pages != nullptr) ::munmap(pages, MappedLength(bytes));
+  UnmapPages(pages, MappedLength(bytes));
 }

@@ -1,6 +1,4 @@
 // Textures, their surfaces and vertex buffers of the software device.
-#include <sys/mman.h>
-
 #include <algorithm>
 #include <atomic>
 #include <cstring>
@@ -8,6 +6,7 @@
 #include <utility>
 
 #include "device/software_device.h"
+#include "os/system_pages.h"
 
 namespace {
 
@@ -25,11 +24,12 @@ std::string SizeText(const GfxSurfaceDesc& desc) {
 std::shared_ptr<uint32_t[]> ZeroTexels(size_t count) {
   constexpr size_t kPagedBytes = size_t{1} << 20;
   const size_t bytes = count * sizeof(uint32_t);
+  constexpr size_t kPageBytes = 4096;
   if (bytes >= kPagedBytes) {
-    void* pages = ::mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-    if (pages != MAP_FAILED) {
+    const size_t mapped = (bytes + kPageBytes - 1) / kPageBytes * kPageBytes;
+    if (void* pages = MapZeroedPages(mapped, kPageBytes)) {
       return std::shared_ptr<uint32_t[]>(static_cast<uint32_t*>(pages),
-                                         [bytes](uint32_t* texels) { ::munmap(texels, bytes); });
+                                         [mapped](uint32_t* texels) { UnmapPages(texels, mapped); });
     }
   }
   return std::make_shared<uint32_t[]>(count);

@@ -1,14 +1,10 @@
 #include "game/save_load.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include "game/complete_save.h"
 #include "game/game.h"
-#include "game/save_load_file.h"
 #include "input/key_codes.h"
-#include "os/descriptor_io.h"
+#include "os/in_place_file.h"
+#include "os/pending_file.h"
 #include "os/system_services.h"
 #include "os/utf.h"
 #include "ui/debug_print.h"
@@ -31,17 +27,10 @@ std::u16string SlotFilePath(int32_t slot) {
 // Written in place, without following a link at its name and without waiting on a pipe or a device
 // there: only a regular file (or none) becomes the marker.
 void WriteMarkerFile(const GameFolders& folders) {
-  const int fd = ::open(Utf16ToUtf8(folders.Written(kSaveMarkerPath)).c_str(),
-                        O_WRONLY | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0666);
-  if (fd < 0) return;
-  struct stat status {};
-  if (::fstat(fd, &status) == 0 && S_ISREG(status.st_mode) && ::ftruncate(fd, 0) == 0) {
-    const std::string marker = Utf16LeBytes(kSaveVersionLine);
-    if (!WriteAllBytes(fd, marker)) {
-      DebugPrint(u"Marker file not written\n");
-    }
-  }
-  ::close(fd);
+  InPlaceFile marker;
+  if (!marker.Open(folders.Written(kSaveMarkerPath))) return;
+  const bool written = marker.Write(Utf16LeBytes(kSaveVersionLine));
+  if (!marker.Finish() || !written) DebugPrint(u"Marker file not written\n");
 }
 
 void BackToChoice(SaveLoadState& state) {

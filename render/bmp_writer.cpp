@@ -1,13 +1,10 @@
 #include "render/bmp_writer.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
 #include <algorithm>
+#include <string_view>
 #include <vector>
 
-#include "os/descriptor_io.h"
-#include "os/utf.h"
+#include "os/in_place_file.h"
 
 namespace {
 
@@ -17,14 +14,18 @@ void PutLittleEndian(uint8_t* to, uint32_t value, int bytes) {
   for (int i = 0; i < bytes; ++i) to[i] = static_cast<uint8_t>((value >> (8 * i)) & 0xFF);
 }
 
+std::string_view Bytes(const uint8_t* bytes, size_t size) {
+  return {reinterpret_cast<const char*>(bytes), size};
+}
+
 }  // namespace
 
 // The file is overwritten in place and then cut to its length, not emptied first: emptying an existing
 // file makes the file system drop its cached pages and flush the new ones at close, which costs more
-// than the writing.
+// than the writing. A link at the name is not followed, and only a regular file is written.
 bool WriteBmp32(std::u16string_view path, int32_t width, int32_t height, const uint8_t* rows) {
-  const int fd = ::open(Utf16ToUtf8(path).c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0666);
-  if (fd < 0) return false;
+  InPlaceFile file;
+  if (!file.Open(path)) return false;
   uint8_t header[kHeaderBytes] = {};
   PutLittleEndian(header, 0x4D42, 2);             // "BM"; file size and reserved words left 0
   PutLittleEndian(header + 10, kHeaderBytes, 4);  // pixel offset: both headers
@@ -35,17 +36,14 @@ bool WriteBmp32(std::u16string_view path, int32_t width, int32_t height, const u
   PutLittleEndian(header + 28, 32, 2);  // bits per pixel; BI_RGB, sizes, resolutions, colours all 0
   const size_t rowBytes = ((32 * static_cast<size_t>(std::max(width, 0)) + 31) / 32 * 32) / 8;
   const size_t rowCount = static_cast<size_t>(std::max(height, 0));
-  bool written = WriteAllBytes(fd, header, sizeof header);
+  bool written = file.Write(Bytes(header, sizeof header));
   if (rows != nullptr) {
-    written = written && WriteAllBytes(fd, rows, rowBytes * rowCount);
+    written = written && file.Write(Bytes(rows, rowBytes * rowCount));
   } else {
     const std::vector<uint8_t> blankRow(rowBytes, 0);
     for (size_t row = 0; row < rowCount && written; ++row)
-      written = WriteAllBytes(fd, blankRow.data(), rowBytes);
+      written = file.Write(Bytes(blankRow.data(), rowBytes));
   }
   // Whatever an older, longer file held past what was just written goes.
-  const off_t end = ::lseek(fd, 0, SEEK_CUR);
-  const bool cut = end >= 0 && ::ftruncate(fd, end) == 0;
-  ::close(fd);
-  return written && cut;
+  return file.Finish() && written;
 }

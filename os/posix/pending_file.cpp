@@ -1,4 +1,4 @@
-#include "game/save_load_file.h"
+#include "os/pending_file.h"
 
 #include <dirent.h>
 #include <fcntl.h>
@@ -11,8 +11,8 @@
 #include <string_view>
 
 #include "os/descriptor_io.h"
+#include "os/system_services.h"
 #include "os/utf.h"
-#include "ui/debug_print.h"
 
 namespace {
 
@@ -27,7 +27,7 @@ std::string FolderOf(const std::string& path) {
 // is only reported to the debugger output.
 void FlushFolder(const std::string& path) {
   const int folder = ::open(FolderOf(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (folder < 0 || ::fsync(folder) != 0) DebugPrint(u"Save folder not flushed\n");
+  if (folder < 0 || ::fsync(folder) != 0) WriteDebugOutput(u"Save folder not flushed\n");
   if (folder >= 0) ::close(folder);
 }
 
@@ -76,12 +76,12 @@ PendingFile::~PendingFile() {
 bool PendingFile::Open(std::u16string_view path) {
   Abandon();
   finalPath_ = Utf16ToUtf8(path);
-  RemoveLeftovers(finalPath_);
+  RemoveLeftovers(finalPath_.native());
   for (int attempt = 0; attempt < kNameAttempts; ++attempt) {
-    const std::string candidate = TemporaryNameFor(finalPath_);
+    const std::string candidate = TemporaryNameFor(finalPath_.native());
     // Created here or not at all: an existing file, or a link even to nothing, is a taken name.
-    fd_ = ::open(candidate.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
-    if (fd_ >= 0) {
+    file_ = ::open(candidate.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+    if (file_ >= 0) {
       tempPath_ = candidate;
       stage_ = Stage::Writing;
       return true;
@@ -94,7 +94,7 @@ bool PendingFile::Open(std::u16string_view path) {
 
 bool PendingFile::Write(std::string_view bytes) {
   if (stage_ != Stage::Writing) return false;
-  if (!WriteAllBytes(fd_, bytes)) {
+  if (!WriteAllBytes(static_cast<int>(file_), bytes)) {
     Abandon();
     return false;
   }
@@ -104,9 +104,9 @@ bool PendingFile::Write(std::string_view bytes) {
 bool PendingFile::Flush() {
   if (stage_ == Stage::Flushed) return true;
   if (stage_ != Stage::Writing) return false;
-  const bool synced = ::fsync(fd_) == 0;
-  const bool closed = ::close(fd_) == 0;
-  fd_ = -1;
+  const bool synced = ::fsync(static_cast<int>(file_)) == 0;
+  const bool closed = ::close(static_cast<int>(file_)) == 0;
+  file_ = -1;
   if (!synced || !closed) {
     Abandon();
     return false;
@@ -123,13 +123,13 @@ bool PendingFile::Commit() {
   }
   tempPath_.clear();
   stage_ = Stage::Done;
-  FlushFolder(finalPath_);
+  FlushFolder(finalPath_.native());
   return true;
 }
 
 void PendingFile::Abandon() {
-  if (fd_ >= 0) ::close(fd_);
-  fd_ = -1;
+  if (file_ >= 0) ::close(static_cast<int>(file_));
+  file_ = -1;
   if (!tempPath_.empty()) ::unlink(tempPath_.c_str());
   tempPath_.clear();
   if (stage_ != Stage::Done) stage_ = Stage::Failed;

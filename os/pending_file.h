@@ -4,7 +4,8 @@
 // beforehand (a link, a leftover file) is ever written through or into.
 #pragma once
 
-#include <string>
+#include <cstdint>
+#include <filesystem>
 #include <string_view>
 
 class PendingFile {
@@ -33,7 +34,7 @@ class PendingFile {
   enum class Stage { Closed, Writing, Flushed, Done, Failed };
 
   Stage stage_ = Stage::Closed;
-  int fd_ = -1;
-  std::string finalPath_;
-  std::string tempPath_;
+  intptr_t file_ = -1;  // the temporary file's descriptor (POSIX) or handle (Windows); -1: none open
+  std::filesystem::path finalPath_;
+  std::filesystem::path tempPath_;
 };
