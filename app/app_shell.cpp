@@ -169,7 +169,15 @@ bool AppShell::FrameTick() {
 }
 
 void AppShell::RunMainLoop() {
+  bool firstPass = true;
   do {
+    // A frame is a function of the game's state, and drawing changes none: until a message comes or the
+    // window asks to be drawn again, the next frame would be the one on screen. A lost device is the
+    // exception: its recovery runs on each pass. With a failed switch nothing is drawn, so the loop
+    // waits for the next key all the same.
+    const bool recovering = deviceLost != 0 && resetFailed == 0;
+    if (!firstPass && !recovering) windowSystem.WaitMessage();
+    firstPass = false;
     PumpMessages();
   } while (!FrameTick());
 }

@@ -49,7 +49,8 @@ struct AppShell {
   // Escape, a close or the end of the window: writes the autosave when the game holds play that no
   // save keeps, then sets quitRequested. Only the first request of a run saves.
   void RequestQuit();
-  // Pumps and ticks until a tick finds quitRequested set.
+  // Pumps and ticks until a tick finds quitRequested set; between passes it waits in the window system
+  // while nothing could change what the screen shows.
   void RunMainLoop();
   void Render();
   // Enter: between window and full screen, resetting the device.

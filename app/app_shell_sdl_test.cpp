@@ -3,37 +3,35 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <thread>
 
 #include "app/app_shell.h"
-#include "window/sdl/sdl_window_system.h"
 #include "os/system_services.h"
 #include "player/scene_id.h"
 #include "tests/support/sdl_test_window.h"
+#include "window/sdl/sdl_window_system.h"
 
 namespace {
 
-TEST(AppShellSdlTest, ALostRendererRunsTheRecoveryAndEscapeEndsTheGame) {
+// The loop draws its first frame, then waits in SDL's event wait until a key comes.
+TEST(AppShellSdlTest, TheLoopWaitsForAKeyAndEscapeEndsTheGame) {
   setenv("SDL_VIDEODRIVER", "dummy", 1);
-  DebugCapture debug;
   {
     SdlWindowSystem windows;
     AppShell shell(windows);
     ASSERT_TRUE(shell.StartUp());
-    shell.PumpMessages();
-    shell.FrameTick();
-
-    SDL_Event reset{};
-    reset.type = SDL_RENDER_DEVICE_RESET;
-    SDL_PushEvent(&reset);
-    for (int pass = 0; pass < 5; ++pass) {
-      shell.PumpMessages();
-      shell.FrameTick();
-    }
-    EXPECT_EQ(shell.deviceLost, 0);
-    EXPECT_NE(debug.Text().find(u"Lost And Found\n"), std::u16string::npos);
-
-    PushSdlKey(windows.NativeWindow(shell.window), SDL_KEYDOWN, SDLK_ESCAPE);
+    SDL_Window* native = windows.NativeWindow(shell.window);
+    std::thread player([&] {
+      SDL_Delay(300);
+      PushSdlKey(native, SDL_KEYDOWN, SDLK_DOWN);
+      SDL_Delay(100);
+      PushSdlKey(native, SDL_KEYDOWN, SDLK_ESCAPE);
+    });
+    const Uint64 start = SDL_GetTicks64();
     shell.RunMainLoop();
+    player.join();
+    EXPECT_GE(SDL_GetTicks64() - start, 400u);
+    EXPECT_EQ(shell.game.townCursor, 1);
     EXPECT_EQ(shell.quitRequested, 1);
     EXPECT_EQ(shell.Exit(), -1);
   }

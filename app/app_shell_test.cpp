@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -299,6 +300,45 @@ TEST_F(AppShellTest, TheLoopRunsUntilEscape) {
   shell->RunMainLoop();
   EXPECT_EQ(shell->game.townCursor, 1);
   EXPECT_EQ(windows.PresentedFrames(), 1u);
+}
+
+// The loop draws a frame only for what could change it: a still screen draws nothing however long it
+// lasts; a key, a window to draw again or a failed switch's key each end the wait, and a failed switch
+// draws nothing until the next good one.
+TEST_F(AppShellTest, TheLoopWaitsOnAStillScreenAndDrawsForWhatComes) {
+  struct Turn {
+    const char* what;
+    std::function<void()> act;  // null: the screen stays still
+    uint32_t framesAfter;       // presented once the loop waits again
+  };
+  const std::vector<Turn> turns = {
+      {"the first frame, then stillness", nullptr, 1},
+      {"still", nullptr, 1},
+      {"Down", [&] { Press(kKeyDown); }, 2},
+      {"still", nullptr, 2},
+      {"drawn again", [&] { windows.RequestRepaint(); }, 3},
+      {"a switch that fails",
+       [&] {
+         windows.FailNextReset();
+         Press(kKeyEnter);
+       },
+       3},
+      {"a key with the switch failed", [&] { Press(kKeyDown); }, 3},
+      {"the switch back", [&] { Press(kKeyEnter); }, 4},
+      {"Escape", [&] { Press(kKeyEscape); }, 5},
+  };
+  size_t turn = 0;
+  windows.whenIdle = [&] {
+    ASSERT_LT(turn, turns.size());
+    EXPECT_EQ(windows.PresentedFrames(), turns[turn].framesAfter) << turns[turn].what;
+    ++turn;
+    if (turn < turns.size() && turns[turn].act) turns[turn].act();
+  };
+  shell->RunMainLoop();
+  EXPECT_EQ(turn, turns.size() - 1) << "Escape ends the loop without another wait";
+  EXPECT_EQ(windows.PresentedFrames(), turns.back().framesAfter);
+  EXPECT_EQ(shell->game.townCursor, 2);
+  EXPECT_TRUE(windows.Sleeps().empty());
 }
 
 TEST_F(AppShellTest, GameKeysReachTheGameAsTheyWouldDirectly) {

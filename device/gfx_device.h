@@ -33,15 +33,27 @@ struct BackBufferPixels : std::span<const uint32_t> {
   }
 };
 
+// A finished back buffer as the device hands it to the window layer.
+struct PresentedFrame {
+  const uint32_t* pixels = nullptr;  // 0xAARRGGBB, top row first
+  int32_t width = 0;
+  int32_t height = 0;
+  int32_t pitch = 0;  // in pixels
+  // Where it can differ from the frame this device presented before it: disjoint rectangles of the
+  // back buffer, top to bottom. None: the same frame. The first frame, and the first after a Reset or a
+  // refused present, is changed all over.
+  std::span<const GfxRect> changed;
+};
+
 // What the device needs from the window layer: where frames go and what the display looks like.
 // Each windowing backend provides one.
 class GfxPresenter {
  public:
   virtual ~GfxPresenter() = default;
-  // Shows a finished back buffer: width x height pixels 0xAARRGGBB, top row first, pitch in pixels.
-  // Returns false when the display lost the device (the device then reports itself lost).
-  virtual bool PresentFrame(WindowHandle window, const uint32_t* pixels, int32_t width, int32_t height,
-                            int32_t pitch) = 0;
+  // Shows a finished back buffer. A presenter that still shows the frame before it may draw only what
+  // changed; one that lost what it showed (an exposed or resized window) draws it all. Returns false
+  // when the display lost the device (the device then reports itself lost).
+  virtual bool PresentFrame(WindowHandle window, const PresentedFrame& frame) = 0;
   // The display's current mode, for GetAdapterDisplayMode.
   virtual GfxDisplayMode CurrentDisplayMode() = 0;
   // The client size of a window, for a back buffer of size 0 in window mode.

@@ -3,18 +3,19 @@
 #include <algorithm>
 #include <cstddef>
 
-bool MemoryPresenter::PresentFrame(WindowHandle, const uint32_t* pixels, int32_t width, int32_t height,
-                                   int32_t pitch) {
+bool MemoryPresenter::PresentFrame(WindowHandle, const PresentedFrame& frame) {
   if (loseAtNextPresent) {
     loseAtNextPresent = false;
     return false;
   }
-  if (pixels == nullptr || width <= 0 || height <= 0 || pitch < width) return true;
-  shown_ = keepFrames ? pixels : nullptr;
-  shownPitch_ = pitch;
+  if (frame.pixels == nullptr || frame.width <= 0 || frame.height <= 0 || frame.pitch < frame.width)
+    return true;
+  shown_ = keepFrames ? frame.pixels : nullptr;
+  shownPitch_ = frame.pitch;
   if (!keepFrames) lastFrame_.clear();
-  lastWidth = width;
-  lastHeight = height;
+  lastWidth = frame.width;
+  lastHeight = frame.height;
+  lastChanged.assign(frame.changed.begin(), frame.changed.end());
   ++presentCount;
   return true;
 }

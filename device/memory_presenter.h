@@ -15,8 +15,7 @@ class MemoryPresenter : public GfxPresenter {
   explicit MemoryPresenter(GfxDisplayMode mode = {800, 600, 60, kFormatX8R8G8B8}) : displayMode(mode) {}
 
   // Shows nothing: counts the frame and, with keepFrames, keeps it. False when a loss was asked for.
-  bool PresentFrame(WindowHandle window, const uint32_t* pixels, int32_t width, int32_t height,
-                    int32_t pitch) override;
+  bool PresentFrame(WindowHandle window, const PresentedFrame& frame) override;
   bool HoldsPresentedPixels() const override { return keepFrames; }
   void FrameWillChange(const uint32_t* pixels) override;
   // The last frame kept: 0xAARRGGBB, top row first, lastWidth x lastHeight.
@@ -34,6 +33,7 @@ class MemoryPresenter : public GfxPresenter {
   int32_t presentCount = 0;        // frames shown (a lost Present shows none)
   int32_t lastWidth = 0;
   int32_t lastHeight = 0;
+  std::vector<GfxRect> lastChanged;  // what the device said the last frame shown changed
 
  private:
   void CopyShown() const;

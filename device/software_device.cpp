@@ -452,8 +452,9 @@ GfxResult SoftwareDevice::Present() {
   if (!Drawing()) return kGfxDeviceLost;
   Settle(false);
   // A presenter that refuses the frame keeps the one it had.
-  if (!presenter_->PresentFrame(window_, colour_.data(), static_cast<int32_t>(width_),
-                                static_cast<int32_t>(height_), static_cast<int32_t>(width_))) {
+  const GfxRect whole{0, 0, static_cast<int32_t>(width_), static_cast<int32_t>(height_)};
+  PresentedFrame frame{colour_.data(), whole.right, whole.bottom, whole.right, std::span(&whole, 1)};
+  if (!presenter_->PresentFrame(window_, frame)) {
     cooperation_ = Cooperation::kLost;
     return kGfxDeviceLost;
   }

@@ -15,6 +15,21 @@ void HeadlessWindowSystem::PostCloseRequest(WindowHandle window) {
   PostMessage(Target(window), kMsgClose, 0, 0);
 }
 
+void HeadlessWindowSystem::WaitMessage() {
+  // Each turn of the test is a spell of stillness; the wait goes on until the test brings something.
+  while (!HasQueuedMessages() && !repaintDue_) {
+    ++idleWaits_;
+    if (!whenIdle) return;
+    whenIdle();
+  }
+}
+
+bool HeadlessWindowSystem::PresentFrame(WindowHandle window, const PresentedFrame& frame) {
+  const bool presented = frames_.PresentFrame(window, frame);
+  if (presented) repaintDue_ = false;
+  return presented;
+}
+
 void HeadlessWindowSystem::ShowMessageBox(std::u16string_view text, std::u16string_view caption) {
   messageBoxes_.push_back({std::u16string(text), std::u16string(caption)});
 }

@@ -1,10 +1,12 @@
 // The headless backend, for tests and tools: no display at all. Windows exist only as records, frames
 // are kept in memory, message boxes are recorded and return at once, and sleeps are recorded and
-// return at once. A test drives it as a player and a flaky display would: keys, close requests, a lost
-// device, a Reset that fails.
+// return at once. A test drives it as a player and a flaky display would: keys, close requests, a
+// window to draw again, a lost device, a Reset that fails. Nothing comes from outside, so a wait for
+// a message returns at once after giving the test its turn.
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -27,6 +29,11 @@ class HeadlessWindowSystem : public WindowSystem {
   // Held down: one key-down, then `repeats` repeated key-downs, then the key-up.
   void PostKeyHeld(uint32_t virtualKey, int32_t repeats, WindowHandle window = nullptr);
   void PostCloseRequest(WindowHandle window = nullptr);
+  // The window asks to be drawn again, as an exposed one would; the next present answers it.
+  void RequestRepaint() { repaintDue_ = true; }
+  // Called, again and again, by a wait that finds no message and nothing to draw again: the test's
+  // turn to act as the player. Without it the wait returns at once.
+  std::function<void()> whenIdle;
   // The next PresentFrame reports the device lost.
   void LoseDeviceAtNextPresent() { frames_.loseAtNextPresent = true; }
   // The next Reset that could succeed fails instead.
@@ -43,12 +50,15 @@ class HeadlessWindowSystem : public WindowSystem {
   uint32_t PresentedFrames() const { return static_cast<uint32_t>(frames_.presentCount); }
   const std::vector<ShownMessageBox>& MessageBoxes() const { return messageBoxes_; }
   const std::vector<uint32_t>& Sleeps() const { return sleeps_; }
+  // What the device said the last frame shown changed.
+  const std::vector<GfxRect>& LastChanged() const { return frames_.lastChanged; }
+  // The turns a wait gave whenIdle (or returned for want of it).
+  int32_t IdleWaits() const { return idleWaits_; }
+
+  void WaitMessage() override;
 
   // GfxPresenter
-  bool PresentFrame(WindowHandle window, const uint32_t* pixels, int32_t width, int32_t height,
-                    int32_t pitch) override {
-    return frames_.PresentFrame(window, pixels, width, height, pitch);
-  }
+  bool PresentFrame(WindowHandle window, const PresentedFrame& frame) override;
   bool HoldsPresentedPixels() const override { return frames_.HoldsPresentedPixels(); }
   void FrameWillChange(const uint32_t* pixels) override { frames_.FrameWillChange(pixels); }
   GfxDisplayMode CurrentDisplayMode() override { return frames_.CurrentDisplayMode(); }
@@ -73,6 +83,8 @@ class HeadlessWindowSystem : public WindowSystem {
   // The pretend display's mode; client sizes come from the window records, not from here.
   MemoryPresenter frames_{{kDisplayWidth, kDisplayHeight, 60, kFormatX8R8G8B8}};
   bool failNextWindow_ = false;
+  bool repaintDue_ = false;
+  int32_t idleWaits_ = 0;
   std::vector<ShownMessageBox> messageBoxes_;
   std::vector<uint32_t> sleeps_;
 };

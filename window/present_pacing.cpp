@@ -1,8 +1,6 @@
 #include "window/present_pacing.h"
 
 #include <algorithm>
-#include <cstddef>
-#include <cstring>
 
 namespace {
 
@@ -21,46 +19,16 @@ std::chrono::nanoseconds RefreshInterval(int32_t refreshHz) {
   return std::chrono::nanoseconds(int64_t{1'000'000'000} / hz);
 }
 
-bool SameFrame(const ShownFrame& shown, const uint32_t* pixels, int32_t width, int32_t height,
-               int32_t pitch) {
-  if (shown.width != width || shown.height != height || pixels == nullptr) return false;
-  const size_t rowBytes = static_cast<size_t>(width) * sizeof(uint32_t);
-  for (int32_t y = 0; y < height; ++y) {
-    const uint32_t* row = pixels + static_cast<size_t>(y) * static_cast<size_t>(pitch);
-    const uint32_t* kept = shown.pixels.data() + static_cast<size_t>(y) * static_cast<size_t>(width);
-    if (std::memcmp(row, kept, rowBytes) != 0) return false;
-  }
-  return true;
-}
-
-void KeepFrame(ShownFrame& shown, const uint32_t* pixels, int32_t width, int32_t height, int32_t pitch) {
-  shown.width = width;
-  shown.height = height;
-  shown.pixels.resize(static_cast<size_t>(width) * static_cast<size_t>(height));
-  for (int32_t y = 0; y < height; ++y) {
-    const uint32_t* row = pixels + static_cast<size_t>(y) * static_cast<size_t>(pitch);
-    std::copy(row, row + width, shown.pixels.begin() + static_cast<ptrdiff_t>(y) * width);
-  }
-}
-
 PresentStep PlanPresent(const PresentPacing& pacing, bool frameChanged, PaceClock::time_point now) {
   PresentStep step;
-  if (frameChanged || pacing.repaintDue) {
-    step.present = true;
-    if (!pacing.displayWaits) step.wait = RestOf(pacing.interval, pacing.lastPresent, now);
-    return step;
-  }
-  step.wait = RestOf(pacing.interval, pacing.lastPass, now);
-  step.inputEndsWait = true;
+  if (!frameChanged && !pacing.repaintDue) return step;
+  step.present = true;
+  step.whole = pacing.repaintDue;
+  step.wait = RestOf(pacing.interval, pacing.lastPresent, now);
   return step;
 }
 
 void NotePresented(PresentPacing& pacing, PaceClock::time_point now) {
   pacing.repaintDue = false;
   pacing.lastPresent = now;
-  pacing.lastPass = now;
-}
-
-void NotePassWithoutPresent(PresentPacing& pacing, PaceClock::time_point now) {
-  pacing.lastPass = now;
 }

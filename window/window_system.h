@@ -21,8 +21,8 @@
 #include <vector>
 
 #include "device/gfx_device.h"
-#include "os/system_services.h"
 #include "input/key_codes.h"
+#include "os/system_services.h"
 
 using WindowProc = intptr_t (*)(WindowHandle window, uint32_t message, uintptr_t wParam, intptr_t lParam);
 
@@ -137,6 +137,10 @@ class WindowSystem : public GfxPresenter, public SystemServices {
 
   // Takes the next message (removing it), after collecting what the backend's input brought.
   bool PeekMessage(WindowMessage* message);
+  // Blocks until a message is queued or a window asks to be drawn again (exposed, resized, moved to
+  // another display): what a loop waits for while nothing it shows can change. Returns at once when
+  // either is so already.
+  virtual void WaitMessage() = 0;
   void PostMessage(WindowHandle window, uint32_t message, uintptr_t wParam, intptr_t lParam);
   // Posts kMsgChar for a key-down that types a character (letters, digits, blank, Enter, Escape).
   void TranslateMessage(const WindowMessage& message);

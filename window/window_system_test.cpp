@@ -4,8 +4,8 @@
 
 #include <vector>
 
-#include "window/headless_window_system.h"
 #include "input/key_codes.h"
+#include "window/headless_window_system.h"
 
 namespace {
 
@@ -234,13 +234,14 @@ TEST_F(WindowSystemTest, CloseDestroysTheWindowThroughTheDefaultProcedure) {
 TEST(HeadlessWindowSystemTest, KeepsFramesAndAnswersTheTestControls) {
   HeadlessWindowSystem windows;
   const std::vector<uint32_t> pixels = {1, 2, 99, 3, 4, 99};  // 2x2 with a pitch of 3
-  EXPECT_TRUE(windows.PresentFrame(nullptr, pixels.data(), 2, 2, 3));
+  const PresentedFrame frame{pixels.data(), 2, 2, 3, {}};
+  EXPECT_TRUE(windows.PresentFrame(nullptr, frame));
   EXPECT_EQ(windows.LastFrame(), (std::vector<uint32_t>{1, 2, 3, 4}));
   EXPECT_EQ(windows.PresentedFrames(), 1u);
 
   windows.LoseDeviceAtNextPresent();
-  EXPECT_FALSE(windows.PresentFrame(nullptr, pixels.data(), 2, 2, 3));
-  EXPECT_TRUE(windows.PresentFrame(nullptr, pixels.data(), 2, 2, 3));
+  EXPECT_FALSE(windows.PresentFrame(nullptr, frame));
+  EXPECT_TRUE(windows.PresentFrame(nullptr, frame));
   EXPECT_EQ(windows.PresentedFrames(), 2u);
 
   EXPECT_FALSE(windows.ConsumeResetFailure());

@@ -1,18 +1,34 @@
-// How the SDL2 backend paces its presentation: a renderer that waits for the display where it can,
-// the refresh interval of the display a window is on, and the window events after which a window must
-// be drawn again although its frame did not change.
+// How the SDL2 backend puts frames on the screen: through the window's surface, where SDL keeps the
+// window's pixels in memory the display server reads (shared-memory images on X11), and only the parts
+// that changed. A frame that fits the window exactly is copied one to one; otherwise it is scaled
+// smoothly into the largest box of its aspect, centred, with black around it. No renderer and no OpenGL.
 #pragma once
 
 #include <SDL2/SDL.h>
 
 #include <chrono>
 #include <cstdint>
+#include <vector>
 
+#include "device/gfx_device.h"
+#include "window/frame_scale.h"
 #include "window/present_pacing.h"
 
-// A renderer for window that presents in step with the display (vsync) where the driver offers it;
-// pacing learns whether it does and the display's refresh interval. Null when no renderer can be made.
-SDL_Renderer* MakePacedRenderer(SDL_Window* window, PresentPacing& pacing);
+// Where a width x height picture goes inside an area of areaWidth x areaHeight: as large as fits with
+// its aspect kept, centred.
+GfxRect LetterboxRect(int32_t width, int32_t height, int32_t areaWidth, int32_t areaHeight);
+
+// What a window's surface shows, to bring it up to date.
+struct SurfaceScreen {
+  GfxRect box{};  // where the frame went last, in the surface; empty before the first
+  FrameScale scale;
+  std::vector<SDL_Rect> updated;  // the surface rectangles of one present
+  std::vector<uint32_t> staging;  // scaled pixels for a surface of another pixel format
+};
+
+// Shows frame on window's surface: the frame's changed rectangles, or all of it (and the black around
+// it) when whole or when the box moved. False when the window has no surface or the display refused it.
+bool ShowOnSurface(SDL_Window* window, SurfaceScreen& screen, const PresentedFrame& frame, bool whole);
 
 // The refresh interval of the display window is on (60 Hz when the display does not say).
 std::chrono::nanoseconds WindowRefreshInterval(SDL_Window* window);

@@ -85,25 +85,8 @@ uint32_t VirtualKeyOf(const SDL_Keysym& keysym) {
 
 }  // namespace
 
-GfxRect LetterboxRect(int32_t width, int32_t height, int32_t areaWidth, int32_t areaHeight) {
-  if (width <= 0 || height <= 0 || areaWidth <= 0 || areaHeight <= 0) return {0, 0, areaWidth, areaHeight};
-  const int64_t byWidth = int64_t{areaWidth} * height;
-  const int64_t byHeight = int64_t{areaHeight} * width;
-  int32_t targetWidth = areaWidth;
-  int32_t targetHeight = areaHeight;
-  if (byWidth > byHeight) {
-    targetWidth = static_cast<int32_t>(byHeight / height);
-  } else {
-    targetHeight = static_cast<int32_t>(byWidth / width);
-  }
-  const int32_t left = (areaWidth - targetWidth) / 2;
-  const int32_t top = (areaHeight - targetHeight) / 2;
-  return {left, top, left + targetWidth, top + targetHeight};
-}
-
 SdlWindowSystem::~SdlWindowSystem() {
   for (Native& native : natives_) {
-    DropRenderer(native);
     if (native.sdlWindow != nullptr) SDL_DestroyWindow(native.sdlWindow);
   }
   natives_.clear();
@@ -121,8 +104,9 @@ bool SdlWindowSystem::StartBackend(const WindowClass& windowClass) {
   SDL_SetHintWithPriority(SDL_HINT_NO_SIGNAL_HANDLERS, "0", SDL_HINT_OVERRIDE);
   SDL_SetHint(SDL_HINT_APP_NAME, className.c_str());
   SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
-  // Full screen scales the frame by a fraction; smooth it rather than repeat pixels unevenly.
-  SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
+  // The controllers are looked at when input is collected, not by SDL's event wait, which would
+  // otherwise wake every few seconds, or every millisecond while one is plugged in.
+  SDL_SetHint(SDL_HINT_AUTO_UPDATE_JOYSTICKS, "0");
   // Without a display, one clear line, before the drivers SDL would try add lines of their own.
   const bool driverNamed = std::getenv("SDL_VIDEODRIVER") != nullptr;
   if (!driverNamed && !IsSet("DISPLAY") && !IsSet("WAYLAND_DISPLAY")) {
@@ -141,6 +125,10 @@ bool SdlWindowSystem::StartBackend(const WindowClass& windowClass) {
     SDL_Quit();
     return false;
   }
+  // On X11 the window surface is a shared-memory image the server copies from, rectangle by rectangle;
+  // SDL would otherwise put it behind an OpenGL texture, a whole-window upload and a software GL's
+  // threads. Wayland has no surface of its own in SDL, and keeps the texture.
+  if (driver == "x11") SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
   SDL_StopTextInput();
   // Without controllers the game is still played from the keyboard.
   StartGameControllers(controllers_);
@@ -165,7 +153,9 @@ bool SdlWindowSystem::ShowNewWindow(PlatformWindow& window) {
   native.window = &window;
   native.sdlWindow = sdlWindow;
   controllers_.keys.timing = KeyboardRepeat(sdlWindow);
-  if (!MakeRenderer(native)) {
+  native.pacing.interval = WindowRefreshInterval(sdlWindow);
+  if (SDL_GetWindowSurface(sdlWindow) == nullptr) {
+    TellPlayer(std::string("cannot present to the window: ") + SDL_GetError());
     SDL_DestroyWindow(sdlWindow);
     return false;
   }
@@ -176,7 +166,6 @@ bool SdlWindowSystem::ShowNewWindow(PlatformWindow& window) {
 void SdlWindowSystem::RemoveWindow(PlatformWindow& window) {
   Native* native = FindNative(&window);
   if (native == nullptr) return;
-  DropRenderer(*native);
   SDL_DestroyWindow(native->sdlWindow);
   natives_.erase(natives_.begin() + (native - natives_.data()));
 }
@@ -208,6 +197,7 @@ void SdlWindowSystem::WindowChanged(PlatformWindow& window) {
 
 void SdlWindowSystem::CollectInput() {
   const uint64_t now = SDL_GetTicks64();
+  if (controllers_.started) SDL_GameControllerUpdate();
   std::vector<PadKeyEvent> padKeys;
   SDL_Event event;
   while (SDL_PollEvent(&event) != 0) {
@@ -246,10 +236,8 @@ void SdlWindowSystem::CollectInput() {
       }
       case SDL_RENDER_TARGETS_RESET:
       case SDL_RENDER_DEVICE_RESET:
-        for (Native& native : natives_) {
-          native.rendererLost = true;
-          if (event.type == SDL_RENDER_DEVICE_RESET) native.rendererGone = true;
-        }
+        // Where SDL keeps a window's surface in a texture (Wayland), the texture's pixels are gone.
+        for (Native& native : natives_) native.pacing.repaintDue = true;
         break;
       default:
         if (HandleControllerEvent(controllers_, event, now, &padKeys)) PostPadKeys(&padKeys);
@@ -271,56 +259,44 @@ void SdlWindowSystem::PostPadKeys(std::vector<PadKeyEvent>* keys) {
   keys->clear();
 }
 
-bool SdlWindowSystem::PresentFrame(WindowHandle window, const uint32_t* pixels, int32_t width, int32_t height,
-                                   int32_t pitch) {
+void SdlWindowSystem::WaitMessage() {
+  CollectInput();
+  while (!HasQueuedMessages() && !RepaintDue()) {
+    SDL_WaitEventTimeout(nullptr, WaitLimitMs());
+    CollectInput();
+  }
+}
+
+bool SdlWindowSystem::RepaintDue() const {
+  return std::any_of(natives_.begin(), natives_.end(), [](const Native& n) { return n.pacing.repaintDue; });
+}
+
+int SdlWindowSystem::WaitLimitMs() const {
+  // A held direction repeats on time; an open controller is read only when looked at.
+  constexpr int kControllerLookMs = 8;
+  int limit = controllers_.open.empty() ? -1 : kControllerLookMs;
+  if (controllers_.keys.repeatingKey != 0) {
+    const uint64_t now = SDL_GetTicks64();
+    const uint64_t next = controllers_.keys.nextRepeatMs;
+    const int untilRepeat = next > now ? static_cast<int>(std::min<uint64_t>(next - now, 1000)) : 0;
+    limit = limit < 0 ? untilRepeat : std::min(limit, untilRepeat);
+  }
+  return limit;
+}
+
+bool SdlWindowSystem::PresentFrame(WindowHandle window, const PresentedFrame& frame) {
   Native* native = FindNative(window);
   if (native == nullptr) return true;
-  if (native->rendererLost) {
-    // Frames drawn for the old renderer are gone with it; the device is to be reset and draw anew.
-    native->rendererLost = false;
-    native->pacing.repaintDue = true;
-    if (native->rendererGone) {
-      native->rendererGone = false;
-      DropRenderer(*native);
-    } else if (native->frameTexture != nullptr) {
-      SDL_DestroyTexture(native->frameTexture);
-      native->frameTexture = nullptr;
-    }
+  if (frame.pixels == nullptr || frame.width <= 0 || frame.height <= 0) return true;
+  PresentPacing& pacing = native->pacing;
+  const PresentStep step = PlanPresent(pacing, !frame.changed.empty(), PaceClock::now());
+  if (!step.present) return true;
+  std::this_thread::sleep_for(step.wait);
+  if (!ShowOnSurface(native->sdlWindow, native->screen, frame, step.whole)) {
+    // What the window shows is unknown now: the device's Reset draws everything again.
+    pacing.repaintDue = true;
     return false;
   }
-  if (native->renderer == nullptr && !MakeRenderer(*native)) return false;
-  if (pixels == nullptr || width <= 0 || height <= 0) return true;
-
-  // A frame like the one on screen is not shown again (a present costs far more than the comparison);
-  // the pass waits out the refresh instead, unless a key comes first.
-  PresentPacing& pacing = native->pacing;
-  const bool changed = !SameFrame(pacing.shown, pixels, width, height, pitch);
-  const PresentStep step = PlanPresent(pacing, changed, PaceClock::now());
-  if (!step.present) {
-    WaitUnlessInput(step.wait);
-    NotePassWithoutPresent(pacing, PaceClock::now());
-    return true;
-  }
-  std::this_thread::sleep_for(step.wait);
-  if (native->frameTexture == nullptr || native->textureWidth != width || native->textureHeight != height) {
-    if (native->frameTexture != nullptr) SDL_DestroyTexture(native->frameTexture);
-    native->frameTexture = SDL_CreateTexture(native->renderer, SDL_PIXELFORMAT_ARGB8888,
-                                             SDL_TEXTUREACCESS_STREAMING, width, height);
-    if (native->frameTexture == nullptr) return true;
-    native->textureWidth = width;
-    native->textureHeight = height;
-  }
-  SDL_UpdateTexture(native->frameTexture, nullptr, pixels, pitch * 4);
-  int outputWidth = 0;
-  int outputHeight = 0;
-  SDL_GetRendererOutputSize(native->renderer, &outputWidth, &outputHeight);
-  const GfxRect box = LetterboxRect(width, height, outputWidth, outputHeight);
-  const SDL_Rect target{box.left, box.top, box.right - box.left, box.bottom - box.top};
-  SDL_SetRenderDrawColor(native->renderer, 0, 0, 0, 255);
-  SDL_RenderClear(native->renderer);
-  SDL_RenderCopy(native->renderer, native->frameTexture, nullptr, &target);
-  SDL_RenderPresent(native->renderer);
-  if (changed) KeepFrame(pacing.shown, pixels, width, height, pitch);
   NotePresented(pacing, PaceClock::now());
   return true;
 }
@@ -385,22 +361,4 @@ SdlWindowSystem::Native* SdlWindowSystem::FindNativeById(uint32_t windowId) {
     if (SDL_GetWindowID(native.sdlWindow) == windowId) return &native;
   }
   return nullptr;
-}
-
-bool SdlWindowSystem::MakeRenderer(Native& native) {
-  native.renderer = MakePacedRenderer(native.sdlWindow, native.pacing);
-  if (native.renderer == nullptr) {
-    TellPlayer(std::string("cannot present to the window: ") + SDL_GetError());
-    return false;
-  }
-  return true;
-}
-
-void SdlWindowSystem::DropRenderer(Native& native) {
-  if (native.frameTexture != nullptr) SDL_DestroyTexture(native.frameTexture);
-  if (native.renderer != nullptr) SDL_DestroyRenderer(native.renderer);
-  native.frameTexture = nullptr;
-  native.renderer = nullptr;
-  native.textureWidth = 0;
-  native.textureHeight = 0;
 }

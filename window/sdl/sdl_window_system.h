@@ -1,12 +1,12 @@
 // The SDL2 backend, for players: real windows, the keyboard, game controllers, SDL's message boxes
-// and presentation through an SDL renderer, on SDL's X11 and Wayland video drivers.
+// and presentation through the windows' surfaces, on SDL's X11 and Wayland video drivers.
 //
 // A full-screen window (the pop-up style alone) asks the window manager for SDL's desktop full screen;
 // where the request has no effect (no window manager), it becomes a borderless window over its whole
 // display instead. Either way it shows the back buffer scaled with its aspect kept, and the display
 // mode never changes. Moves of a window, by the player or the window manager, move its frame, so that
-// the frame read on the way to full screen is where the window really was. A renderer whose device or
-// targets were reset reports the device lost at the next presentation and is made again.
+// the frame read on the way to full screen is where the window really was. A window whose surface
+// cannot be had or refuses a frame reports the device lost; the device's Reset draws it all again.
 //
 // SIGTERM (what the desktop sends at logout) and SIGINT arrive as SDL's quit event, which posts a close
 // request to every window, as their close boxes would.
@@ -20,10 +20,14 @@
 // only with a frame, so a focus change there draws the window again. A controller's held direction
 // repeats at the keyboard's own rate on X11 only (keyboard_repeat.h).
 //
-// Presentation keeps step with the display although the shell asks for immediate presentation: a
-// software device that presents faster than the display refreshes only burns power. A frame is shown
-// when it differs from the one on screen or the window was exposed, resized, restored or moved to
-// another display (present_pacing.h); the loop never waits longer than one refresh.
+// Frames go to the screen through the window's surface, only the rectangles that changed
+// (sdl_presentation.h). Presentation keeps step with the display although the shell asks for immediate
+// presentation (present_pacing.h): a changed frame is shown at most once per refresh; one that did not
+// change is shown again only after the window was exposed, resized, restored or moved to another
+// display, or on Wayland its focus changed. Between frames the loop waits in WaitMessage for SDL's next
+// event without a timeout, so a still screen wakes nothing: SDL's joystick polling is off, and while a
+// controller is open the wait looks at it every few milliseconds; a controller plugged in while nothing
+// else happens is found at the next event.
 #pragma once
 
 #include <cstdint>
@@ -31,15 +35,8 @@
 
 #include "window/present_pacing.h"
 #include "window/sdl/sdl_game_controller.h"
+#include "window/sdl/sdl_presentation.h"
 #include "window/window_system.h"
-
-struct SDL_Window;
-struct SDL_Renderer;
-struct SDL_Texture;
-
-// Where a width x height picture goes inside an area of areaWidth x areaHeight: as large as fits with
-// its aspect kept, centred.
-GfxRect LetterboxRect(int32_t width, int32_t height, int32_t areaWidth, int32_t areaHeight);
 
 class SdlWindowSystem : public WindowSystem {
  public:
@@ -48,9 +45,10 @@ class SdlWindowSystem : public WindowSystem {
   SdlWindowSystem(const SdlWindowSystem&) = delete;
   SdlWindowSystem& operator=(const SdlWindowSystem&) = delete;
 
+  void WaitMessage() override;
+
   // GfxPresenter
-  bool PresentFrame(WindowHandle window, const uint32_t* pixels, int32_t width, int32_t height,
-                    int32_t pitch) override;
+  bool PresentFrame(WindowHandle window, const PresentedFrame& frame) override;
   GfxDisplayMode CurrentDisplayMode() override;
 
   // SystemServices
@@ -77,12 +75,7 @@ class SdlWindowSystem : public WindowSystem {
   struct Native {
     PlatformWindow* window = nullptr;
     SDL_Window* sdlWindow = nullptr;
-    SDL_Renderer* renderer = nullptr;
-    SDL_Texture* frameTexture = nullptr;  // streaming, the back buffer's size
-    int32_t textureWidth = 0;
-    int32_t textureHeight = 0;
-    bool rendererLost = false;  // device or targets reset: report a lost device once
-    bool rendererGone = false;  // device reset: the renderer must be made again
+    SurfaceScreen screen;
     FullScreenWay fullScreen = FullScreenWay::kNone;
     PresentPacing pacing;
   };
@@ -93,10 +86,9 @@ class SdlWindowSystem : public WindowSystem {
   void PostPadKeys(std::vector<PadKeyEvent>* keys);
   // The window manager or the player moved the window: its frame follows.
   void NoteMoved(Native& native, int32_t clientLeft, int32_t clientTop);
-  bool MakeRenderer(Native& native);
-  void DropRenderer(Native& native);
-  // Sleeps for wait, or less when input brings a message or asks for a window to be drawn again.
-  void WaitUnlessInput(PaceClock::duration wait);
+  bool RepaintDue() const;
+  // How long a wait for events may last before the controllers need a look: -1 for no limit.
+  int WaitLimitMs() const;
 
   bool videoStarted_ = false;
   bool onWayland_ = false;

@@ -1,5 +1,5 @@
-// The SDL2 backend on SDL's display-less video driver: real SDL windows, events and a software
-// renderer, without an X server.
+// The SDL2 backend on SDL's display-less video driver: real SDL windows, events and window surfaces,
+// without an X server.
 #include "window/sdl/sdl_window_system.h"
 
 #include <SDL2/SDL.h>
@@ -7,11 +7,14 @@
 
 #include <csignal>
 #include <cstdlib>
+#include <span>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "input/key_codes.h"
 #include "tests/support/sdl_test_window.h"
+#include "window/frame_scale.h"
 
 namespace {
 
@@ -105,61 +108,137 @@ TEST_F(SdlWindowSystemTest, CloseBoxAndQuitBecomeCloseRequests) {
   EXPECT_EQ(taken[1].window, window);
 }
 
-TEST_F(SdlWindowSystemTest, ALostRendererLosesTheDeviceOnceAndIsMadeAgain) {
-  const std::vector<uint32_t> frame(800 * 600, 0xFF8080FF);
-  EXPECT_TRUE(windows->PresentFrame(window, frame.data(), 800, 600, 800));
-  for (const uint32_t reset : {SDL_RENDER_DEVICE_RESET, SDL_RENDER_TARGETS_RESET}) {
-    Push(reset);
-    Drain();
-    EXPECT_FALSE(windows->PresentFrame(window, frame.data(), 800, 600, 800)) << reset;
-    EXPECT_TRUE(windows->PresentFrame(window, frame.data(), 800, 600, 800)) << reset;
+// The window's surface as the display would read it: 0xRRGGBB, top row first.
+std::vector<uint32_t> SurfacePixels(SDL_Window* window) {
+  SDL_Surface* surface = SDL_GetWindowSurface(window);
+  std::vector<uint32_t> pixels;
+  if (surface == nullptr) return pixels;
+  for (int y = 0; y < surface->h; ++y) {
+    const auto* row =
+        reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(surface->pixels) + y * surface->pitch);
+    for (int x = 0; x < surface->w; ++x) pixels.push_back(row[x] & 0xFFFFFF);
+  }
+  return pixels;
+}
+
+std::vector<uint32_t> Shown(const std::vector<uint32_t>& frame) {
+  std::vector<uint32_t> shown;
+  for (const uint32_t pixel : frame) shown.push_back(pixel & 0xFFFFFF);
+  return shown;
+}
+
+void Fill(std::vector<uint32_t>& frame, const GfxRect& r, uint32_t colour) {
+  for (int32_t y = r.top; y < r.bottom; ++y) {
+    for (int32_t x = r.left; x < r.right; ++x) frame[static_cast<size_t>(y * 800 + x)] = colour;
   }
 }
 
-TEST_F(SdlWindowSystemTest, PresentsAFrameOnlyWhenItChangedOrTheWindowAsksForIt) {
-  std::vector<uint32_t> frame(800 * 600, 0xFF8080FF);
-  const auto present = [&] {
+// Every pixel a frame changed reaches the window's surface, one to one in the window and scaled into
+// the letterbox in full screen; nothing outside the changed rectangles is written again.
+TEST_F(SdlWindowSystemTest, EveryChangedPixelReachesTheSurfaceAndNothingElseIsWritten) {
+  std::vector<uint32_t> frame(800 * 600);
+  for (size_t i = 0; i < frame.size(); ++i) frame[i] = 0xFF000000u | static_cast<uint32_t>(i * 2654435761u);
+  const GfxRect whole{0, 0, 800, 600};
+  ASSERT_TRUE(windows->PresentFrame(window, {frame.data(), 800, 600, 800, std::span(&whole, 1)}));
+  EXPECT_EQ(SurfacePixels(native), Shown(frame));
+
+  const std::vector<GfxRect> changes = {{0, 0, 1, 1}, {120, 40, 380, 70}, {799, 599, 800, 600}};
+  for (const GfxRect& change : changes) Fill(frame, change, 0xFF204060);
+  SDL_Surface* surface = SDL_GetWindowSurface(native);
+  static_cast<uint32_t*>(surface->pixels)[400 * surface->pitch / 4 + 400] = 0x00ABCDEF;  // outside them all
+  ASSERT_TRUE(windows->PresentFrame(window, {frame.data(), 800, 600, 800, changes}));
+  std::vector<uint32_t> expected = Shown(frame);
+  expected[400 * 800 + 400] = 0xABCDEF;
+  EXPECT_EQ(SurfacePixels(native), expected);
+
+  windows->SetWindowStyle(window, kStylePopup);
+  windows->SetWindowPos(window, 0, 0, 0, 0, kPosFrameChanged | kPosNoZOrder | kPosNoMove | kPosNoSize);
+  Drain();
+  const auto scaledExpectation = [&] {
+    int32_t displayWidth = 0;
+    int32_t displayHeight = 0;
+    windows->DisplaySize(&displayWidth, &displayHeight);
+    const GfxRect box = LetterboxRect(800, 600, displayWidth, displayHeight);
+    const FrameScale scale = MakeFrameScale(800, 600, box.right - box.left, box.bottom - box.top, true);
+    std::vector<uint32_t> scaled(static_cast<size_t>(scale.boxWidth * scale.boxHeight));
+    ScaleArea(scale, frame.data(), 800, {0, 0, scale.boxWidth, scale.boxHeight}, scaled.data(),
+              scale.boxWidth);
+    std::vector<uint32_t> screen(static_cast<size_t>(displayWidth * displayHeight), 0);
+    for (int32_t y = 0; y < scale.boxHeight; ++y) {
+      for (int32_t x = 0; x < scale.boxWidth; ++x) {
+        screen[static_cast<size_t>((box.top + y) * displayWidth + box.left + x)] =
+            scaled[static_cast<size_t>(y * scale.boxWidth + x)] & 0xFFFFFF;
+      }
+    }
+    return screen;
+  };
+  const std::vector<GfxRect> none;
+  ASSERT_TRUE(windows->PresentFrame(window, {frame.data(), 800, 600, 800, none}))
+      << "the switch draws it all";
+  EXPECT_EQ(SurfacePixels(native), scaledExpectation());
+  const std::vector<GfxRect> more = {{0, 0, 800, 1}, {300, 200, 301, 420}, {640, 500, 800, 600}};
+  for (const GfxRect& change : more) Fill(frame, change, 0xFFF0E0D0);
+  ASSERT_TRUE(windows->PresentFrame(window, {frame.data(), 800, 600, 800, more}));
+  EXPECT_EQ(SurfacePixels(native), scaledExpectation());
+}
+
+TEST_F(SdlWindowSystemTest, PresentsOnlyWhatChangedOrWhenTheWindowAsksForIt) {
+  const std::vector<uint32_t> frame(800 * 600, 0xFF8080FF);
+  const GfxRect dirty{10, 10, 20, 20};
+  const auto present = [&](bool changed) {
     const PaceClock::time_point before = windows->Pacing(window)->lastPresent;
-    EXPECT_TRUE(windows->PresentFrame(window, frame.data(), 800, 600, 800));
+    const std::span<const GfxRect> rects = changed ? std::span(&dirty, 1) : std::span<const GfxRect>();
+    EXPECT_TRUE(windows->PresentFrame(window, {frame.data(), 800, 600, 800, rects}));
     return windows->Pacing(window)->lastPresent != before;
   };
   const auto windowEvent = [&](uint8_t event) {
     PushSdlWindowEvent(native, event);
     Drain();
   };
-  EXPECT_TRUE(present()) << "the first frame";
-  EXPECT_FALSE(present()) << "the same frame again";
-  frame[800 * 600 - 1] = 0xFF000000;
-  EXPECT_TRUE(present()) << "one pixel changed";
-  EXPECT_FALSE(present());
+  EXPECT_TRUE(present(false)) << "the first frame";
+  EXPECT_FALSE(present(false)) << "the same frame again";
+  EXPECT_TRUE(present(true)) << "a rectangle changed";
+  EXPECT_FALSE(present(false));
   for (const uint8_t event : {SDL_WINDOWEVENT_EXPOSED, SDL_WINDOWEVENT_RESTORED, SDL_WINDOWEVENT_SIZE_CHANGED,
                               SDL_WINDOWEVENT_DISPLAY_CHANGED}) {
     windowEvent(event);
-    EXPECT_TRUE(present()) << "after window event " << int{event};
-    EXPECT_FALSE(present()) << "after window event " << int{event};
+    EXPECT_TRUE(present(false)) << "after window event " << int{event};
+    EXPECT_FALSE(present(false)) << "after window event " << int{event};
   }
   windowEvent(SDL_WINDOWEVENT_FOCUS_LOST);
-  EXPECT_FALSE(present()) << "focus changes nothing on screen";
+  EXPECT_FALSE(present(false)) << "focus changes nothing on screen off Wayland";
 
   windows->SetWindowStyle(window, kStylePopup);
   windows->SetWindowPos(window, 0, 0, 0, 0, kPosFrameChanged | kPosNoZOrder | kPosNoMove | kPosNoSize);
-  EXPECT_TRUE(present()) << "after the switch to full screen";
-  Push(SDL_RENDER_TARGETS_RESET);
-  Drain();
-  EXPECT_FALSE(windows->PresentFrame(window, frame.data(), 800, 600, 800));
-  EXPECT_TRUE(present()) << "on the renderer's new targets";
+  EXPECT_TRUE(present(false)) << "after the switch to full screen";
 }
 
-TEST_F(SdlWindowSystemTest, KeysPressedWhileAStillFrameWaitsAreQueued) {
+// The wait between frames ends for a key or a window to draw again, and for nothing else.
+TEST_F(SdlWindowSystemTest, WaitMessageEndsForAKeyOrARepaintOnly) {
   const std::vector<uint32_t> frame(800 * 600, 0xFF8080FF);
-  EXPECT_TRUE(windows->PresentFrame(window, frame.data(), 800, 600, 800));
-  PushKey(SDL_KEYDOWN, SDLK_DOWN, false);
-  EXPECT_TRUE(windows->PresentFrame(window, frame.data(), 800, 600, 800));
-  SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);  // the key must have been taken during the wait
-  const std::vector<WindowMessage> taken = Drain();
+  Drain();  // the window's first showing asks for a frame
+  EXPECT_TRUE(windows->PresentFrame(window, {frame.data(), 800, 600, 800, {}}));
+  SDL_Event motion{};
+  motion.type = SDL_MOUSEMOTION;
+  motion.motion.windowID = SDL_GetWindowID(native);
+  SDL_PushEvent(&motion);
+  std::thread player([&] {
+    SDL_Delay(150);
+    PushKey(SDL_KEYDOWN, SDLK_DOWN, false);
+  });
+  const Uint64 start = SDL_GetTicks64();
+  windows->WaitMessage();
+  const Uint64 waited = SDL_GetTicks64() - start;
+  player.join();
+  EXPECT_GE(waited, 100u) << "the mouse moving over the window does not end the wait";
+  std::vector<WindowMessage> taken = Drain();
   ASSERT_EQ(taken.size(), 1u);
-  EXPECT_EQ(taken[0].message, kMsgKeyDown);
   EXPECT_EQ(taken[0].wParam, kKeyDown);
+
+  PushSdlWindowEvent(native, SDL_WINDOWEVENT_EXPOSED);
+  windows->WaitMessage();
+  EXPECT_TRUE(windows->Pacing(window)->repaintDue);
+  EXPECT_TRUE(Drain().empty());
 }
 
 TEST_F(SdlWindowSystemTest, FullScreenCoversTheDisplayAndComesBack) {
@@ -174,7 +253,7 @@ TEST_F(SdlWindowSystemTest, FullScreenCoversTheDisplayAndComesBack) {
   EXPECT_EQ(width, displayWidth);
   EXPECT_EQ(height, displayHeight);
   const std::vector<uint32_t> frame(800 * 600, 0xFF8080FF);
-  EXPECT_TRUE(windows->PresentFrame(window, frame.data(), 800, 600, 800));
+  EXPECT_TRUE(windows->PresentFrame(window, {frame.data(), 800, 600, 800, {}}));
 
   const GfxRect outer = WindowSystem::OuterRectForClient({0, 0, 800, 600}, kStyleGameWindow);
   windows->SetWindowPos(window, 40, 30, outer.right - outer.left, outer.bottom - outer.top, kPosNoZOrder);
