@@ -4,6 +4,7 @@
 #include <memory>
 #include <numbers>
 
+#include "app/game_icon.h"
 #include "device/present_params.h"
 #include "game/complete_save.h"
 #include "game/save_load.h"
@@ -49,6 +50,7 @@ bool AppShell::StartUp() {
   windowClass.style = kClassHRedraw | kClassVRedraw;
   windowClass.procedure = &AppShell::WindowProcedure;
   windowClass.className = kWindowClassName;
+  windowClass.icon = GameIcon();
   if (!windowSystem.RegisterWindowClass(windowClass)) return false;
 
   const GfxRect outer =

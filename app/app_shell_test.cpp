@@ -60,6 +60,12 @@ TEST_F(AppShellTest, StartUpMakesTheWindowAndTheDeviceAndTheFirstPassDraws) {
   ASSERT_NE(shell->device, nullptr);
   EXPECT_EQ(shell->window->title, u"こもれびや");
   EXPECT_EQ(shell->window->className, u"BrindlewoodGame");
+  // The game's icon, not the system's: 64x64, opaque in the middle.
+  const WindowIcon& icon = shell->window->icon;
+  ASSERT_NE(icon.pixels, nullptr);
+  EXPECT_EQ(icon.width, 64);
+  EXPECT_EQ(icon.height, 64);
+  EXPECT_EQ(icon.pixels[32 * 64 + 32] >> 24, 0xFFu);
   EXPECT_EQ(windows.GetWindowStyle(shell->window), kStyleGameWindow);
   GfxRect client{};
   windows.GetClientRect(shell->window, &client);

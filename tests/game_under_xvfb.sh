@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# The real game on its own X server: the window's title, class and client size, a screenshot that
+# The real game on its own X server: the window's title, class, icon and client size, a screenshot that
 # shows the clear colour, the window moved by the player, Enter to full screen over the whole display
 # (letterboxed) and back to an 800x600 window where it was moved to, Escape ending the game with status
 # 255, and a SIGTERM ending it the same way.
@@ -23,6 +23,19 @@ wait_for_game_window
 title=$(xdotool getwindowname "$window")
 [ "$title" = "こもれびや" ] || fail "window title is '$title'"
 xprop -id "$window" WM_CLASS | grep -q '"BrindlewoodGame"' || fail "WM_CLASS is $(xprop -id "$window" WM_CLASS)"
+# The window's icon is the game's: _NET_WM_ICON holds the pixels of assets/icon/komorebiya-64.png.
+xprop -id "$window" -notype 32c _NET_WM_ICON >"$session_work/icon.txt"
+python3 - "$session_work/icon.txt" "$(dirname "$0")/../assets" <<'PY' || fail "_NET_WM_ICON: $(head -c 300 "$session_work/icon.txt")"
+import struct, sys, zlib
+sys.path.insert(0, sys.argv[2])
+from fast_png import chunks, unfilter
+shown = [int(v) for v in open(sys.argv[1]).read().split('=', 1)[1].split(',')]
+data = open(sys.argv[2] + '/icon/komorebiya-64.png', 'rb').read()
+width, height = struct.unpack('>II', data[16:24])
+rows = unfilter(zlib.decompress(b''.join(b for k, b in chunks(data) if k == b'IDAT')), width, height)
+want = [width, height] + [a << 24 | r << 16 | g << 8 | b for row in rows for r, g, b, a in zip(*[iter(row)] * 4)]
+sys.exit(0 if shown == want else 1)
+PY
 
 geometry() { xwininfo -id "$window" | awk -v key="$1" '$0 ~ key {print $NF}'; }
 position() { echo "$(geometry 'Absolute upper-left X:'),$(geometry 'Absolute upper-left Y:')"; }

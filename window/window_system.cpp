@@ -77,6 +77,7 @@ WindowHandle WindowSystem::CreateWindow(std::u16string_view className, std::u16s
   window->title = std::u16string(title);
   window->style = style;
   window->appliedStyle = style;
+  window->icon = found->icon;
   if (x == kUseDefaultPosition || y == kUseDefaultPosition) {
     int32_t displayWidth = 0;
     int32_t displayHeight = 0;

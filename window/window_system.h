@@ -70,12 +70,19 @@ enum WindowPosFlags : uint32_t {
   kPosFrameChanged = 0x0020,
 };
 
+// A window's icon: 0xAARRGGBB pixels, top row first, in storage that outlives every window using it.
+struct WindowIcon {
+  int32_t width = 0;
+  int32_t height = 0;
+  const uint32_t* pixels = nullptr;  // null: the system's application icon
+};
+
 struct WindowClass {
   uint32_t style = 0;
   WindowProc procedure = nullptr;
   std::u16string className;
-  // The system's application icon and arrow cursor are the only ones there are; no background brush
-  // and no menu are supported.
+  WindowIcon icon;  // every window of the class shows it
+  // The system's arrow cursor is the only one there is; no background brush and no menu are supported.
 };
 
 struct WindowMessage {
@@ -96,6 +103,7 @@ struct PlatformWindow {
   uint32_t style = 0;         // as set last
   uint32_t appliedStyle = 0;  // the one the frame and the screen follow
   GfxRect frame{};
+  WindowIcon icon;  // its class's
   intptr_t userData = 0;
   bool alive = true;
 };

@@ -83,6 +83,18 @@ uint32_t VirtualKeyOf(const SDL_Keysym& keysym) {
   }
 }
 
+// The window manager's icon for the window (on X11; a Wayland compositor takes the desktop entry's).
+void ShowIcon(SDL_Window* sdlWindow, const WindowIcon& icon) {
+  if (icon.pixels == nullptr || icon.width <= 0 || icon.height <= 0) return;
+  // SDL copies the pixels; the surface only lends them.
+  SDL_Surface* surface =
+      SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint32_t*>(icon.pixels), icon.width, icon.height, 32,
+                                         icon.width * 4, SDL_PIXELFORMAT_ARGB8888);
+  if (surface == nullptr) return;
+  SDL_SetWindowIcon(sdlWindow, surface);
+  SDL_FreeSurface(surface);
+}
+
 }  // namespace
 
 SdlWindowSystem::~SdlWindowSystem() {
@@ -140,7 +152,8 @@ bool SdlWindowSystem::StartBackend(const WindowClass& windowClass) {
 bool SdlWindowSystem::ShowNewWindow(PlatformWindow& window) {
   GfxRect client{};
   GetClientRectOnScreen(&window, &client);
-  uint32_t flags = SDL_WINDOW_SHOWN;
+  // Made hidden and shown once it has its icon, so that the window manager has the icon from the start.
+  uint32_t flags = SDL_WINDOW_HIDDEN;
   if ((window.appliedStyle & kStyleCaption) != kStyleCaption) flags |= SDL_WINDOW_BORDERLESS;
   if ((window.appliedStyle & kStyleSizingBorder) != 0) flags |= SDL_WINDOW_RESIZABLE;
   SDL_Window* sdlWindow = SDL_CreateWindow(Utf16ToUtf8(window.title).c_str(), client.left, client.top,
@@ -149,6 +162,8 @@ bool SdlWindowSystem::ShowNewWindow(PlatformWindow& window) {
     TellPlayer(std::string("cannot create a window: ") + SDL_GetError());
     return false;
   }
+  ShowIcon(sdlWindow, window.icon);
+  SDL_ShowWindow(sdlWindow);
   Native native;
   native.window = &window;
   native.sdlWindow = sdlWindow;
