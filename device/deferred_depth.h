@@ -89,3 +89,10 @@ inline bool PixelCovered(const uint8_t* row, int64_t x) {
   std::memcpy(&word, row + (x >> 6) * 8, 8);
   return ((word >> (x & 63)) & 1) != 0;
 }
+
+struct RasterTarget;
+
+// Owes a clear of the whole depth buffer to value, for a target of width x height.
+void DeferDepthClear(DeferredDepth& deferred, int32_t width, int32_t height, uint16_t value);
+// Pays the owed clear: writes the depth buffer's true values into it.
+void MakeDepthReal(DeferredDepth& deferred, const RasterTarget& target);

@@ -7,7 +7,7 @@
 #include <cstdint>
 
 #include "device/gfx_types.h"
-#include "device/software_device.h"
+#include "device/pipeline_state.h"
 
 // a * b / 255 rounded to the nearest integer, exact for all bytes.
 inline uint32_t MulByte(uint32_t a, uint32_t b) {

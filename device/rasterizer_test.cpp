@@ -5,8 +5,9 @@
 #include <cmath>
 #include <cstring>
 
-#include "text/text_raster.h"
+#include "device/software_device.h"
 #include "tests/support/quads.h"
+#include "text/text_raster.h"
 
 namespace {
 

@@ -5,178 +5,22 @@
 #include <cmath>
 #include <cstring>
 
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
-
+#include "device/aligned_rectangle.h"
+#include "device/held_scene.h"
 #include "device/pixel_stage.h"
+#include "device/present_params.h"
 #include "device/rasterizer.h"
+#include "device/rectangle_memory.h"
 #include "device/retained_frame.h"
+#include "device/word_fill.h"
 
 namespace {
-
-#if defined(__x86_64__) || defined(__i386__)
-#include <immintrin.h>
-#define KOMOREBIYA_FILL_AVX2 1
-#endif
-
-// Fills n words with a value, 32 bytes a store.
-#if defined(KOMOREBIYA_FILL_AVX2)
-template <typename Word>
-__attribute__((target("avx2"))) void FillWordsWide(Word* words, size_t n, Word value) {
-  const __m256i wide = sizeof(Word) == 4 ? _mm256_set1_epi32(static_cast<int32_t>(value))
-                                         : _mm256_set1_epi16(static_cast<int16_t>(value));
-  constexpr size_t kPerStore = 32 / sizeof(Word);
-  size_t i = 0;
-  for (; i < n && reinterpret_cast<uintptr_t>(words + i) % 32 != 0; ++i) words[i] = value;
-  for (; i + kPerStore <= n; i += kPerStore) _mm256_store_si256(reinterpret_cast<__m256i*>(words + i), wide);
-  for (; i < n; ++i) words[i] = value;
-}
-#endif
-
-// Fills n words with a value, as many at a time as the processor allows.
-template <typename Word>
-void FillWords(Word* words, size_t n, Word value) {
-#if defined(KOMOREBIYA_FILL_AVX2)
-  static const bool avx2 = __builtin_cpu_supports("avx2");
-  if (avx2) return FillWordsWide(words, n, value);
-#endif
-  size_t i = 0;
-#if defined(__SSE2__)
-  const __m128i wide = sizeof(Word) == 4 ? _mm_set1_epi32(static_cast<int32_t>(value))
-                                         : _mm_set1_epi16(static_cast<int16_t>(value));
-  constexpr size_t kPerStore = 16 / sizeof(Word);
-  for (; i + kPerStore <= n; i += kPerStore) _mm_storeu_si128(reinterpret_cast<__m128i*>(words + i), wide);
-#endif
-  for (; i < n; ++i) words[i] = value;
-}
-
-// Fills the rectangle [left, right) x [top, bottom) of a buffer of rows of width words; in one run
-// when it spans whole rows.
-template <typename Word>
-void FillRectangle(Word* buffer, uint32_t width, int32_t left, int32_t top, int32_t right, int32_t bottom,
-                   Word value) {
-  const size_t span = static_cast<size_t>(right - left);
-  if (span == width) {
-    FillWords(buffer + static_cast<size_t>(top) * width, span * static_cast<size_t>(bottom - top), value);
-    return;
-  }
-  for (int32_t y = top; y < bottom; ++y)
-    FillWords(buffer + static_cast<size_t>(y) * width + left, span, value);
-}
 
 constexpr uint32_t kSpriteFvf = kFvfXyz | kFvfDiffuse | kFvfTex1;
 constexpr uint32_t kVertexSize = 24;
 constexpr uint32_t kMaxTextureSize = 8192;
-constexpr uint32_t kMaxBackBufferSize = 8192;
-
-bool IsTarget(GfxFormat format) {
-  return format == kFormatX8R8G8B8 || format == kFormatA8R8G8B8;
-}
-bool IsCompare(uint32_t value) {
-  return value >= kCmpNever && value <= kCmpAlways;
-}
-bool IsBlend(uint32_t value) {
-  return value >= kBlendZero && value <= kBlendInvDestColor;
-}
-bool IsBool(uint32_t value) {
-  return value <= 1;
-}
-
-bool RenderStateValueValid(GfxRenderState state, uint32_t value) {
-  switch (state) {
-    case kRsZEnable:
-    case kRsZWriteEnable:
-    case kRsLighting:
-    case kRsAlphaBlendEnable:
-    case kRsAlphaTestEnable:
-      return IsBool(value);
-    case kRsZFunc:
-    case kRsAlphaFunc:
-      return IsCompare(value);
-    case kRsSrcBlend:
-    case kRsDestBlend:
-      return IsBlend(value);
-    case kRsBlendOp:
-      return value == kBlendOpAdd;
-    case kRsAlphaRef:
-      return value <= 0xFF;
-    case kRsColorWriteEnable:
-      return value <= 0xF;
-    case kRenderStateCount:
-      break;
-  }
-  return false;
-}
-
-bool StageStateValueValid(GfxStageState state, uint32_t value) {
-  switch (state) {
-    case kTssColorOp:
-    case kTssAlphaOp:
-      return value >= kTopDisable && value <= kTopModulate;
-    case kTssColorArg1:
-    case kTssColorArg2:
-    case kTssAlphaArg1:
-    case kTssAlphaArg2:
-      return value == kTaDiffuse || value == kTaCurrent || value == kTaTexture || value == kTaConstant;
-    case kTssConstant:
-      return true;
-    case kTssTextureTransformFlags:
-      return value == kTtfDisable || value == kTtfCount2;
-    case kStageStateCount:
-      break;
-  }
-  return false;
-}
 
 }  // namespace
-
-GfxDeviceState DefaultDeviceState(bool hasDepthBuffer) {
-  GfxDeviceState s;
-  s.transforms.fill(kGfxIdentity);
-  s.renderStates[kRsZEnable] = hasDepthBuffer ? 1 : 0;
-  s.renderStates[kRsZWriteEnable] = 1;
-  s.renderStates[kRsZFunc] = kCmpLessEqual;
-  s.renderStates[kRsLighting] = 1;
-  s.renderStates[kRsAlphaBlendEnable] = 0;
-  s.renderStates[kRsSrcBlend] = kBlendOne;
-  s.renderStates[kRsDestBlend] = kBlendZero;
-  s.renderStates[kRsBlendOp] = kBlendOpAdd;
-  s.renderStates[kRsAlphaTestEnable] = 0;
-  s.renderStates[kRsAlphaRef] = 0;
-  s.renderStates[kRsAlphaFunc] = kCmpAlways;
-  s.renderStates[kRsColorWriteEnable] = 0xF;
-  s.stageStates[kTssColorOp] = kTopModulate;
-  s.stageStates[kTssColorArg1] = kTaTexture;
-  s.stageStates[kTssColorArg2] = kTaCurrent;
-  s.stageStates[kTssAlphaOp] = kTopSelectArg1;
-  s.stageStates[kTssAlphaArg1] = kTaTexture;
-  s.stageStates[kTssAlphaArg2] = kTaCurrent;
-  s.stageStates[kTssConstant] = 0xFFFFFFFF;
-  s.stageStates[kTssTextureTransformFlags] = kTtfDisable;
-  return s;
-}
-
-bool CompletePresentParams(GfxPresenter* presenter, WindowHandle window, GfxPresentParams* params) {
-  if (params->backBufferFormat == kFormatUnknown && params->windowed) {
-    params->backBufferFormat = presenter->CurrentDisplayMode().format;
-    if (params->backBufferFormat == kFormatUnknown) params->backBufferFormat = kFormatX8R8G8B8;
-  }
-  if (!IsTarget(params->backBufferFormat)) return false;
-  if (params->backBufferCount > 1 || params->multiSampleType != 0) return false;
-  if (params->enableAutoDepthStencil && params->autoDepthStencilFormat != kFormatD16) return false;
-  if (params->windowed && (params->backBufferWidth == 0 || params->backBufferHeight == 0)) {
-    uint32_t width = 0, height = 0;
-    presenter->ClientSize(params->deviceWindow != nullptr ? params->deviceWindow : window, &width, &height);
-    if (params->backBufferWidth == 0) params->backBufferWidth = width;
-    if (params->backBufferHeight == 0) params->backBufferHeight = height;
-  }
-  if (params->backBufferWidth == 0 || params->backBufferHeight == 0) return false;
-  if (params->backBufferWidth > kMaxBackBufferSize || params->backBufferHeight > kMaxBackBufferSize)
-    return false;
-  if (params->backBufferCount == 0) params->backBufferCount = 1;
-  return true;
-}
 
 GfxSystem* CreateGfxSystem(uint32_t sdkVersion, GfxPresenter* presenter) {
   if (sdkVersion != kGfxSdkVersion || presenter == nullptr) return nullptr;
@@ -352,57 +196,15 @@ GfxResult SoftwareDevice::Clear(uint32_t rectCount, const GfxRect* rects, uint32
 }
 
 void SoftwareDevice::Settle(bool sceneComplete) {
-  RetainedFrames& r = *retained_;
-  if (!r.holding) return;
-  r.holding = false;
-  auto draws = std::make_shared<HeldDraws>();
-  draws->swap(r.draws);
-  const PixelArea whole = WholeArea();
-  const std::vector<PixelArea> area = sceneComplete && raster.retainFrames
-                                          ? DifferingArea(r.shown, r.clearColour, *draws, whole)
-                                          : std::vector<PixelArea>{whole};
-  retainedFill = 0;
-  if (!area.empty()) {
-    Reclaim(colour_.data());
-    const RasterTarget target = Target();
-    for (const PixelArea& box : area) {
-      FillRectangle(colour_.data(), width_, box.left, box.top, box.right, box.bottom, r.clearColour);
-      retainedFill +=
-          static_cast<uint64_t>(box.right - box.left) * static_cast<uint64_t>(box.bottom - box.top);
-    }
-    for (const HeldRectangle& draw : *draws) {
-      for (const PixelArea& box : area) {
-        if (!Intersection(draw.box, box).Empty()) FillHeldRectangle(draw, target, raster, box, true);
-      }
-    }
-  }
-  // Their depth bits wait until something could read them, which the game's frames never do.
-  if (std::any_of(draws->begin(), draws->end(), [](const HeldRectangle& d) { return d.coversDepth; }))
-    r.owedCover.push_back(draws);
-  // The list it replaces, when nothing else holds it, keeps its memory for the next scene.
-  if (r.shown.draws != nullptr && r.shown.draws.use_count() == 1) {
-    r.draws.swap(*r.shown.draws);
-    r.draws.clear();
-  }
-  r.shown = FrameContent{true, r.clearColour, std::move(draws)};
+  if (!retained_->holding) return;
+  const std::vector<PixelArea> area =
+      SettlingArea(*retained_, sceneComplete && raster.retainFrames, WholeArea());
+  if (!area.empty()) Reclaim(colour_.data());
+  retainedFill = SettleHeldScene(*retained_, area, Target(), raster);
 }
 
 void SoftwareDevice::PayOwedCover() {
-  RetainedFrames& r = *retained_;
-  if (r.owedCover.empty()) return;
-  if (deferredDepth_.active) {
-    // The bits do not depend on the colour under a draw: fill them all again somewhere else.
-    r.scratch.resize(colour_.size());
-    RasterTarget target = Target();
-    target.colour = r.scratch.data();
-    const PixelArea whole = WholeArea();
-    for (const std::shared_ptr<HeldDraws>& draws : r.owedCover) {
-      for (const HeldRectangle& draw : *draws) {
-        if (draw.coversDepth) FillHeldRectangle(draw, target, raster, whole, false);
-      }
-    }
-  }
-  r.owedCover.clear();
+  ::PayOwedCover(*retained_, Target(), raster);
 }
 
 void SoftwareDevice::TextureWillChange() {
@@ -628,7 +430,7 @@ GfxResult SoftwareDevice::CreateTexture(uint32_t width, uint32_t height, uint32_
   *texture = nullptr;
   const bool oneLevel = levels == 1 || (levels == 0 && width == 1 && height == 1);
   if (width == 0 || height == 0 || width > kMaxTextureSize || height > kMaxTextureSize || !oneLevel ||
-      (usage & ~kUsageDynamic) != 0 || !IsTarget(format) ||
+      (usage & ~kUsageDynamic) != 0 || !IsTargetFormat(format) ||
       (pool != kPoolDefault && pool != kPoolSystemMem)) {
     return kGfxInvalidCall;
   }

@@ -13,6 +13,7 @@
 #include "device/drawing_context.h"
 #include "device/gfx_device.h"
 #include "device/page_memory.h"
+#include "device/pipeline_state.h"
 #include "device/sprite_rows.h"
 #include "device/texel_cells.h"
 #include "device/texel_runs.h"
@@ -21,23 +22,6 @@ class SoftwareDevice;
 class RectangleMemory;
 struct RasterTarget;
 struct RetainedFrames;
-
-struct RasterOptions {
-  bool fastRectangles = true;             // screen-aligned rectangles take the shortcut
-  RowWidth widestRow = RowWidth::kEight;  // its rows take at most this many pixels at once
-  bool deferDepth = true;                 // a whole-buffer depth clear waits until a draw needs it
-  bool retainFrames = true;               // a frame over the one its buffer shows is drawn where they differ
-};
-
-// Every state the pipeline reads, in one record, so that Reset can put all of it back at once.
-struct GfxDeviceState {
-  std::array<GfxMatrix, kTransformCount> transforms{};
-  std::array<uint32_t, kRenderStateCount> renderStates{};
-  std::array<uint32_t, kStageStateCount> stageStates{};
-};
-
-// The states a freshly created or reset device starts with.
-GfxDeviceState DefaultDeviceState(bool hasDepthBuffer);
 
 // What every object created on a device shares: it keeps the device alive and appears in its list of
 // live objects until its last reference is released.
@@ -105,7 +89,7 @@ class SoftwareTexture final : public GfxTexture, public SoftwareResource {
   std::pair<int32_t, int32_t> lockedRows_;  // the rows of the locked area, bottom excluded
   bool hasContext_ = false;
   DrawingContext context_{};
-  mutable TexelRuns runs_;  // worked out from the texels when a draw first needs a row
+  mutable TexelRuns runs_;    // worked out from the texels when a draw first needs a row
   mutable TexelCells cells_;  // copied from the texels when a draw first needs one
   // Rows top to bottom - 1 of the texels were written: they hold new content, and what was worked out
   // from them is stale.
@@ -261,7 +245,3 @@ class SoftwareSystem final : public GfxSystem {
  private:
   GfxPresenter* presenter_;
 };
-
-// Checks present parameters and fills in what the caller left to the device (a zero window-mode
-// size, an unknown back-buffer format, a zero buffer count). False when they cannot be met.
-bool CompletePresentParams(GfxPresenter* presenter, WindowHandle window, GfxPresentParams* params);

@@ -5,6 +5,7 @@
 
 #include "device/deferred_depth.h"
 #include "device/pixel_stage.h"
+#include "device/vector_support.h"
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -361,15 +362,19 @@ constexpr std::array<SpriteRowFunction, kRowKinds> kEightTable =
 }  // namespace
 
 RowWidth WidestRow() {
+  switch (UsableVectors()) {
+    case VectorWidth::kAvx2:
 #if defined(KOMOREBIYA_ROWS_AVX2)
-  static const bool avx2 = __builtin_cpu_supports("avx2");
-  if (avx2) return RowWidth::kEight;
+      return RowWidth::kEight;
 #endif
+    case VectorWidth::kSse2:
 #if defined(__SSE2__)
-  return RowWidth::kFour;
-#else
-  return RowWidth::kOne;
+      return RowWidth::kFour;
 #endif
+    case VectorWidth::kScalar:
+      break;
+  }
+  return RowWidth::kOne;
 }
 
 SpriteRowFunction ChooseSpriteRow(const SpriteRowFlags& flags, RowWidth widest) {

@@ -1,0 +1,32 @@
+// The rectangle shortcut: a fan that lands as a screen-aligned rectangle with an axis-aligned texture
+// mapping is filled row by row, with the texel of each column and row worked out once, and the
+// same pixels as the general path.
+#pragma once
+
+#include <cstdint>
+
+#include "device/drawing_context.h"
+#include "device/held_rectangle.h"
+#include "device/pipeline_state.h"
+#include "device/pixel_stage.h"
+#include "device/rasterizer.h"
+#include "device/triangle_setup.h"
+
+// The rectangle four screen vertices make, when they make one whose values vary as the shortcut needs.
+bool FindAlignedRectangle(const ScreenVertex* v, const RasterTarget& target, AlignedRectangle* r);
+// Fills the pixels of an aligned rectangle that lie inside clip, row by row. Which texel each pixel
+// reads is worked out over the whole rectangle, so that a part of it has the pixels it has in the whole.
+// With coverLater, a draw that only marks where it wrote in the depth bits leaves them to be set later.
+void FillAlignedRectangle(const AlignedRectangle& r, const PixelState& p, const Sampler& sampler,
+                          const RasterTarget& target, const RasterOptions& options, const PixelArea& clip,
+                          bool coverLater);
+
+// Completes held, whose shape is found, with the states and texture it is drawn with now; content names
+// what the texture holds. Its key is left 0.
+void HoldRectangle(HeldRectangle* held, const GfxDeviceState& state, const RasterTexture& texture,
+                   uint64_t content, const RasterTarget& target);
+// Fills the pixels of a held rectangle that lie inside clip, as they are in the whole rectangle. With
+// coverLater, the depth bits of a draw that only marks where it wrote are left for later: the caller
+// keeps the draw to set them before anything could read them.
+void FillHeldRectangle(const HeldRectangle& held, const RasterTarget& target, const RasterOptions& options,
+                       const PixelArea& clip, bool coverLater);
