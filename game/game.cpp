@@ -8,12 +8,12 @@
 #include "commerce/gathering_hall.h"
 #include "commerce/monthly_stock.h"
 #include "game/scene_table.h"
+#include "input/key_codes.h"
+#include "os/system_services.h"
 #include "parties/guild.h"
 #include "parties/tavern.h"
-#include "os/system_services.h"
-#include "text/text_raster.h"
-#include "input/key_codes.h"
 #include "render/texture_loads.h"
+#include "text/text_raster.h"
 #include "workshop/load_item_table.h"
 #include "workshop/workshop_scene.h"
 
@@ -71,7 +71,7 @@ void Game::LoadDeviceResources(GfxDevice* device) {
   TextureLoads images(device, std::move(paths));
   SpriteBatch::Create(device, spriteBatch);
   TextRenderer::Create(device, GameFontHeight(), textRenderer, &textParts);
-  textRenderer->sheetPath = folders.Written(kGlyphSheetPath);
+  textRenderer->sheetPath = folders.Cached(kGlyphSheetPath);
   const std::vector<GfxTexture*> loaded = images.Finish();
   for (size_t slot = 0; slot < kStartupImages.size(); ++slot) {
     const StartupImage& image = kStartupImages[slot];

@@ -110,7 +110,7 @@ std::string SaveResult(const std::u16string& path) {
 }
 
 std::string ItemSaveStampPresent(const std::u16string& path) {
-  return StampOfFile(path).present ? "a stamp" : "no stamp";
+  return FileHasStamp(path, StampOf({})) ? "an empty item save" : "not the item save";
 }
 
 TEST(NotAFileTest, EveryReaderRefusesAPipeOrAFolderAtOnce) {

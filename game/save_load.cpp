@@ -1,5 +1,7 @@
 #include "game/save_load.h"
 
+#include <initializer_list>
+
 #include "game/complete_save.h"
 #include "game/game.h"
 #include "input/key_codes.h"
@@ -33,6 +35,17 @@ void WriteMarkerFile(const GameFolders& folders) {
   if (!marker.Finish() || !written) DebugPrint(u"Marker file not written\n");
 }
 
+// Takes the lock of the saves' folder and removes what saves cut short left beside the files at paths.
+// A lock that cannot be taken (a game that holds it for long, something that is no file at its name)
+// does not stop the save: it is written all the same, and the leftovers stay for a later save.
+void TakeLockAndTidy(FolderWriteLock& lock, std::initializer_list<std::u16string> paths) {
+  if (!lock.Take(*paths.begin())) {
+    DebugPrint(u"Save: the folder's lock could not be taken\n");
+    return;
+  }
+  for (const std::u16string& path : paths) RemoveLeftovers(path);
+}
+
 void BackToChoice(SaveLoadState& state) {
   state.slotRow = 0;
   state.mode = SaveLoadMode::Choose;
@@ -42,8 +55,12 @@ void BackToChoice(SaveLoadState& state) {
 // that cannot be written does not hold back the other. Both are made ready before either replaces its
 // old version, to keep the moment in which only one is new short; the complete save, the one loading
 // reads, carries the stamp of the item save meant to go with it, so a load can tell when they differ.
+// Another game saving into the same folder waits for this one (FolderWriteLock), so the pair that stays
+// is one game's.
 const char16_t* SaveGame(const Game& game) {
   const std::string itemBytes = FormatSaveFile(game.items);
+  FolderWriteLock lock;
+  TakeLockAndTidy(lock, {game.folders.Written(kSaveFilePath), game.folders.Written(kCompleteSavePath)});
   PendingFile itemSave;
   PendingFile completeSave;
   const bool itemsReady =
@@ -89,7 +106,7 @@ void LoadGame(Game& game, std::u16string_view path) {
     game.saveLoad.message = LoadRefusal(result);
     return;
   }
-  if (saved.itemSave.present && StampOfFile(game.folders.Written(kSaveFilePath)) != saved.itemSave) {
+  if (saved.itemSave.present && !FileHasStamp(game.folders.Written(kSaveFilePath), saved.itemSave)) {
     DebugPrint(
         u"Load: Data/save100.txt is not the item save written with this save; the game loads as saved\n");
   }
@@ -215,6 +232,8 @@ void SaveLoadEnter(const GameFolders& folders) {
 }
 
 bool WriteAutosave(const Game& game) {
+  FolderWriteLock lock;
+  TakeLockAndTidy(lock, {game.folders.Written(kAutosavePath)});
   PendingFile autosave;
   return autosave.Open(game.folders.Written(kAutosavePath)) && autosave.Write(FormatCompleteSave(game)) &&
          autosave.Commit();

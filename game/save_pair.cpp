@@ -1,5 +1,6 @@
 #include "game/save_pair.h"
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "os/descriptor_io.h"
@@ -21,15 +22,22 @@ ItemSaveStamp StampOf(std::string_view itemSaveBytes) {
   return stamp;
 }
 
-ItemSaveStamp StampOfFile(std::u16string_view path) {
+bool FileHasStamp(std::u16string_view path, const ItemSaveStamp& stamp) {
+  if (!stamp.present) return false;
   int fd = -1;
-  if (OpenReadableFile(path, fd) != FileOpening::Opened) return {};
-  // Read in pieces: the item save holds whole descriptions and may be large.
-  ItemSaveStamp stamp = StampOf({});
-  const ReadEnd end = ReadPieces(fd, [&](std::string_view piece) {
-    Hash(stamp, piece);
-    return true;
-  });
+  if (OpenReadableFile(path, fd) != FileOpening::Opened) return false;
+  struct stat status {};
+  bool same = ::fstat(fd, &status) == 0 && static_cast<uint64_t>(status.st_size) == stamp.size;
+  if (same) {
+    // Read in pieces: the item save holds whole descriptions and may be large.
+    ItemSaveStamp read = StampOf({});
+    same = ReadPieces(fd,
+                      [&](std::string_view piece) {
+                        Hash(read, piece);
+                        return read.size <= stamp.size;  // a file that grows while it is read is not the one
+                      }) == ReadEnd::End &&
+           read == stamp;
+  }
   ::close(fd);
-  return end == ReadEnd::End ? stamp : ItemSaveStamp{};
+  return same;
 }

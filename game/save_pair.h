@@ -15,6 +15,7 @@ struct ItemSaveStamp {
 };
 
 ItemSaveStamp StampOf(std::string_view itemSaveBytes);
-// The stamp of the file at path as it is now; not present when it is missing, not a regular file or
-// cannot be read.
-ItemSaveStamp StampOfFile(std::u16string_view path);
+// Whether the file at path, as it is now, is the item save stamp was made for: false when it is
+// missing, not a regular file or cannot be read. The size is compared first: a file of another size is
+// told apart without reading it, however large it is.
+bool FileHasStamp(std::u16string_view path, const ItemSaveStamp& stamp);

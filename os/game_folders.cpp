@@ -18,3 +18,7 @@ std::u16string GameFolders::Shipped(std::u16string_view relative) const {
 std::u16string GameFolders::Written(std::u16string_view relative) const {
   return Under(written, relative);
 }
+
+std::u16string GameFolders::Cached(std::u16string_view relative) const {
+  return Under(cache.empty() ? written : cache, relative);
+}

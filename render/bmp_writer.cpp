@@ -1,10 +1,9 @@
 #include "render/bmp_writer.h"
 
 #include <algorithm>
-#include <string_view>
 #include <vector>
 
-#include "os/in_place_file.h"
+#include "os/pending_file.h"
 
 namespace {
 
@@ -14,18 +13,10 @@ void PutLittleEndian(uint8_t* to, uint32_t value, int bytes) {
   for (int i = 0; i < bytes; ++i) to[i] = static_cast<uint8_t>((value >> (8 * i)) & 0xFF);
 }
 
-std::string_view Bytes(const uint8_t* bytes, size_t size) {
-  return {reinterpret_cast<const char*>(bytes), size};
-}
-
 }  // namespace
 
-// The file is overwritten in place and then cut to its length, not emptied first: emptying an existing
-// file makes the file system drop its cached pages and flush the new ones at close, which costs more
-// than the writing. A link at the name is not followed, and only a regular file is written.
-bool WriteBmp32(std::u16string_view path, int32_t width, int32_t height, const uint8_t* rows) {
-  InPlaceFile file;
-  if (!file.Open(path)) return false;
+bool WriteBmp32(std::u16string_view path, int32_t width, int32_t height, const uint8_t* rows,
+                uint64_t roomLeft) {
   uint8_t header[kHeaderBytes] = {};
   PutLittleEndian(header, 0x4D42, 2);             // "BM"; file size and reserved words left 0
   PutLittleEndian(header + 10, kHeaderBytes, 4);  // pixel offset: both headers
@@ -36,14 +27,19 @@ bool WriteBmp32(std::u16string_view path, int32_t width, int32_t height, const u
   PutLittleEndian(header + 28, 32, 2);  // bits per pixel; BI_RGB, sizes, resolutions, colours all 0
   const size_t rowBytes = ((32 * static_cast<size_t>(std::max(width, 0)) + 31) / 32 * 32) / 8;
   const size_t rowCount = static_cast<size_t>(std::max(height, 0));
-  bool written = file.Write(Bytes(header, sizeof header));
+
+  PendingFile file;
+  if (!file.Open(path) || !file.LeavesRoom(sizeof header + rowBytes * rowCount, roomLeft) ||
+      !file.Write(header, sizeof header)) {
+    return false;
+  }
   if (rows != nullptr) {
-    written = written && file.Write(Bytes(rows, rowBytes * rowCount));
+    if (!file.Write(rows, rowBytes * rowCount)) return false;
   } else {
     const std::vector<uint8_t> blankRow(rowBytes, 0);
-    for (size_t row = 0; row < rowCount && written; ++row)
-      written = file.Write(Bytes(blankRow.data(), rowBytes));
+    for (size_t row = 0; row < rowCount; ++row) {
+      if (!file.Write(blankRow.data(), rowBytes)) return false;
+    }
   }
-  // Whatever an older, longer file held past what was just written goes.
-  return file.Finish() && written;
+  return file.Commit();
 }

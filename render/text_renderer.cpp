@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <utility>
 
+#include "os/pending_file.h"
 #include "os/system_services.h"
 #include "render/bmp_writer.h"
 #include "render/glyph_cell.h"
@@ -12,6 +13,8 @@
 namespace {
 
 constexpr int32_t kSheetSize = 1024;
+// Free space the sheet file leaves on its disk: many times what the saves written after it can take.
+constexpr uint64_t kRoomKeptForSaves = uint64_t{8} << 20;
 constexpr uint32_t kWhite = 0x00FFFFFF;
 constexpr uint32_t kBlack = 0x00000000;
 constexpr int32_t kMapModeText = 1;
@@ -176,6 +179,16 @@ bool CellTouchesScreen(const TextRenderer& r, float x, float y) {
          y < kScreenHeight + kMargin && y + static_cast<float>(CellHeight(r)) > -kMargin;
 }
 
+// The sheet is written the way the saves are: whole or not at all, never through a link or into a pipe
+// at its name, and never into the last free space of the disk, which the next save may need. Another
+// game writing its sheet into the same folder waits, and what sheets cut short left there goes.
+void WriteSheetFile(const TextRenderer& r) {
+  if (r.sheetPath.empty()) return;
+  FolderWriteLock lock;
+  if (lock.Take(r.sheetPath)) RemoveLeftovers(r.sheetPath);
+  WriteBmp32(r.sheetPath, r.sheetWidth, r.sheetHeight, r.sheetBits, kRoomKeptForSaves);
+}
+
 // The font held in parts when it was made for the request, else a new one.
 FontObject* TakeFont(const FontRequest& request, TextRendererParts* parts) {
   if (parts != nullptr && parts->font != nullptr) {
@@ -248,7 +261,7 @@ void SetUpDevice(TextRenderer& r, GfxDevice* device) {
 
 TextRenderer::~TextRenderer() {
   if (memoryDC == nullptr) return;  // never set up: nothing drawn, nothing to write
-  WriteBmp32(sheetPath, sheetWidth, sheetHeight, sheetBits);
+  WriteSheetFile(*this);
   glyphChars.clear();
   glyphAdvances.clear();
   glyphX.clear();

@@ -64,7 +64,7 @@ struct TextRenderer {
   std::vector<int32_t> glyphAdvances;
   std::vector<int32_t> glyphX;
   std::vector<int32_t> glyphY;
-  std::u16string sheetPath{kGlyphSheetPath};  // where the destructor writes the sheet
+  std::u16string sheetPath{kGlyphSheetPath};  // where the destructor writes the sheet; empty: nowhere
   bool sheetFullReported = false;             // the debugger output has said once that the sheet is full
   std::vector<PixelArea> unuploaded;          // the parts of the sheet changed since the texture took it
   TextRendererParts* handOnTo = nullptr;      // not owned; where the destructor leaves font and sheet

@@ -1,18 +1,25 @@
 #include "render/text_renderer.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
+#include <condition_variable>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <mutex>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "os/system_services.h"
+#include "render/bmp_writer.h"
 #include "render/sprite_batch.h"
 #include "tests/support/temp_folder.h"
 #include "tests/support/test_device.h"
@@ -525,3 +532,91 @@ TEST_F(TextRendererTest, TextRunningOffTheScreenQueuesOnlyWhatIsSeen) {
 }
 
 }  // namespace
+
+// A pipe at the sheet's name that nobody reads. A writer that opens it waits for a reader for ever, so
+// after a while this becomes that reader, drains what is written and remembers having had to.
+class PipeNobodyReads {
+ public:
+  explicit PipeNobodyReads(const char* path) : path_(path) {
+    if (::mkfifo(path, 0600) != 0) ADD_FAILURE() << "cannot make the pipe";
+    watchdog_ = std::thread([this] {
+      std::unique_lock<std::mutex> lock(mutex_);
+      if (wake_.wait_for(lock, std::chrono::seconds(5), [this] { return done_; })) return;
+      released_ = true;
+      lock.unlock();
+      const int fd = ::open(path_.c_str(), O_RDONLY);
+      char buffer[65536];
+      while (fd >= 0 && ::read(fd, buffer, sizeof buffer) > 0) {
+      }
+      if (fd >= 0) ::close(fd);
+    });
+  }
+  // Call once the writer is done; true when it had to be let go.
+  bool WriterWaited() {
+    {
+      std::lock_guard<std::mutex> lock(mutex_);
+      done_ = true;
+    }
+    wake_.notify_all();
+    watchdog_.join();
+    return released_;
+  }
+
+ private:
+  std::string path_;
+  std::mutex mutex_;
+  std::condition_variable wake_;
+  bool done_ = false;
+  bool released_ = false;
+  std::thread watchdog_;
+};
+
+bool IsRegularFileOfSize(const char* path, uintmax_t size) {
+  std::error_code error;
+  return std::filesystem::is_regular_file(std::filesystem::symlink_status(path, error)) &&
+         std::filesystem::file_size(path, error) == size;
+}
+
+// Whatever is at the sheet's name, the renderer neither waits on it nor writes through it: the sheet
+// takes the name's place as a file of its own, and nothing else is touched.
+TEST_F(TextRendererTest, SheetReplacesALinkOrAPipeAtItsNameWithoutWritingThroughIt) {
+  constexpr uintmax_t kSheetFileBytes = 54 + 1024 * 1024 * 4;
+  std::ofstream("victim", std::ios::binary) << "the player's file";
+  {
+    std::filesystem::create_symlink("victim", "text.bmp");
+    Create();
+    renderer.reset();
+    EXPECT_TRUE(IsRegularFileOfSize("text.bmp", kSheetFileBytes)) << "a link at the name";
+    std::ifstream victim("victim", std::ios::binary);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(victim), {}), "the player's file");
+  }
+  std::filesystem::remove("text.bmp");
+  {
+    PipeNobodyReads pipe("text.bmp");
+    Create();
+    renderer.reset();
+    EXPECT_FALSE(pipe.WriterWaited()) << "the renderer waited on a pipe at the name";
+    EXPECT_TRUE(IsRegularFileOfSize("text.bmp", kSheetFileBytes)) << "a pipe at the name";
+  }
+  std::filesystem::remove("text.bmp");
+  std::filesystem::create_directory("text.bmp");
+  Create();
+  renderer.reset();
+  EXPECT_TRUE(std::filesystem::is_directory("text.bmp")) << "a folder at the name is left alone";
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator("."), {}), 3) << "no temporary file left";
+}
+
+// The sheet never takes the free space the saves written after it need: with less room than it and
+// the room it keeps, nothing is written and the older sheet stays whole.
+TEST(BmpWriterTest, WritesNothingWhenTheDiskWouldKeepLessThanTheRoomAsked) {
+  TempFolder folder;
+  const std::u16string path = folder.Path("text.bmp");
+  ASSERT_TRUE(WriteBmp32(path, 2, 2, nullptr, 0));
+  const std::filesystem::space_info space = std::filesystem::space(folder.Root());
+  const std::vector<uint8_t> pixels(1024 * 1024 * 4, 0x7F);
+  EXPECT_FALSE(WriteBmp32(path, 1024, 1024, pixels.data(), space.available));
+  EXPECT_TRUE(IsRegularFileOfSize(folder.NativePath("text.bmp").c_str(), 54 + 16)) << "the old sheet";
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder.Root()), {}), 1) << "no temporary file";
+  EXPECT_TRUE(WriteBmp32(path, 1024, 1024, pixels.data(), 0));
+  EXPECT_TRUE(IsRegularFileOfSize(folder.NativePath("text.bmp").c_str(), 54 + pixels.size()));
+}

@@ -83,6 +83,9 @@ GameFolders GameFoldersOfThisProgram() {
     if (!MakeUserFolder(folders.written / "Data", failure)) {
       TellPlayer("cannot make the folder for saves: " + failure);
     }
+    // A cache folder that cannot be made only means no sheet file, which nobody needs to be told.
+    folders.cache = CacheFolderOfThisProgram();
+    if (!folders.cache.empty()) MakeUserFolder(folders.cache, failure);
   }
   return folders;
 }

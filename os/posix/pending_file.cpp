@@ -2,13 +2,17 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
+#include <sys/statvfs.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
 #include <cstdio>
 #include <random>
 #include <string_view>
+#include <thread>
 
 #include "os/descriptor_io.h"
 #include "os/system_services.h"
@@ -45,9 +49,7 @@ std::string TemporaryNameFor(const std::string& finalPath) {
   return name;
 }
 
-// Removes the temporary files of finalPath that saves cut short (a crash, a kill) left behind: regular
-// files with names as TemporaryNameFor makes them. A link or anything else at such a name stays.
-void RemoveLeftovers(const std::string& finalPath) {
+void RemoveLeftoversOf(const std::string& finalPath) {
   const size_t slash = finalPath.find_last_of('/');
   const std::string prefix = finalPath.substr(slash == std::string::npos ? 0 : slash + 1) + kTemporaryMark;
   DIR* folder = ::opendir(FolderOf(finalPath).c_str());
@@ -67,6 +69,10 @@ void RemoveLeftovers(const std::string& finalPath) {
 
 constexpr int kNameAttempts = 100;
 
+// How long a save waits for another game to finish writing its own, in steps.
+constexpr int kLockAttempts = 200;
+constexpr int kLockStepMs = 25;
+
 }  // namespace
 
 PendingFile::~PendingFile() {
@@ -76,7 +82,6 @@ PendingFile::~PendingFile() {
 bool PendingFile::Open(std::u16string_view path) {
   Abandon();
   finalPath_ = Utf16ToUtf8(path);
-  RemoveLeftovers(finalPath_.native());
   for (int attempt = 0; attempt < kNameAttempts; ++attempt) {
     const std::string candidate = TemporaryNameFor(finalPath_.native());
     // Created here or not at all: an existing file, or a link even to nothing, is a taken name.
@@ -89,6 +94,17 @@ bool PendingFile::Open(std::u16string_view path) {
     if (errno != EEXIST) break;
   }
   stage_ = Stage::Failed;
+  return false;
+}
+
+bool PendingFile::LeavesRoom(uint64_t size, uint64_t roomLeft) {
+  if (stage_ != Stage::Writing) return false;
+  struct statvfs space {};
+  if (::fstatvfs(static_cast<int>(file_), &space) == 0) {
+    const uint64_t available = uint64_t{space.f_bavail} * space.f_frsize;
+    if (available >= roomLeft && available - roomLeft >= size) return true;
+  }
+  Abandon();
   return false;
 }
 
@@ -133,4 +149,48 @@ void PendingFile::Abandon() {
   if (!tempPath_.empty()) ::unlink(tempPath_.c_str());
   tempPath_.clear();
   if (stage_ != Stage::Done) stage_ = Stage::Failed;
+}
+
+void RemoveLeftovers(std::u16string_view path) {
+  RemoveLeftoversOf(Utf16ToUtf8(path));
+}
+
+FolderWriteLock::~FolderWriteLock() {
+  if (file_ < 0) return;
+  // Removed while still held: a game that opened the file before it goes finds, once it has the lock,
+  // that its file is no longer the one at the name, and tries again (Take).
+  ::unlink(lockPath_.c_str());
+  ::close(static_cast<int>(file_));
+}
+
+bool FolderWriteLock::Take(std::u16string_view path) {
+  if (file_ >= 0) return true;
+  const std::string lockPath = FolderOf(Utf16ToUtf8(path)) + "/" + kWriteLockName;
+  // Not waiting without end: a game that holds the lock for ever must not stop this one's save.
+  for (int attempt = 0; attempt < kLockAttempts; ++attempt) {
+    // Never through a link and never waiting on a pipe: only a regular file is a lock.
+    const int fd = ::open(lockPath.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0600);
+    if (fd < 0) return false;
+    struct stat held {};
+    struct stat named {};
+    if (::fstat(fd, &held) != 0 || !S_ISREG(held.st_mode)) {
+      ::close(fd);
+      return false;
+    }
+    if (::flock(fd, LOCK_EX | LOCK_NB) == 0) {
+      if (::lstat(lockPath.c_str(), &named) == 0 && named.st_dev == held.st_dev &&
+          named.st_ino == held.st_ino) {
+        file_ = fd;
+        lockPath_ = lockPath;
+        return true;
+      }
+      ::close(fd);  // the file was removed by the game that held it: the lock is the new one at the name
+      continue;
+    }
+    const bool busy = errno == EWOULDBLOCK;
+    ::close(fd);
+    if (!busy) return false;
+    std::this_thread::sleep_for(std::chrono::milliseconds(kLockStepMs));
+  }
+  return false;
 }

@@ -4,17 +4,19 @@
 source "$(dirname "${BASH_SOURCE[0]}")/display_session.sh"
 work=$session_work
 
-# play_copy GAME EXPECTED_TOWN: starts GAME from an empty folder with XDG_DATA_HOME in $work/xdg, waits
+# play_copy GAME EXPECTED_TOWN: starts GAME from an empty folder with XDG_DATA_HOME in $work/xdg and
+# XDG_CACHE_HOME in $work/cache, waits
 # for the town as the replay tool draws it (EXPECTED_TOWN), saves through the records row, ends it with
 # a day passed and Escape, and checks where the files went: all into $work/xdg/komorebiya, none beside
-# the program or in the working directory; and that nothing reached standard error.
+# the program or in the working directory, but the glyph sheet into the cache folder; and that nothing
+# reached standard error.
 play_copy() {
   local game=$1 expected=$2 installation
   installation=$(cd "$(dirname "$game")/.." && pwd)
   find "$installation" | sort >"$work/installed_before"
-  rm -rf "$work/xdg" "$work/elsewhere"
+  rm -rf "$work/xdg" "$work/cache" "$work/elsewhere"
   mkdir "$work/elsewhere"
-  start_program "$game" "$work/elsewhere" -u KOMOREBIYA_DEBUG XDG_DATA_HOME="$work/xdg"
+  start_program "$game" "$work/elsewhere" -u KOMOREBIYA_DEBUG XDG_DATA_HOME="$work/xdg" XDG_CACHE_HOME="$work/cache"
   wait_for_game_window
 
   # The town, drawn from the installed data: the frame the replay tool draws from the source tree.
@@ -43,7 +45,8 @@ play_copy() {
   xdotool key --delay 40 x Left Escape
   expect_game_end Escape
 
-  [ -s "$work/xdg/komorebiya/text.bmp" ] || fail "no text.bmp in the user's folder"
+  [ -s "$work/cache/komorebiya/text.bmp" ] || fail "no text.bmp in the user's cache folder"
+  [ ! -e "$work/xdg/komorebiya/text.bmp" ] || fail "text.bmp went beside the saves"
   [ -s "$saves/komorebiya_autosave.txt" ] || fail "Escape left no autosave in $saves"
   [ -z "$(ls -A "$work/elsewhere")" ] || fail "the game wrote into the working directory: $(ls -A "$work/elsewhere")"
   find "$installation" | sort | diff "$work/installed_before" - >"$work/installed_change" ||
