@@ -10,11 +10,11 @@
 #include "app/app_shell.h"
 #include "game/complete_save.h"
 #include "game/save_load.h"
-#include "window/headless_window_system.h"
+#include "input/key_codes.h"
 #include "os/system_services.h"
 #include "os/utf.h"
-#include "input/key_codes.h"
 #include "tests/support/temp_folder.h"
+#include "window/headless_window_system.h"
 
 namespace {
 

@@ -7,10 +7,10 @@
 #include <vector>
 
 #include "app/app_shell.h"
-#include "window/headless_window_system.h"
 #include "os/system_services.h"
 #include "tests/support/game_folder.h"
 #include "tools/replay/state_dump.h"
+#include "window/headless_window_system.h"
 
 namespace {
 

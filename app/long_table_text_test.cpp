@@ -7,8 +7,8 @@
 #include <string>
 
 #include "app/app_shell.h"
-#include "window/headless_window_system.h"
 #include "tests/support/game_folder.h"
+#include "window/headless_window_system.h"
 #include "workshop/table_file.h"
 
 namespace {

@@ -293,8 +293,8 @@ void BM_SameFrame(benchmark::State& state) {
     return state.SkipWithError("the same frame was not found the same");
   const double frames = static_cast<double>(state.iterations());
   state.counters["same_us"] = std::chrono::duration<double, std::micro>(againTime).count() / frames;
-  state.counters["same_over_whole"] = std::chrono::duration<double>(againTime).count() /
-                                      std::chrono::duration<double>(wholeTime).count();
+  state.counters["same_over_whole"] =
+      std::chrono::duration<double>(againTime).count() / std::chrono::duration<double>(wholeTime).count();
 }
 BENCHMARK(BM_SameFrame)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly();
 

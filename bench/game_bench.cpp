@@ -19,12 +19,12 @@
 
 #include "app/app_shell.h"
 #include "bench/game_screens.h"
-#include "text/freetype/font_face.h"
-#include "window/headless_window_system.h"
 #include "device/software_device.h"
 #include "os/system_services.h"
 #include "render/text_renderer.h"
+#include "text/freetype/font_face.h"
 #include "tools/replay/key_script.h"
+#include "window/headless_window_system.h"
 
 extern char** environ;
 
@@ -177,12 +177,12 @@ class ScratchCacheHome {
 
 // From the workshop's menu into its recipe list with a new glyph cache that holds only the menu's
 // characters: the list's first frame caches and uploads every character new to it; the frame after
-// it, drawn whole, is a steady one. The menu is drawn for a few frames before the key, as a player sees it: making
-// the renderer anew (only to empty its cache) passes tens of megabytes through the caches, and a
-// list drawn on the very next frame would be timed with cold frame buffers the game never has.
-// Each renderer has a new font. With keepCacheFile, it finds the glyph cache file the font before it
-// wrote, as the game does on every run after its first, and takes every glyph from it; without, the
-// file is removed before each new font, and FreeType hints and renders each glyph, as on a first run.
+// it, drawn whole, is a steady one. The menu is drawn for a few frames before the key, as a player sees it:
+// making the renderer anew (only to empty its cache) passes tens of megabytes through the caches, and a list
+// drawn on the very next frame would be timed with cold frame buffers the game never has. Each renderer has a
+// new font. With keepCacheFile, it finds the glyph cache file the font before it wrote, as the game does on
+// every run after its first, and takes every glyph from it; without, the file is removed before each new
+// font, and FreeType hints and renders each glyph, as on a first run.
 void FirstTextFrame(benchmark::State& state, bool keepCacheFile) {
   constexpr int32_t kMenuFrames = 3;
   const ScratchCacheHome cache;  // before the game starts: every font of the run uses it

@@ -6,19 +6,22 @@
 #include <map>
 
 #include "app/app_shell.h"
-#include "window/headless_window_system.h"
 #include "device/software_device.h"
+#include "os/game_folders.h"
 #include "os/system_services.h"
 #include "tools/replay/key_script.h"
 #include "tools/replay/replay_run.h"
+#include "window/headless_window_system.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
 std::string MakeGameFolder() {
+  // The Data/ of the source tree the benchmarks were built from, found as the game finds it, so that
+  // they run from any folder.
   std::error_code failure;
-  const fs::path data = fs::current_path(failure) / "Data";
+  const fs::path data = fs::absolute(GameFoldersOfThisProgram().shipped / "Data", failure);
   if (failure || !fs::is_directory(data)) return {};
   char pattern[] = "/tmp/komorebiya-bench-XXXXXX";
   if (mkdtemp(pattern) == nullptr) return {};
@@ -58,7 +61,7 @@ RecordedScreen Record(const std::string& name, const std::string& keys) {
   screen.name = name;
   screen.keys = keys;
   if (BenchGameFolder().empty()) {
-    screen.error = "no Data/ folder where the benchmarks were started";
+    screen.error = "no Data/ folder in the source tree";
     return screen;
   }
   std::string error;

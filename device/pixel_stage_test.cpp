@@ -17,11 +17,14 @@ bool SameBits(double a, double b) {
 
 std::vector<double> AwkwardValues() {
   const double inf = std::numeric_limits<double>::infinity();
+  // The values stand in columns.
+  // clang-format off
   std::vector<double> values = {0.0,    -0.0,   0.5,      -0.5,     1.5,     -1.5,    2.5,    -2.5,
                                 0.49999999999999994,      -0.49999999999999994, 1e-300, -1e-300,
                                 4503599627370495.5,       -4503599627370495.5,  0x1p52, -0x1p52,
                                 0x1p52 + 1,               -0x1p52 - 1,          0x1p62, -0x1p62,
                                 inf,    -inf,   123456.75, -123456.25, 255.5,  65534.5};
+  // clang-format on
   for (int i = -1000; i <= 1000; ++i) values.push_back(i * 0.125 + 1e-9 * (i % 3));
   return values;
 }

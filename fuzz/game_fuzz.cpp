@@ -18,10 +18,10 @@
 #include "fuzz/quiet_debug_output.h"
 #include "fuzz/scratch_folder.h"
 #include "game/complete_save.h"
-#include "window/headless_window_system.h"
-#include "os/utf.h"
 #include "input/key_codes.h"
+#include "os/utf.h"
 #include "tests/support/game_invariants.h"
+#include "window/headless_window_system.h"
 
 namespace {
 

@@ -10,9 +10,9 @@
 
 #include "fuzz/fuzz_target.h"
 #include "fuzz/scratch_folder.h"
+#include "tests/support/glyph_fixture.h"
 #include "text/freetype/font_face.h"
 #include "text/freetype/glyph_cache_file.h"
-#include "tests/support/glyph_fixture.h"
 
 namespace {
 

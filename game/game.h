@@ -8,10 +8,10 @@
 
 #include "commerce/gathering_hall_state.h"
 #include "commerce/trading_post_state.h"
-#include "game/save_load_state.h"
-#include "parties/party_tables.h"
-#include "os/game_folders.h"
 #include "device/gfx_device.h"
+#include "game/save_load_state.h"
+#include "os/game_folders.h"
+#include "parties/party_tables.h"
 #include "player/player_state.h"
 #include "player/scene_id.h"
 #include "render/sprite_batch.h"

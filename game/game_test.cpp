@@ -4,8 +4,8 @@
 
 #include <memory>
 
-#include "os/system_services.h"
 #include "input/key_codes.h"
+#include "os/system_services.h"
 #include "tests/support/scene_game.h"
 #include "tests/support/scene_screen.h"
 #include "workshop/workshop_scene.h"

@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "game/save_load_test_fixture.h"
-#include "os/system_services.h"
 #include "input/key_codes.h"
+#include "os/system_services.h"
 #include "tests/support/scene_screen.h"
 
 namespace {

@@ -13,8 +13,8 @@
 
 #include "commerce/game_random.h"
 #include "game/game.h"
-#include "os/utf.h"
 #include "input/key_codes.h"
+#include "os/utf.h"
 #include "tests/support/scene_game.h"
 #include "tests/support/temp_folder.h"
 #include "tools/replay/state_dump.h"

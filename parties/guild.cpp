@@ -1,7 +1,7 @@
 #include "parties/guild.h"
 
-#include "parties/party_page_render.h"
 #include "input/key_codes.h"
+#include "parties/party_page_render.h"
 #include "ui/menu_scene.h"
 #include "ui/text_builder.h"
 

@@ -2,9 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include "os/system_services.h"
 #include "parties/guild.h"
 #include "parties/tavern.h"
-#include "os/system_services.h"
 #include "tests/support/scene_screen.h"
 
 namespace {

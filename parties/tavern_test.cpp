@@ -6,8 +6,8 @@
 #include <memory>
 
 #include "game/game.h"
-#include "os/system_services.h"
 #include "input/key_codes.h"
+#include "os/system_services.h"
 #include "tests/support/scene_game.h"
 
 namespace {

@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include "os/system_services.h"
 #include "input/key_codes.h"
+#include "os/system_services.h"
 #include "workshop/workshop_tables_fixture.h"
 
 namespace {

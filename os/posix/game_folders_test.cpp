@@ -58,6 +58,33 @@ TEST_F(GameFoldersTest, ABuildReadsAndWritesTheSourceTreeAboveIt) {
   }
 }
 
+// A build made outside the source tree (cmake -B /elsewhere) reads the tree it was built from; the tree
+// above a build that has Data/ (a copy of the game in DIR/build/) and an installed copy keep theirs.
+TEST_F(GameFoldersTest, ABuildOutsideTheTreeReadsAndWritesTheTreeItWasBuiltFrom) {
+  fs::create_directories(root / "elsewhere/build");
+  struct Case {
+    fs::path executable;
+    fs::path sourceTree;
+    fs::path shipped;
+  };
+  const Case cases[] = {
+      {root / "elsewhere/build/komorebiya", root / "src", root / "src"},
+      {root / "elsewhere/komorebiya", root / "src", root / "src"},
+      {root / "src/build/komorebiya", root / "other", root / "src"},
+      {root / "elsewhere/build/komorebiya", root / "half", root / "elsewhere"},  // a tree without Data/
+      {root / "elsewhere/build/komorebiya", "", root / "elsewhere"},
+      {root / "usr/bin/komorebiya", root / "src", root / "usr/share/komorebiya"},
+  };
+  for (const Case& c : cases) {
+    const GameFolders folders = LocateGameFolders(c.executable, "/xdg/data", "/home/player", c.sourceTree);
+    EXPECT_EQ(folders.shipped, c.shipped) << c.executable << " from " << c.sourceTree;
+  }
+  EXPECT_EQ(LocateGameFolders(root / "elsewhere/build/komorebiya", nullptr, "", root / "src").written,
+            root / "src");
+  EXPECT_EQ(LocateGameFolders(root / "usr/bin/komorebiya", "/xdg/data", "", root / "src").written,
+            "/xdg/data/komorebiya");
+}
+
 TEST_F(GameFoldersTest, FilesAreNamedInsideTheirFolderOrAsGivenWithoutOne) {
   const GameFolders folders = LocateGameFolders(root / "usr/bin/komorebiya", "/xdg/データ", "/home/player");
   EXPECT_EQ(folders.Shipped(u"Data/tova_item.txt"),

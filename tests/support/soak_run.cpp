@@ -6,9 +6,9 @@
 #include <utility>
 
 #include "app/app_shell.h"
-#include "window/headless_window_system.h"
 #include "os/system_services.h"
 #include "tests/support/game_invariants.h"
+#include "window/headless_window_system.h"
 
 namespace {
 

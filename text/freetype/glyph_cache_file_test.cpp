@@ -13,10 +13,10 @@
 #include <thread>
 #include <vector>
 
-#include "text/freetype/font_face.h"
 #include "os/system_services.h"
 #include "tests/support/glyph_fixture.h"
 #include "tests/support/temp_folder.h"
+#include "text/freetype/font_face.h"
 
 namespace {
 

@@ -2,9 +2,9 @@
 
 #include <gtest/gtest.h>
 
-#include "window/window_system.h"
 #include "input/key_codes.h"
 #include "tools/replay/replay_options.h"
+#include "window/window_system.h"
 
 namespace {
 

@@ -7,7 +7,6 @@
 #include <vector>
 
 #include "app/app_shell.h"
-#include "window/headless_window_system.h"
 #include "os/system_services.h"
 #include "os/utf.h"
 #include "tools/replay/key_script.h"
@@ -15,6 +14,7 @@
 #include "tools/replay/replay_options.h"
 #include "tools/replay/replay_run.h"
 #include "tools/replay/state_dump.h"
+#include "window/headless_window_system.h"
 
 namespace {
 

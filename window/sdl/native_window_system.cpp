@@ -2,4 +2,6 @@
 
 #include "window/sdl/sdl_window_system.h"
 
-std::unique_ptr<WindowSystem> MakeNativeWindowSystem() { return std::make_unique<SdlWindowSystem>(); }
+std::unique_ptr<WindowSystem> MakeNativeWindowSystem() {
+  return std::make_unique<SdlWindowSystem>();
+}

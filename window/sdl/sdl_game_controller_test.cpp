@@ -9,9 +9,9 @@
 #include <memory>
 #include <vector>
 
-#include "window/sdl/sdl_window_system.h"
 #include "input/key_codes.h"
 #include "tests/support/sdl_test_window.h"
+#include "window/sdl/sdl_window_system.h"
 
 namespace {
 
