@@ -23,17 +23,17 @@ std::filesystem::path HomeFolder() {
 }  // namespace
 
 GameFolders LocateGameFolders(const std::filesystem::path& executable, const char* xdgDataHome,
-                              const std::filesystem::path& home, const std::filesystem::path& sourceTree) {
+                              const std::filesystem::path& home, const BuildTree& builtIn) {
   const std::filesystem::path bin = executable.parent_path();
   const std::filesystem::path share = (bin / kInstalledShareFromBin).lexically_normal();
   std::error_code error;
   if (!std::filesystem::is_directory(share / "Data", error)) {
-    const std::filesystem::path above = bin.parent_path();
-    const bool treeAbove = std::filesystem::is_directory(above / "Data", error);
-    if (!treeAbove && !sourceTree.empty() && std::filesystem::is_directory(sourceTree / "Data", error)) {
-      return {sourceTree, sourceTree};
+    if (!builtIn.build.empty() && !builtIn.source.empty() &&
+        std::filesystem::equivalent(bin, builtIn.build, error)) {
+      return {builtIn.source, builtIn.source};
     }
-    return {above, above};
+    const std::filesystem::path tree = bin.parent_path();
+    return {tree, tree};
   }
   std::filesystem::path userData;
   if (xdgDataHome != nullptr && xdgDataHome[0] == '/') {
@@ -79,8 +79,8 @@ GameFolders GameFoldersOfThisProgram() {
   std::error_code error;
   const std::filesystem::path executable = std::filesystem::read_symlink("/proc/self/exe", error);
   if (error) return {};
-  GameFolders folders =
-      LocateGameFolders(executable, std::getenv("XDG_DATA_HOME"), HomeFolder(), KOMOREBIYA_SOURCE_TREE);
+  GameFolders folders = LocateGameFolders(executable, std::getenv("XDG_DATA_HOME"), HomeFolder(),
+                                          {KOMOREBIYA_BUILD_TREE, KOMOREBIYA_SOURCE_TREE});
   if (folders.written.empty()) {
     TellPlayer("no home folder: saves go to the working directory");
   } else if (folders.written != folders.shipped) {

@@ -58,31 +58,33 @@ TEST_F(GameFoldersTest, ABuildReadsAndWritesTheSourceTreeAboveIt) {
   }
 }
 
-// A build made outside the source tree (cmake -B /elsewhere) reads the tree it was built from; the tree
-// above a build that has Data/ (a copy of the game in DIR/build/) and an installed copy keep theirs.
-TEST_F(GameFoldersTest, ABuildOutsideTheTreeReadsAndWritesTheTreeItWasBuiltFrom) {
+// A build made outside the source tree (cmake -B /elsewhere) reads and writes the tree it was built
+// from while it stays in its build folder; a copy of it elsewhere (DIR/build/) and an installed copy
+// keep their own rules.
+TEST_F(GameFoldersTest, ABuildInItsOwnBuildFolderReadsAndWritesTheTreeItWasBuiltFrom) {
   fs::create_directories(root / "elsewhere/build");
+  fs::create_directories(root / "copy/build");
+  const BuildTree outside{root / "elsewhere/build", root / "src"};
   struct Case {
     fs::path executable;
-    fs::path sourceTree;
+    BuildTree builtIn;
     fs::path shipped;
   };
   const Case cases[] = {
-      {root / "elsewhere/build/komorebiya", root / "src", root / "src"},
-      {root / "elsewhere/komorebiya", root / "src", root / "src"},
-      {root / "src/build/komorebiya", root / "other", root / "src"},
-      {root / "elsewhere/build/komorebiya", root / "half", root / "elsewhere"},  // a tree without Data/
-      {root / "elsewhere/build/komorebiya", "", root / "elsewhere"},
-      {root / "usr/bin/komorebiya", root / "src", root / "usr/share/komorebiya"},
+      {root / "elsewhere/build/komorebiya", outside, root / "src"},
+      {root / "elsewhere/build/komorebiya", {root / "elsewhere/./build/", root / "src"}, root / "src"},
+      {root / "src/build/komorebiya", {root / "src/build", root / "src"}, root / "src"},
+      {root / "copy/build/komorebiya", outside, root / "copy"},
+      {root / "elsewhere/build/komorebiya", {}, root / "elsewhere"},
+      {root / "elsewhere/build/komorebiya", {root / "gone", root / "src"}, root / "elsewhere"},
+      {root / "usr/bin/komorebiya", {root / "usr/bin", root / "src"}, root / "usr/share/komorebiya"},
   };
   for (const Case& c : cases) {
-    const GameFolders folders = LocateGameFolders(c.executable, "/xdg/data", "/home/player", c.sourceTree);
-    EXPECT_EQ(folders.shipped, c.shipped) << c.executable << " from " << c.sourceTree;
+    const GameFolders folders = LocateGameFolders(c.executable, "/xdg/data", "/home/player", c.builtIn);
+    EXPECT_EQ(folders.shipped, c.shipped) << c.executable << " built in " << c.builtIn.build;
   }
-  EXPECT_EQ(LocateGameFolders(root / "elsewhere/build/komorebiya", nullptr, "", root / "src").written,
+  EXPECT_EQ(LocateGameFolders(root / "elsewhere/build/komorebiya", nullptr, "", outside).written,
             root / "src");
-  EXPECT_EQ(LocateGameFolders(root / "usr/bin/komorebiya", "/xdg/data", "", root / "src").written,
-            "/xdg/data/komorebiya");
 }
 
 TEST_F(GameFoldersTest, FilesAreNamedInsideTheirFolderOrAsGivenWithoutOne) {

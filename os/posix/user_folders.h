@@ -9,16 +9,21 @@
 // An installed copy keeps its data here, seen from the folder of its executable (bin/).
 inline constexpr char kInstalledShareFromBin[] = "../share/komorebiya";
 
+// Where a program was built (CMake's build folder) and the source tree it was built from.
+struct BuildTree {
+  std::filesystem::path build;
+  std::filesystem::path source;
+};
+
 // The folders of a game whose executable is at executable (its real path). An installed copy, one
 // with a Data/ folder in ../share/komorebiya/, reads there and writes into the user's data folder:
 // $XDG_DATA_HOME/komorebiya, or home/.local/share/komorebiya when XDG_DATA_HOME is unset, empty or
-// not absolute (with neither, the working directory). Any other executable is a build. One in a folder
-// of a tree with Data/ (build/ of the source tree) reads and writes that tree, the folder above its own;
-// one made anywhere else (cmake -B /elsewhere) reads and writes sourceTree, the tree it was built from,
-// when that has Data/; failing both, the folder above its own.
+// not absolute (with neither, the working directory). Any other executable is a build: one still in
+// the build folder it was made in (builtIn.build, wherever cmake -B put it) reads and writes the source
+// tree it was built from; any other (build/ of a tree, a copy in DIR/build/) reads and writes the
+// folder above its own.
 GameFolders LocateGameFolders(const std::filesystem::path& executable, const char* xdgDataHome,
-                              const std::filesystem::path& home,
-                              const std::filesystem::path& sourceTree = {});
+                              const std::filesystem::path& home, const BuildTree& builtIn = {});
 
 // The game's folder in the user's cache folder: $XDG_CACHE_HOME/komorebiya, or home/.cache/komorebiya
 // when XDG_CACHE_HOME is unset, empty or not absolute; empty with neither. What it holds can be made
