@@ -71,6 +71,12 @@ std::filesystem::path LocateCacheFolder(const char* xdgCacheHome, const std::fil
   return {};
 }
 
+bool FolderIsTheUsersOwn(const std::filesystem::path& folder) {
+  struct stat status {};
+  return ::stat(folder.c_str(), &status) == 0 && S_ISDIR(status.st_mode) && status.st_uid == ::geteuid() &&
+         (status.st_mode & (S_IWGRP | S_IWOTH)) == 0;
+}
+
 std::filesystem::path CacheFolderOfThisProgram() {
   return LocateCacheFolder(std::getenv("XDG_CACHE_HOME"), HomeFolder());
 }

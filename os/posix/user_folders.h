@@ -31,3 +31,7 @@ GameFolders LocateGameFolders(const std::filesystem::path& executable, const cha
 std::filesystem::path LocateCacheFolder(const char* xdgCacheHome, const std::filesystem::path& home);
 // LocateCacheFolder for this process (the environment, the user's home). Not made here.
 std::filesystem::path CacheFolderOfThisProgram();
+
+// Whether folder is one only this user can change, as ssh asks of its folder: a folder owned by this
+// user that neither the group nor others may write into. False when it is missing or is no folder.
+bool FolderIsTheUsersOwn(const std::filesystem::path& folder);

@@ -219,11 +219,14 @@ bool SetSizeAndMetrics(FontObject* font, int32_t height) {
   return true;
 }
 
-// Finds the glyph cache file of the font's face and size in the user's cache folder and maps it.
-// Without a cache folder, or with a file of another key, the font starts with no cached glyphs.
+// Finds the glyph cache file of the font's face and size in the user's cache folder and reads it.
+// Without a cache folder, or with a file of another key, the font starts with no cached glyphs. A
+// folder that others could write into (or that is someone else's) is not used at all: what another
+// user put there would be drawn as the game's text.
 void OpenGlyphCache(FontObject* font) {
   const std::filesystem::path folder = CacheFolderOfThisProgram();
-  if (folder.empty()) return;
+  std::error_code error;
+  if (folder.empty() || (std::filesystem::exists(folder, error) && !FolderIsTheUsersOwn(folder))) return;
   GlyphCacheKey& key = font->cacheKey;
   key.fontFile = font->file;
   key.fontFileSize = static_cast<int64_t>(font->mapping.size);

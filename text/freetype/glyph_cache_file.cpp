@@ -1,7 +1,6 @@
 #include "text/freetype/glyph_cache_file.h"
 
 #include <fcntl.h>
-#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <zlib.h>
@@ -15,6 +14,7 @@
 #include "os/descriptor_io.h"
 #include "os/fnv1a.h"
 #include "os/game_folders.h"
+#include "os/posix/user_folders.h"
 #include "text/freetype/font_face.h"
 
 namespace {
@@ -33,6 +33,7 @@ constexpr size_t kRecordHeaderSize = 4 + 4 + 4 * 1 + 2 + 2 + 6 * 4;
 // larger is damage (and a file is not written beyond them).
 constexpr uint32_t kMaxBitmapSide = 1u << 16;
 constexpr size_t kMaxFileBytes = size_t{64} << 20;
+constexpr int32_t kMaxGlyphOffset = 1 << 16;
 
 template <typename Value>
 void Put(std::vector<uint8_t>& out, Value value) {
@@ -108,7 +109,7 @@ struct TableEntry {
 };
 
 TableEntry EntryAt(const GlyphCacheFile& file, uint32_t index) {
-  Reader reader{file.bytes + file.tableOffset + size_t{index} * kTableEntrySize, kTableEntrySize};
+  Reader reader{file.bytes.data() + file.tableOffset + size_t{index} * kTableEntrySize, kTableEntrySize};
   TableEntry entry;
   entry.codePoint = reader.Take<uint32_t>();
   entry.offset = reader.Take<uint32_t>();
@@ -123,11 +124,11 @@ uint32_t LinePitch(int32_t pitch) {
 // True when a record's bytes lie in the file, their checksum holds and they describe a glyph as a
 // font makes one; glyph (when given) is then filled from them, and left untouched otherwise.
 bool CheckRecord(const GlyphCacheFile& file, const TableEntry& entry, FontGlyph* glyph) {
-  if (entry.offset > file.size || file.size - entry.offset < entry.length ||
+  if (entry.offset > file.bytes.size() || file.bytes.size() - entry.offset < entry.length ||
       entry.length < kRecordHeaderSize) {
     return false;
   }
-  const uint8_t* record = file.bytes + entry.offset;
+  const uint8_t* record = file.bytes.data() + entry.offset;
   Reader reader{record, entry.length};
   const auto checksum = reader.Take<uint32_t>();
   if (checksum != crc32(0, record + 4, entry.length - 4)) return false;
@@ -145,6 +146,10 @@ bool CheckRecord(const GlyphCacheFile& file, const TableEntry& entry, FontGlyph*
   const auto width = reader.Take<uint32_t>();
   const auto pitch = reader.Take<int32_t>();
   if (!reader.ok || codePoint != entry.codePoint || loaded > 1 || rendered > loaded) return false;
+  // Where the glyph goes, as far as a font can put one: any farther, and the drawing's sums would not
+  // fit their numbers.
+  const auto nearby = [](int32_t offset) { return offset >= -kMaxGlyphOffset && offset <= kMaxGlyphOffset; };
+  if (!nearby(advance) || !nearby(left) || !nearby(top)) return false;
   if (rendered == 0) {
     // Nothing but the advance of a glyph that loaded: what a font keeps for one it could not render.
     if (left != 0 || top != 0 || rows != 0 || width != 0 || pitch != 0 || grays != 0 || pixelMode != 0 ||
@@ -248,28 +253,26 @@ std::string GlyphCacheFileName(const GlyphCacheKey& key) {
 }
 
 GlyphCacheFile OpenGlyphCacheFile(const std::filesystem::path& path, const GlyphCacheKey& key) {
-  // Mapped, not read: a font looks up the few records it needs. The game never shortens a cache file
-  // in place (it renames a new one over it), so the pages of a mapping always stay backed. Not
-  // blocking: whatever sits at the path (a pipe, say) must not hold up the font.
+  // Not blocking: whatever sits at the path (a pipe, say) must not hold up the font.
   const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
   if (fd < 0) return {};
   struct stat status {};
   GlyphCacheFile file;
   if (::fstat(fd, &status) == 0 && S_ISREG(status.st_mode) && status.st_size > 0 &&
       static_cast<uint64_t>(status.st_size) <= kMaxFileBytes) {
-    const auto size = static_cast<size_t>(status.st_size);
-    void* bytes = ::mmap(nullptr, size, PROT_READ, MAP_PRIVATE, fd, 0);
-    if (bytes != MAP_FAILED) file = {static_cast<const uint8_t*>(bytes), size};
+    // As it is now, whole: a file that grows past the limit while it is read is no cache file.
+    const ReadEnd end = ReadPieces(fd, [&](std::string_view piece) {
+      file.bytes.insert(file.bytes.end(), piece.begin(), piece.end());
+      return file.bytes.size() <= kMaxFileBytes;
+    });
+    if (end != ReadEnd::End) file.bytes.clear();
   }
   ::close(fd);
-  if (file.bytes != nullptr && !ReadHeader(file.bytes, file.size, key, file.records, file.tableOffset)) {
-    CloseGlyphCacheFile(file);
-  }
+  if (!ReadHeader(file.bytes.data(), file.bytes.size(), key, file.records, file.tableOffset)) return {};
   return file;
 }
 
 void CloseGlyphCacheFile(GlyphCacheFile& file) {
-  if (file.bytes != nullptr) ::munmap(const_cast<uint8_t*>(file.bytes), file.size);
   file = {};
 }
 
@@ -291,7 +294,7 @@ bool ReadCachedGlyph(const GlyphCacheFile& file, char32_t cp, FontGlyph& glyph) 
 bool WriteGlyphCacheFile(const std::filesystem::path& path, const GlyphCacheKey& key,
                          const std::unordered_map<char32_t, FontGlyph>& glyphs) {
   std::string failure;
-  if (!MakeUserFolder(path.parent_path(), failure)) return false;
+  if (!MakeUserFolder(path.parent_path(), failure) || !FolderIsTheUsersOwn(path.parent_path())) return false;
   // What another game may have written since this font opened its file is kept too.
   std::map<uint32_t, std::vector<uint8_t>> records;
   size_t bytes = HeaderFor(key, 0).size();
@@ -299,7 +302,7 @@ bool WriteGlyphCacheFile(const std::filesystem::path& path, const GlyphCacheKey&
   for (uint32_t i = 0; i < present.records; ++i) {
     const TableEntry entry = EntryAt(present, i);
     if (!CheckRecord(present, entry, nullptr) || records.count(entry.codePoint) != 0) continue;
-    const uint8_t* record = present.bytes + entry.offset;
+    const uint8_t* record = present.bytes.data() + entry.offset;
     records.emplace(entry.codePoint, std::vector<uint8_t>(record, record + entry.length));
     bytes += kTableEntrySize + entry.length;
   }

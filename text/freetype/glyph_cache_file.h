@@ -16,6 +16,7 @@
 #include <filesystem>
 #include <string>
 #include <unordered_map>
+#include <vector>
 
 struct FontGlyph;
 
@@ -36,11 +37,11 @@ struct GlyphCacheKey {
 // glyphs it has stay and new ones are no longer added.
 inline constexpr uint32_t kMaxCachedGlyphs = 4096;
 
-// A cache file mapped read-only. Empty (bytes null) when there is none, or when its header is not
-// one for the key or its table does not fit in it.
+// A cache file read into memory: another game (or a full disk, or the player) may cut or rewrite the
+// file while the font is open, which a mapping of it would not survive. Empty when there is none, or
+// when its header is not one for the key or its table does not fit in it.
 struct GlyphCacheFile {
-  const uint8_t* bytes = nullptr;
-  size_t size = 0;
+  std::vector<uint8_t> bytes;
   uint32_t records = 0;
   size_t tableOffset = 0;
 };
@@ -52,8 +53,8 @@ struct GlyphCacheFile {
 // header: a file left by another version is replaced.
 std::string GlyphCacheFileName(const GlyphCacheKey& key);
 
-// Maps the file at path when it is a cache file for key, else gives an empty one. Only the header is
-// read here: each record is checked when it is first asked for.
+// Reads the file at path when it is a cache file for key, else gives an empty one. Only the header is
+// checked here: each record is checked when it is first asked for.
 GlyphCacheFile OpenGlyphCacheFile(const std::filesystem::path& path, const GlyphCacheKey& key);
 void CloseGlyphCacheFile(GlyphCacheFile& file);
 

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
+#include <zlib.h>
 
 #include <cstdlib>
 #include <cstring>
@@ -34,6 +36,7 @@ constexpr size_t kPropertiesLengthAt = 68;
 constexpr size_t kRecordCountAt = 72;
 constexpr size_t kPathAt = 76;
 constexpr size_t kTableEntrySize = 12;
+constexpr size_t kRecordAdvanceAt = 16;  // then left and top
 constexpr size_t kRecordPixelsAt = 40;
 
 FontRequest GameFont(int32_t height = -24) {
@@ -72,9 +75,15 @@ void WriteBytes(const fs::path& path, const std::vector<uint8_t>& bytes) {
   out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
 }
 
+// A field of a file's bytes; a field past the end fails the test (and reads as 0) instead of reading
+// what is not there.
 template <typename Value>
 Value FieldAt(const std::vector<uint8_t>& bytes, size_t at) {
   Value value{};
+  if (at > bytes.size() || bytes.size() - at < sizeof value) {
+    ADD_FAILURE() << "no field at " << at << " in " << bytes.size() << " bytes";
+    return value;
+  }
   std::memcpy(&value, bytes.data() + at, sizeof value);
   return value;
 }
@@ -96,7 +105,7 @@ Layout LayoutOf(const std::vector<uint8_t>& bytes) {
   layout.table =
       kPathAt + FieldAt<uint32_t>(bytes, kPathLengthAt) + FieldAt<uint32_t>(bytes, kPropertiesLengthAt);
   layout.records = FieldAt<uint32_t>(bytes, kRecordCountAt);
-  for (uint32_t i = 0; i < layout.records; ++i) {
+  for (uint32_t i = 0; i < layout.records && layout.table + (i + 1) * kTableEntrySize <= bytes.size(); ++i) {
     const size_t entry = layout.table + i * kTableEntrySize;
     layout.spans.emplace_back(FieldAt<uint32_t>(bytes, entry + 4), FieldAt<uint32_t>(bytes, entry + 8));
   }
@@ -149,6 +158,8 @@ class GlyphCacheFileTest : public ::testing::Test {
     EXPECT_EQ(files.size(), 1u) << "in " << cacheFolder;
     return files.empty() ? fs::path() : files.front();
   }
+
+  FontObject* Reference() { return reference_; }
 
   TempFolder temp;
   fs::path cacheHome = temp.Root() / "cache";
@@ -254,6 +265,14 @@ TEST_F(GlyphCacheFileTest, DamagedFilesCostFreeTypeOnlyTheGlyphsTheyLose) {
     return lost;
   };
   const auto [middleOffset, middleLength] = layout.spans[n / 2];
+  // A field of the middle record set to value, with the record's checksum made to match: what only a
+  // file crafted to be read would hold.
+  auto crafted = [&](size_t fieldAt, int32_t value) {
+    return [=, offset = middleOffset, length = middleLength](std::vector<uint8_t>& b) {
+      SetFieldAt<int32_t>(b, offset + fieldAt, value);
+      SetFieldAt<uint32_t>(b, offset, static_cast<uint32_t>(crc32(0, b.data() + offset + 4, length - 4)));
+    };
+  };
   struct Case {
     const char* name;
     std::function<void(std::vector<uint8_t>&)> damage;
@@ -271,6 +290,9 @@ TEST_F(GlyphCacheFileTest, DamagedFilesCostFreeTypeOnlyTheGlyphsTheyLose) {
       {"a record past the end",
        [&](auto& b) { SetFieldAt<uint32_t>(b, layout.table + (n / 2) * kTableEntrySize + 4, 0xFFFFFFF0u); },
        1},
+      {"an advance no font makes", crafted(kRecordAdvanceAt, 2147483647), 1},
+      {"a left edge no font makes", crafted(kRecordAdvanceAt + 4, -2147483647 - 1), 1},
+      {"a top edge no font makes", crafted(kRecordAdvanceAt + 8, 2147483647), 1},
       {"another format version", [](auto& b) { b[8] ^= 0x01; }, n},
       {"another FreeType version", [](auto& b) { b[16] ^= 0x01; }, n},
       {"another font file time", [](auto& b) { b[32] ^= 0x01; }, n},
@@ -342,6 +364,49 @@ TEST_F(GlyphCacheFileTest, WhatCannotBeReadOrWrittenCostsFreeTypeAndTellsNothing
   }
 }
 
+// Another game, a full disk or the player may cut the file while a font has it open: the font goes on
+// with what it read, and its glyphs stay the ones FreeType makes.
+TEST_F(GlyphCacheFileTest, AFileCutWhileAFontHasItOpenCostsNothing) {
+  ASSERT_EQ(DrawWithNewFont(), static_cast<int32_t>(kChars.size()));
+  const fs::path file = CacheFile();
+  FontObject* font = OpenFontFace(GameFont());
+  ASSERT_NE(font, nullptr);
+  fs::resize_file(file, 0);
+  for (char32_t cp : kChars) ExpectSameGlyph(GlyphOf(font, cp), GlyphOf(Reference(), cp), cp);
+  EXPECT_EQ(font->glyphsFromFreeType, 0) << "the glyphs read before the cut";
+  CloseFontFace(font);
+}
+
+// The cache folder is used only when it is the player's alone, as ssh asks of its folder: in a folder
+// others can write into, a file someone else put there would be drawn as the game's text.
+TEST_F(GlyphCacheFileTest, AFolderOthersCanWriteIntoIsNeitherReadNorWritten) {
+  const auto n = static_cast<int32_t>(kChars.size());
+  ASSERT_EQ(DrawWithNewFont(), n);
+  const fs::path file = CacheFile();
+  struct stat before {};
+  ASSERT_EQ(stat(file.c_str(), &before), 0);
+  struct Case {
+    const char* name;
+    std::function<bool()> open;  // false: cannot be set up here
+  };
+  const Case cases[] = {
+      {"writable by all", [&] { return ::chmod(cacheFolder.c_str(), 0777) == 0; }},
+      {"writable by the group", [&] { return ::chmod(cacheFolder.c_str(), 0770) == 0; }},
+      {"another user's", [&] { return ::geteuid() == 0 && ::chown(cacheFolder.c_str(), 65534, 65534) == 0; }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    if (!c.open()) continue;
+    EXPECT_EQ(DrawWithNewFont(U"星" + std::u32string(kChars)), n + 1) << "read from it";
+    struct stat after {};
+    ASSERT_EQ(stat(file.c_str(), &after), 0);
+    EXPECT_EQ(after.st_ino, before.st_ino) << "written into it";
+    ASSERT_EQ(::chmod(cacheFolder.c_str(), 0700), 0);
+    ASSERT_EQ(::chown(cacheFolder.c_str(), ::geteuid(), ::getegid()), 0);
+  }
+  EXPECT_EQ(DrawWithNewFont(), 0) << "the player's own folder again";
+}
+
 TEST_F(GlyphCacheFileTest, AFullFileKeepsItsGlyphsAndAddsNoMore) {
   constexpr char32_t kFirst = U'\u4E00';
   auto kanji = [](uint32_t from, uint32_t to) {
@@ -396,10 +461,10 @@ TEST(GlyphCacheRecordTest, EveryKindOfGlyphReadsBackAsItWasWritten) {
 
   GlyphCacheKey later = key;
   later.fontFileModified += 1;
-  EXPECT_EQ(OpenGlyphCacheFile(path, later).bytes, nullptr);
+  EXPECT_TRUE(OpenGlyphCacheFile(path, later).bytes.empty());
   GlyphCacheKey otherHinting = key;
   otherHinting.freeTypeProperties = "truetype:interpreter-version=35";
-  EXPECT_EQ(OpenGlyphCacheFile(path, otherHinting).bytes, nullptr);
+  EXPECT_TRUE(OpenGlyphCacheFile(path, otherHinting).bytes.empty());
 }
 
 TEST(GlyphCacheRecordTest, TheFileNameTellsFacesAndSizesApartButNotVersions) {
