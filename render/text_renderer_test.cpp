@@ -607,14 +607,15 @@ TEST_F(TextRendererTest, SheetReplacesALinkOrAPipeAtItsNameWithoutWritingThrough
 }
 
 // The sheet never takes the free space the saves written after it need: with less room than it and
-// the room it keeps, nothing is written and the older sheet stays whole.
+// the room it keeps (here the whole disk, which is never all free), nothing is written and the older
+// sheet stays whole.
 TEST(BmpWriterTest, WritesNothingWhenTheDiskWouldKeepLessThanTheRoomAsked) {
   TempFolder folder;
   const std::u16string path = folder.Path("text.bmp");
   ASSERT_TRUE(WriteBmp32(path, 2, 2, nullptr, 0));
   const std::filesystem::space_info space = std::filesystem::space(folder.Root());
   const std::vector<uint8_t> pixels(1024 * 1024 * 4, 0x7F);
-  EXPECT_FALSE(WriteBmp32(path, 1024, 1024, pixels.data(), space.available));
+  EXPECT_FALSE(WriteBmp32(path, 1024, 1024, pixels.data(), space.capacity));
   EXPECT_TRUE(IsRegularFileOfSize(folder.NativePath("text.bmp").c_str(), 54 + 16)) << "the old sheet";
   EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder.Root()), {}), 1) << "no temporary file";
   EXPECT_TRUE(WriteBmp32(path, 1024, 1024, pixels.data(), 0));
