@@ -35,12 +35,24 @@ constexpr std::array<StartupImage, 7> kStartupImages = {{
     {u"Data/TOVA_Face.png", 128, 128},
 }};
 
-// A player whose Data/ is incomplete hears which file is missing, even with the debugger output quiet:
-// the game would otherwise start with empty tables or without its pictures and say nothing.
+// A player whose Data/ is incomplete hears which file is missing, even with the debugger output quiet,
+// on the terminal and in one message box: the game would otherwise start with empty tables or without
+// its pictures and say nothing.
 void TellPlayerOfUnreadableDataFiles(const GameFolders& folders) {
-  TellPlayerIfUnreadable(folders.Shipped(kItemTablePath));
-  TellPlayerIfUnreadable(folders.Shipped(kRecipeTablePath));
-  for (const StartupImage& image : kStartupImages) TellPlayerIfUnreadable(folders.Shipped(image.path));
+  std::u16string unreadable;
+  const auto check = [&](std::u16string_view path) {
+    const std::u16string shipped = folders.Shipped(path);
+    if (!TellPlayerIfUnreadable(shipped)) unreadable += shipped + u"\n";
+  };
+  check(kItemTablePath);
+  check(kRecipeTablePath);
+  for (const StartupImage& image : kStartupImages) check(image.path);
+  if (unreadable.empty()) return;
+  // In English: a message box may have no font for Japanese.
+  ShowMessageBox(
+      u"The game cannot read these files of its Data folder, so it cannot be played as it should:\n\n" +
+          unreadable + u"\nInstall the game again, or put the files back.",
+      kPlayerMessageCaption);
 }
 
 }  // namespace

@@ -108,6 +108,12 @@ bool TellPlayer(std::string_view line) {
   return true;
 }
 
+bool TellPlayerInAMessageBox(std::string_view line, std::u16string_view boxText) {
+  if (!TellPlayer(line)) return false;
+  ShowMessageBox(boxText, kPlayerMessageCaption);
+  return true;
+}
+
 SystemServices* SetSystemServices(SystemServices* services) {
   ServicesState& state = State();
   SystemServices* previous = state.services;

@@ -83,6 +83,11 @@ class RecordedServices {
 // the debugger output does: a file the game cannot read, no font, no display. Each distinct line is
 // told once per run; returns false when it had been told already.
 bool TellPlayer(std::string_view line);
+// The caption of the message boxes that tell the player something: the game's title.
+inline constexpr char16_t kPlayerMessageCaption[] = u"こもれびや";
+// TellPlayer, and when the line is new, a message box with boxText too: a player who started the game
+// from a menu sees no terminal. Returns what TellPlayer returns.
+bool TellPlayerInAMessageBox(std::string_view line, std::u16string_view boxText);
 // Tells the player when path cannot be read as a file ("cannot read PATH: REASON"); true when it can.
 bool TellPlayerIfUnreadable(std::u16string_view path);
 

@@ -105,4 +105,15 @@ TEST(TellPlayerTest, SaysEachLineOnceEvenWhenTheDebugOutputIsQuiet) {
   EXPECT_EQ(capture.Text(), u"") << "not debugger output";
 }
 
+// A player who sees no terminal gets the box, once, with the line.
+TEST(TellPlayerTest, InAMessageBoxShowsTheBoxOnceWithTheLine) {
+  BoxesAsLines boxes;
+  DebugCapture capture;
+  CaptureStderr();
+  EXPECT_TRUE(TellPlayerInAMessageBox("no font found (test line 3)", u"Install it."));
+  EXPECT_FALSE(TellPlayerInAMessageBox("no font found (test line 3)", u"Install it."));
+  EXPECT_EQ(GetCapturedStderr(), "komorebiya: no font found (test line 3)\n");
+  EXPECT_EQ(capture.Text(), u"[こもれびや: Install it.]");
+}
+
 }  // namespace

@@ -45,22 +45,28 @@ for argument in --help --version; do
 done
 grep -qx 'komorebiya [0-9.]*' "$work/answer.out" || fail "--version said: $(cat "$work/answer.out")"
 
-# A folder without Data/: one line per file the game cannot read, each once.
+# A folder without Data/: one line per file the game cannot read, each once, and one message box that
+# names them all (the replay tool prints the boxes it was shown).
 mkdir "$work/empty"
 "$replay" --dir "$work/empty" --keys "Enter Enter Z" 2>"$work/empty.err" >/dev/null
 for file in tova_item.txt tova_mix.txt TOVA_MainMenu.png TOVA_MainMenuHilite.png TOVA_ShopTop.png \
   TOVA_ShopLeft.png TOVA_ShopMenu.png TOVA_ShopBar.png TOVA_Face.png; do
   [ "$(grep -c "^komorebiya: cannot read .*Data/$file: No such file or directory$" "$work/empty.err")" = 1 ] ||
     fail "Data/$file missing, it said: $(cat "$work/empty.err")"
+  [ "$(grep -c "^\(.*/\)\?Data/$file$" "$work/empty.err")" = 1 ] || fail "the message box does not name Data/$file"
 done
-[ "$(wc -l <"$work/empty.err")" = 9 ] || fail "more than the missing files: $(cat "$work/empty.err")"
+[ "$(grep -c '^komorebiya: ' "$work/empty.err")" = 9 ] || fail "more than the missing files: $(cat "$work/empty.err")"
+[ "$(grep -c '^message box ' "$work/empty.err")" = 1 ] &&
+  grep -q '^message box \[こもれびや\] The game cannot read these files of its Data folder' "$work/empty.err" ||
+  fail "not one message box for the missing files: $(cat "$work/empty.err")"
 
 # Game folders with the shipped Data/, so that no save lands in the tree.
 mkdir "$work/game" "$work/game2" "$work/nofont"
 for folder in game game2 nofont; do cp -r "$source_dir/Data" "$work/$folder/Data"; done
 rm -f "$work"/*/Data/save*.txt "$work"/*/Data/komorebiya_save.txt
 
-# No font at all: one line, however often the text renderer is made again (Enter remakes it).
+# No font at all: one line and one message box naming the package, however often the text renderer is
+# made again (Enter remakes it).
 cat >"$work/fonts.conf" <<CONF
 <?xml version="1.0"?>
 <!DOCTYPE fontconfig SYSTEM "fonts.dtd">
@@ -68,8 +74,11 @@ cat >"$work/fonts.conf" <<CONF
 CONF
 FONTCONFIG_FILE="$work/fonts.conf" "$replay" --dir "$work/nofont" --keys "Enter Enter Z" \
   2>"$work/nofont.err" >/dev/null
-[ "$(cat "$work/nofont.err")" = \
-  "komorebiya: no font found: the game's text cannot be drawn (install fonts-ipafont-gothic)" ] ||
+[ "$(head -n1 "$work/nofont.err")" = \
+  "komorebiya: no font found: the game's text cannot be drawn (install fonts-ipafont-gothic)" ] &&
+  [ "$(grep -c '^message box ' "$work/nofont.err")" = 1 ] &&
+  grep -q '^message box \[こもれびや\] No font was found' "$work/nofont.err" &&
+  [ "$(grep -c 'Install the package fonts-ipafont-gothic' "$work/nofont.err")" = 1 ] ||
   fail "without fonts it said: $(cat "$work/nofont.err")"
 
 # Our own X server for the game.

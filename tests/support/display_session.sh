@@ -84,9 +84,18 @@ start_game_in() {
   start_program "$folder/build/komorebiya" "$folder" "$@"
 }
 
-# start_game [ENV ARGUMENTS...]: the copy in the tree $session_work/tree, empty unless the caller puts a
-# Data/ there: with no pictures to draw, the screen is the clear colour but for the status lines.
+# start_game [ENV ARGUMENTS...]: the copy in the tree $session_work/tree, whose Data/ holds empty files
+# unless the caller puts a Data/ there: with no pictures to draw, the screen is the clear colour but for
+# the status lines, and with every file there to read, no message box waits for the player at start.
 start_game() {
+  local file
+  if [ ! -d "$session_work/tree/Data" ]; then
+    mkdir -p "$session_work/tree/Data"
+    for file in tova_item.txt tova_mix.txt TOVA_MainMenu.png TOVA_MainMenuHilite.png TOVA_ShopTop.png \
+      TOVA_ShopLeft.png TOVA_ShopMenu.png TOVA_ShopBar.png TOVA_Face.png; do
+      : >"$session_work/tree/Data/$file"
+    done
+  fi
   start_game_in "$session_work/tree" "$@"
 }
 

@@ -31,6 +31,15 @@ constexpr char kNoFontLine[] =
     "no font found: the game's text cannot be drawn (install fonts-ipafont-gothic)";
 constexpr char kNoJapaneseFontLine[] =
     "no font that can draw Japanese found: the text shows as boxes (install fonts-ipafont-gothic)";
+// The same in a message box, in English: the box may have no font for Japanese either.
+constexpr char16_t kNoFontBox[] =
+    u"No font was found, so the game's text cannot be drawn.\n\n"
+    u"Install the package fonts-ipafont-gothic (sudo apt install fonts-ipafont-gothic) and start the game "
+    u"again.";
+constexpr char16_t kNoJapaneseFontBox[] =
+    u"No font that can draw Japanese was found, so the game's text shows as boxes.\n\n"
+    u"Install the package fonts-ipafont-gothic (sudo apt install fonts-ipafont-gothic) and start the game "
+    u"again.";
 
 bool CoversJapanese(FT_Face face) {
   for (char32_t cp : kJapaneseProbes) {
@@ -171,10 +180,10 @@ bool FindFace(FontObject* font, const FontRequest& request) {
       font->toldOfSubstitute = true;
       WriteDebugOutput(u"Font \"" + request.faceName + u"\": no face can draw Japanese; using " +
                        Utf8ToUtf16(font->family) + u"\n");
-      TellPlayer(kNoJapaneseFontLine);
+      TellPlayerInAMessageBox(kNoJapaneseFontLine, kNoJapaneseFontBox);
     }
   }
-  if (font->face == nullptr) TellPlayer(kNoFontLine);
+  if (font->face == nullptr) TellPlayerInAMessageBox(kNoFontLine, kNoFontBox);
   FcPatternDestroy(pattern);
   return font->face != nullptr;
 }
