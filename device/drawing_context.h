@@ -52,4 +52,13 @@ struct DrawingContext {
   // Every pixel that drawing calls changed since the context's user last emptied this lies inside it,
   // so that a copy of the picture can be brought up to date by copying only this part.
   PixelArea drawn;
+  // The same since the context was made, for its owner: a texture's surface brings what it worked out
+  // from its texels up to date by it when the context ends. Its user leaves it alone.
+  PixelArea changed;
 };
+
+// What every drawing call does with the pixels it changed.
+inline void MarkDrawn(DrawingContext* context, const PixelArea& area) {
+  context->drawn.Include(area);
+  context->changed.Include(area);
+}

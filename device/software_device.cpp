@@ -217,6 +217,22 @@ BackBufferPixels SoftwareDevice::BackBuffer() {
   return {colour_.data(), colour_.size()};
 }
 
+std::vector<uint16_t> SoftwareDevice::DepthValues() {
+  Settle(false);
+  PayOwedCover();
+  if (!deferredDepth_.active) return std::vector<uint16_t>(depth_.begin(), depth_.end());
+  // A clear still owed: its value, and 0 where a draw at depth 0 marked its pixels.
+  std::vector<uint16_t> values(depth_.size(), deferredDepth_.clearValue);
+  if (deferredDepth_.coveredZeroOwed) return values;
+  for (uint32_t y = 0; y < height_; ++y) {
+    const uint8_t* bits = deferredDepth_.covered.data() + static_cast<size_t>(y) * deferredDepth_.bytesPerRow;
+    for (uint32_t x = 0; x < width_; ++x) {
+      if (PixelCovered(bits, x)) values[static_cast<size_t>(y) * width_ + x] = 0;
+    }
+  }
+  return values;
+}
+
 void SoftwareDevice::Reclaim(const uint32_t* pixels) {
   if (pixels == nullptr || pixels != presented_) return;
   presenter_->FrameWillChange(pixels);
@@ -364,12 +380,11 @@ GfxResult SoftwareDevice::DrawPrimitive(GfxPrimitive type, uint32_t startVertex,
   RasterTexture texture{nullptr, 0, 0, true, nullptr, nullptr};
   if (texture_ != nullptr) {
     const GfxSurfaceDesc& desc = texture_->Desc();
-    texture = RasterTexture{texture_->Texels(),
-                            static_cast<int32_t>(desc.width),
-                            static_cast<int32_t>(desc.height),
-                            desc.format == kFormatA8R8G8B8,
-                            texture_->Runs(),
-                            texture_->Cells()};
+    const bool busy = texture_->Busy();
+    texture = RasterTexture{texture_->Texels(), static_cast<int32_t>(desc.width),
+                            static_cast<int32_t>(desc.height), desc.format == kFormatA8R8G8B8,
+                            // A texture being written has texels newer than what was worked out from them.
+                            busy ? nullptr : texture_->Runs(), busy ? nullptr : texture_->Cells()};
   }
   const RasterTarget target = Target();
   RetainedFrames& retained = *retained_;

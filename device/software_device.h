@@ -168,6 +168,9 @@ class SoftwareDevice final : public GfxDevice {
   GfxResult UpdateTexture(GfxTexture* source, GfxTexture* destination) override;
 
   BackBufferPixels BackBuffer() override;
+  // The depth buffer's values as a draw would read them, top row first; empty without one. What the
+  // device holds is filled first, as before any read. For tests.
+  std::vector<uint16_t> DepthValues();
   uint32_t BackBufferWidth() const override { return width_; }
   uint32_t BackBufferHeight() const override { return height_; }
   std::vector<std::string> LiveObjects() const override;

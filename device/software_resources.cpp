@@ -184,7 +184,7 @@ DrawingContext* SoftwareTexture::BeginContext() {
 bool SoftwareTexture::EndContext(DrawingContext* context) {
   if (!hasContext_ || context != &context_) return false;
   hasContext_ = false;
-  RowsChanged(context_.drawn.top, context_.drawn.bottom);
+  RowsChanged(context_.changed.top, context_.changed.bottom);
   return true;
 }
 

@@ -239,7 +239,7 @@ bool FillSolidRect(DrawingContext* context, int32_t left, int32_t top, int32_t r
     for (int32_t row = rows.begin + 1; row < rows.end; ++row)
       std::memcpy(PixelAt(target, columns.begin, row), first, rowBytes);
   }
-  context->drawn.Include({columns.begin, rows.begin, columns.end, rows.end});
+  MarkDrawn(context, {columns.begin, rows.begin, columns.end, rows.end});
   return true;
 }
 
@@ -275,12 +275,12 @@ bool TextOutW(DrawingContext* context, int32_t x, int32_t y, std::u16string_view
     const PixelArea cell{x, y, x + width, y + font->metrics.tmHeight};
     const int32_t left = x + last->left, top = baseline - last->top;
     if (last->rendered && GlyphInsideCell(cell, last->bitmap, left, top)) {
-      context->drawn.Include(FillCellWithGlyph(context->target, cell, context->backColour, last->bitmap, left,
-                                               top, context->textColour));
+      MarkDrawn(context, FillCellWithGlyph(context->target, cell, context->backColour, last->bitmap, left,
+                                           top, context->textColour));
     } else {
       FillSolidRect(context, cell.left, cell.top, cell.right, cell.bottom, context->backColour);
       if (last->rendered)
-        context->drawn.Include(BlendGlyph(context->target, last->bitmap, left, top, context->textColour));
+        MarkDrawn(context, BlendGlyph(context->target, last->bitmap, left, top, context->textColour));
     }
     return true;
   }
@@ -296,8 +296,8 @@ bool TextOutW(DrawingContext* context, int32_t x, int32_t y, std::u16string_view
     const FontGlyph& glyph = GlyphOf(font, cp);
     if (!glyph.loaded) continue;  // no glyph, no room
     if (glyph.rendered) {
-      context->drawn.Include(BlendGlyph(context->target, glyph.bitmap, pen + glyph.left, baseline - glyph.top,
-                                        context->textColour));
+      MarkDrawn(context, BlendGlyph(context->target, glyph.bitmap, pen + glyph.left, baseline - glyph.top,
+                                    context->textColour));
     }
     pen += glyph.advance;
   }
@@ -330,6 +330,6 @@ bool BitBlt(DrawingContext* destination, int32_t dx, int32_t dy, int32_t width, 
         staged.empty() ? PixelAt(from, sx + skipX, sy + skipY + r) : staged.data() + r * rowBytes;
     std::memmove(PixelAt(to, dx + skipX, dy + skipY + r), row, rowBytes);
   }
-  destination->drawn.Include({dx + skipX, dy + skipY, dx + skipX + columns, dy + skipY + rows});
+  MarkDrawn(destination, {dx + skipX, dy + skipY, dx + skipX + columns, dy + skipY + rows});
   return true;
 }
