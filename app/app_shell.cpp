@@ -9,6 +9,7 @@
 #include "game/complete_save.h"
 #include "game/save_load.h"
 #include "input/key_codes.h"
+#include "os/sudden_end.h"
 #include "os/system_services.h"
 #include "os/utf.h"
 
@@ -250,6 +251,10 @@ int32_t RunGame(WindowSystem& windowSystem, const GameFolders& folders) {
     shell->Exit();
     return kExitStartFailed;
   }
+  // A lost display ends the process inside the window system: the play is kept first, as at a quit.
+  AppShell* running = shell.get();
+  SetSuddenEndWork([running] { running->RequestQuit(); });
   shell->RunMainLoop();
+  SetSuddenEndWork(nullptr);
   return shell->Exit();
 }

@@ -14,6 +14,7 @@
 #include "window/sdl/sdl_full_screen.h"
 #include "window/sdl/sdl_game_controller.h"
 #include "window/sdl/sdl_presentation.h"
+#include "window/sdl/sudden_endings.h"
 
 namespace {
 
@@ -141,6 +142,8 @@ bool SdlWindowSystem::StartBackend(const WindowClass& windowClass) {
   // SDL would otherwise put it behind an OpenGL texture, a whole-window upload and a software GL's
   // threads. Wayland has no surface of its own in SDL, and keeps the texture.
   if (driver == "x11") SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+  if (driver == "x11") CatchLostX11Connection();
+  ForwardEndingSignals();
   SDL_StopTextInput();
   // Without controllers the game is still played from the keyboard.
   StartGameControllers(controllers_);
