@@ -45,10 +45,10 @@ test-sanitize: deps
 	cd $(SANITIZE_DIR) && LSAN_OPTIONS=suppressions=$(CURDIR)/tools/leak_suppressions.txt \
 	  UBSAN_OPTIONS=print_stacktrace=1 ctest --output-on-failure -j $(JOBS)
 
-# The benchmarks, then the real game's processor use on a still screen under an X server of its own.
+# The benchmarks, then the real game on a real screen: under an X server of its own and under Weston.
 bench: build
 	./$(BUILD_DIR)/komorebiya_bench
-	@bash tools/idle_cpu.sh $(BUILD_DIR)
+	@bash tools/screen_bench.sh $(BUILD_DIR)
 
 # Each harness runs for FUZZ_SECONDS on a copy of its seed corpus; findings land in fuzz/findings/.
 fuzz: deps

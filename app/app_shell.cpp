@@ -137,12 +137,16 @@ void AppShell::RequestQuit() {
   quitRequested = 1;
 }
 
-void AppShell::PumpMessages() {
+bool AppShell::PumpMessages() {
+  bool framesChange = false;
   WindowMessage message;
   while (windowSystem.PeekMessage(&message)) {
     windowSystem.TranslateMessage(message);
     windowSystem.DispatchMessage(message);
+    // A key let go and the character a key typed reach no handler of the game or the shell.
+    framesChange = framesChange || (message.message != kMsgKeyUp && message.message != kMsgChar);
   }
+  return framesChange;
 }
 
 bool AppShell::FrameTick() {
@@ -172,17 +176,19 @@ bool AppShell::FrameTick() {
 }
 
 void AppShell::RunMainLoop() {
-  bool firstPass = true;
-  do {
-    // A frame is a function of the game's state, and drawing changes none: until a message comes or the
-    // window asks to be drawn again, the next frame would be the one on screen. A lost device is the
-    // exception: its recovery runs on each pass. With a failed switch nothing is drawn, so the loop
-    // waits for the next key all the same.
+  bool frameDue = true;  // the first pass draws
+  for (;;) {
+    // A frame is a function of the game's state, and drawing changes none: until a message that
+    // reaches a handler comes or a window asks to be drawn again, the next frame would be the one on
+    // screen. A lost device is the exception: its recovery runs on each pass. With a failed switch
+    // nothing is drawn, so the loop waits for the next key all the same.
     const bool recovering = deviceLost != 0 && resetFailed == 0;
-    if (!firstPass && !recovering) windowSystem.WaitMessage();
-    firstPass = false;
-    PumpMessages();
-  } while (!FrameTick());
+    if (!frameDue && !recovering) frameDue = windowSystem.WaitMessage();
+    frameDue = PumpMessages() || frameDue;
+    if (!frameDue && !recovering) continue;
+    if (FrameTick()) return;
+    frameDue = false;
+  }
 }
 
 void AppShell::Render() {

@@ -42,15 +42,17 @@ struct AppShell {
   bool StartUp();
   // The system object, the display mode, the device, the transforms, the game's data and resources.
   bool CreateDevice();
-  // Takes and dispatches every queued message.
-  void PumpMessages();
+  // Takes and dispatches every queued message. True when one of them can have changed the frame (all
+  // but key-ups and typed characters).
+  bool PumpMessages();
   // One tick of the loop: draws a frame, or recovers a lost device. Returns quitRequested.
   bool FrameTick();
   // Escape, a close or the end of the window: writes the autosave when the game holds play that no
   // save keeps, then sets quitRequested. Only the first request of a run saves.
   void RequestQuit();
-  // Pumps and ticks until a tick finds quitRequested set; between passes it waits in the window system
-  // while nothing could change what the screen shows.
+  // Pumps and ticks until a tick finds quitRequested set. Between passes it waits in the window system
+  // while nothing could change what the screen shows, and a pass whose messages cannot change it (only
+  // keys let go) draws nothing.
   void RunMainLoop();
   void Render();
   // Enter: between window and full screen, resetting the device.

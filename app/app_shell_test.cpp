@@ -309,8 +309,8 @@ TEST_F(AppShellTest, TheLoopRunsUntilEscape) {
 }
 
 // The loop draws a frame only for what could change it: a still screen draws nothing however long it
-// lasts; a key, a window to draw again or a failed switch's key each end the wait, and a failed switch
-// draws nothing until the next good one.
+// lasts, nor does a key let go; a key, a window to draw again or a failed switch's key each end the
+// wait, and a failed switch draws nothing until the next good one.
 TEST_F(AppShellTest, TheLoopWaitsOnAStillScreenAndDrawsForWhatComes) {
   struct Turn {
     const char* what;
@@ -322,6 +322,7 @@ TEST_F(AppShellTest, TheLoopWaitsOnAStillScreenAndDrawsForWhatComes) {
       {"still", nullptr, 1},
       {"Down", [&] { Press(kKeyDown); }, 2},
       {"still", nullptr, 2},
+      {"a key let go alone", [&] { windows.PostMessage(shell->window, kMsgKeyUp, kKeyDown, 1); }, 2},
       {"drawn again", [&] { windows.RequestRepaint(); }, 3},
       {"a switch that fails",
        [&] {

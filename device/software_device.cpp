@@ -75,6 +75,7 @@ void SoftwareDevice::CreateBuffers(const GfxPresentParams& params) {
   depth_.assign(params.enableAutoDepthStencil ? count : 0, 0xFFFF);
   deferredDepth_ = DeferredDepth{};
   *retained_ = RetainedFrames{};
+  NoteAllChanged();
   state_ = DefaultDeviceState(params.enableAutoDepthStencil != 0);
   fvf_ = 0;
   stream_ = nullptr;
@@ -173,6 +174,16 @@ GfxResult SoftwareDevice::Clear(uint32_t rectCount, const GfxRect* rects, uint32
       spare_.resize(colour_.size());
       colour_.swap(spare_);
       std::swap(retained.shown, retained.spare);
+      // The buffer drawn in now shows the frame before the one presented: where those two differ
+      // counts as changed, with whatever is drawn next.
+      swappedSincePresent_ = true;
+      if (retained.spare.known && retained.spare.draws != nullptr) {
+        for (const PixelArea& box :
+             DifferingArea(retained.shown, retained.spare.clearColour, *retained.spare.draws, WholeArea()))
+          NoteChanged(box);
+      } else {
+        NoteAllChanged();
+      }
     }
     // Held with the draws after it until the scene is known: what the buffer shows may be most of it.
     retained.holding = true;
@@ -187,6 +198,7 @@ GfxResult SoftwareDevice::Clear(uint32_t rectCount, const GfxRect* rects, uint32
     if (clearsTarget && !all) {
       Reclaim(colour_.data());
       FillRectangle(colour_.data(), width_, left, top, right, bottom, colour);
+      NoteChanged({left, top, right, bottom});
       retained.shown.known = false;
     }
     if (clearsDepth && !deferredDepth_.active)
@@ -201,6 +213,17 @@ void SoftwareDevice::Settle(bool sceneComplete) {
       SettlingArea(*retained_, sceneComplete && raster.retainFrames, WholeArea());
   if (!area.empty()) Reclaim(colour_.data());
   retainedFill = SettleHeldScene(*retained_, area, Target(), raster);
+  for (const PixelArea& box : area) NoteChanged(box);
+}
+
+void SoftwareDevice::NoteChanged(const PixelArea& area) {
+  const PixelArea inside = Intersection(area, WholeArea());
+  if (!allChangedSincePresent_ && !inside.Empty()) changedSincePresent_.push_back(inside);
+}
+
+void SoftwareDevice::NoteAllChanged() {
+  allChangedSincePresent_ = true;
+  changedSincePresent_.clear();
 }
 
 void SoftwareDevice::PayOwedCover() {
@@ -269,13 +292,32 @@ GfxResult SoftwareDevice::EndScene() {
 GfxResult SoftwareDevice::Present() {
   if (!Drawing()) return kGfxDeviceLost;
   Settle(false);
-  // A presenter that refuses the frame keeps the one it had.
-  const GfxRect whole{0, 0, static_cast<int32_t>(width_), static_cast<int32_t>(height_)};
-  PresentedFrame frame{colour_.data(), whole.right, whole.bottom, whole.right, std::span(&whole, 1)};
+  presentedChange_.clear();
+  const RetainedFrames& retained = *retained_;
+  if (swappedSincePresent_ && retained.shown.known && retained.spare.known &&
+      retained.shown.draws != nullptr) {
+    // Both frames are known as draws: where they differ, however each buffer came to show its own.
+    for (const PixelArea& box :
+         DifferingArea(retained.spare, retained.shown.clearColour, *retained.shown.draws, WholeArea()))
+      presentedChange_.push_back({box.left, box.top, box.right, box.bottom});
+  } else if (allChangedSincePresent_) {
+    presentedChange_.push_back({0, 0, static_cast<int32_t>(width_), static_cast<int32_t>(height_)});
+  } else {
+    const std::vector<PixelArea> boxes =
+        changedSincePresent_.size() > 1 ? DisjointUnion(changedSincePresent_) : changedSincePresent_;
+    for (const PixelArea& box : boxes) presentedChange_.push_back({box.left, box.top, box.right, box.bottom});
+  }
+  const PresentedFrame frame{colour_.data(), static_cast<int32_t>(width_), static_cast<int32_t>(height_),
+                             static_cast<int32_t>(width_), presentedChange_};
+  // A presenter that refuses the frame keeps the one it had, whatever that was.
   if (!presenter_->PresentFrame(window_, frame)) {
     cooperation_ = Cooperation::kLost;
+    NoteAllChanged();
     return kGfxDeviceLost;
   }
+  allChangedSincePresent_ = false;
+  swappedSincePresent_ = false;
+  changedSincePresent_.clear();
   // A presenter that copied the frame has let go of it: the device keeps drawing in one buffer.
   presented_ = presenter_->HoldsPresentedPixels() ? colour_.data() : nullptr;
   return kGfxOk;
@@ -398,6 +440,7 @@ GfxResult SoftwareDevice::DrawPrimitive(GfxPrimitive type, uint32_t startVertex,
     PayOwedCover();
     Reclaim(colour_.data());
     DrawGeneralFan(state_, vertices, static_cast<uint32_t>(vertexCount), texture, target);
+    NoteAllChanged();
     retained.shown.known = false;
     return kGfxOk;
   }
@@ -418,6 +461,7 @@ GfxResult SoftwareDevice::DrawPrimitive(GfxPrimitive type, uint32_t startVertex,
   if (draw.realDepth) PayOwedCover();
   Reclaim(colour_.data());
   FillHeldRectangle(draw, target, raster, WholeArea(), false);
+  NoteChanged(draw.box);
   if (holdable && retained.shown.known) {
     draw.key = HeldDigest(draw);
     retained.shown.draws->push_back(draw);

@@ -201,6 +201,9 @@ class SoftwareDevice final : public GfxDevice {
   void Settle(bool sceneComplete);
   // Sets the depth bits that held draws left to be set, before anything could read them.
   void PayOwedCover();
+  // Pixels of the colour buffer written (or, after a swap, differing) since the last present.
+  void NoteChanged(const PixelArea& area);
+  void NoteAllChanged();
 
   SoftwareSystem* system_;
   GfxPresenter* presenter_;
@@ -235,6 +238,12 @@ class SoftwareDevice final : public GfxDevice {
   std::unique_ptr<RectangleMemory> rectangles_;  // the last scene's rectangles, for the next one
   // What the colour buffers show, and the scene held until it is known.
   std::unique_ptr<RetainedFrames> retained_;
+  // Where the buffer drawn in can differ from the frame last presented, for the presenter: boxes that
+  // may overlap, or all of it.
+  std::vector<PixelArea> changedSincePresent_;
+  bool allChangedSincePresent_ = true;
+  bool swappedSincePresent_ = false;  // the presented frame is the other buffer's
+  std::vector<GfxRect> presentedChange_;
 };
 
 class SoftwareSystem final : public GfxSystem {

@@ -15,13 +15,14 @@ void HeadlessWindowSystem::PostCloseRequest(WindowHandle window) {
   PostMessage(Target(window), kMsgClose, 0, 0);
 }
 
-void HeadlessWindowSystem::WaitMessage() {
+bool HeadlessWindowSystem::WaitMessage() {
   // Each turn of the test is a spell of stillness; the wait goes on until the test brings something.
   while (!HasQueuedMessages() && !repaintDue_) {
     ++idleWaits_;
-    if (!whenIdle) return;
+    if (!whenIdle) break;
     whenIdle();
   }
+  return repaintDue_;
 }
 
 bool HeadlessWindowSystem::PresentFrame(WindowHandle window, const PresentedFrame& frame) {

@@ -55,7 +55,7 @@ class HeadlessWindowSystem : public WindowSystem {
   // The turns a wait gave whenIdle (or returned for want of it).
   int32_t IdleWaits() const { return idleWaits_; }
 
-  void WaitMessage() override;
+  bool WaitMessage() override;
 
   // GfxPresenter
   bool PresentFrame(WindowHandle window, const PresentedFrame& frame) override;

@@ -147,8 +147,8 @@ class WindowSystem : public GfxPresenter, public SystemServices {
   bool PeekMessage(WindowMessage* message);
   // Blocks until a message is queued or a window asks to be drawn again (exposed, resized, moved to
   // another display): what a loop waits for while nothing it shows can change. Returns at once when
-  // either is so already.
-  virtual void WaitMessage() = 0;
+  // either is so already; true when a window asks to be drawn again.
+  virtual bool WaitMessage() = 0;
   void PostMessage(WindowHandle window, uint32_t message, uintptr_t wParam, intptr_t lParam);
   // Posts kMsgChar for a key-down that types a character (letters, digits, blank, Enter, Escape).
   void TranslateMessage(const WindowMessage& message);

@@ -277,12 +277,13 @@ void SdlWindowSystem::PostPadKeys(std::vector<PadKeyEvent>* keys) {
   keys->clear();
 }
 
-void SdlWindowSystem::WaitMessage() {
+bool SdlWindowSystem::WaitMessage() {
   CollectInput();
   while (!HasQueuedMessages() && !RepaintDue()) {
     SDL_WaitEventTimeout(nullptr, WaitLimitMs());
     CollectInput();
   }
+  return RepaintDue();
 }
 
 bool SdlWindowSystem::RepaintDue() const {

@@ -45,7 +45,7 @@ class SdlWindowSystem : public WindowSystem {
   SdlWindowSystem(const SdlWindowSystem&) = delete;
   SdlWindowSystem& operator=(const SdlWindowSystem&) = delete;
 
-  void WaitMessage() override;
+  bool WaitMessage() override;
 
   // GfxPresenter
   bool PresentFrame(WindowHandle window, const PresentedFrame& frame) override;
