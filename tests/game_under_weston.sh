@@ -3,7 +3,8 @@
 # of its own: its headless backend offers no seat, without which SDL cannot start): the window opens
 # with the title "こもれびや" and the app id "komorebiya", its frames reach the screen under a title
 # bar drawn by libdecor, Enter makes it cover the output and brings it back, and SIGTERM ends the game
-# with status 255.
+# with status 255. A compositor that goes away under the game leaves the autosave of what was played,
+# and the game ends with status 2, saying why.
 # Argument 1: the build directory.
 set -euo pipefail
 
@@ -89,4 +90,23 @@ wait_for_clear_pixels 400000 480000
 
 kill -TERM "$game_pid"
 expect_game_end SIGTERM
-echo "ok: on Wayland, titled こもれびや with app id komorebiya, drawn under a title bar, full screen and back, SIGTERM with status 255"
+
+# Again, a day passed in the town, and then Weston (the second process of the session) ends.
+autosave="$session_work/tree/Data/komorebiya_autosave.txt"
+rm -f "$autosave"
+start_game WAYLAND_DISPLAY=wayland-game SDL_VIDEODRIVER=wayland WAYLAND_DEBUG=client
+for _ in $(seq 150); do
+  grep -aq 'wl_keyboard@[0-9]*\.enter(' "$log" && break
+  sleep 0.1
+done
+press_key Left
+sleep 0.5
+kill "${session_pids[1]}"
+timeout 20 tail --pid="$game_pid" -f /dev/null || fail "the game did not end with its compositor"
+status=0
+wait "$game_pid" || status=$?
+game_pid=""
+[ "$status" -eq 2 ] || fail "exit status $status after the compositor ended, expected 2"
+grep -aq "komorebiya: the connection to the display was lost" "$log" || fail "the player was not told why the game ended"
+grep -qx 'day 16' "$autosave" 2>/dev/null || fail "no autosave of the day played: $(ls "$session_work/tree/Data")"
+echo "ok: on Wayland, titled こもれびや with app id komorebiya, drawn under a title bar, full screen and back, SIGTERM with status 255, a lost compositor with the autosave and status 2"

@@ -4,7 +4,7 @@
 # graphviz output). Then:
 #   - every link runs down the order: a library links only libraries declared before it;
 #   - every folder a library's code includes is one the library links, directly or through another;
-#   - each outside library that speaks to the system (SDL2 and X11, FreeType and fontconfig) is linked
+#   - each outside library that speaks to the system (SDL2, X11 and Wayland, FreeType and fontconfig) is linked
 #     and included by the one backend folder that uses it, and by the test and benchmark programs;
 #   - the kit and the scenes' logic include nothing from the device, the text raster or the window
 #     system (their drawing files, *_render.cpp, may).
@@ -70,9 +70,10 @@ for library, linked in sorted(links.items()):
 # time SDL's own renderer).
 backends = {"PkgConfig::SDL2": ("window/sdl", {"komorebiya_tests", "komorebiya_bench"}),
             "PkgConfig::X11": ("window/sdl", set()),
+            "PkgConfig::WAYLAND_CLIENT": ("window/sdl", set()),
             "PkgConfig::FREETYPE": ("text/freetype", set()),
             "PkgConfig::FONTCONFIG": ("text/freetype", set())}
-headers = {"window/sdl": r"<(SDL2/|X11/)", "text/freetype": r"<(ft2build\.h|freetype/|fontconfig/)|FT_[A-Z_]+_H"}
+headers = {"window/sdl": r"<(SDL2/|X11/|wayland-)", "text/freetype": r"<(ft2build\.h|freetype/|fontconfig/)|FT_[A-Z_]+_H"}
 for system_library, (folder, programs) in backends.items():
     for target, linked in links.items():
         if system_library in linked and target != libraries[folder] and target not in programs:

@@ -5,7 +5,7 @@ set -euo pipefail
 packages=(
   build-essential cmake pkg-config
   libpng-dev zlib1g-dev
-  libsdl2-dev libx11-dev libdecor-0-plugin-1-cairo
+  libsdl2-dev libx11-dev libwayland-dev libdecor-0-plugin-1-cairo
   libfreetype-dev libfontconfig-dev fonts-ipafont-gothic
   nlohmann-json3-dev
   python3

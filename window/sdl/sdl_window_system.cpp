@@ -221,6 +221,9 @@ void SdlWindowSystem::CollectInput() {
   while (SDL_PollEvent(&event) != 0) {
     switch (event.type) {
       case SDL_QUIT:
+        if (onWayland_ && !natives_.empty() && WaylandConnectionBroken(natives_.front().sdlWindow)) {
+          EndForLostDisplay();
+        }
         for (WindowHandle window : Windows()) PostMessage(window, kMsgClose, 0, 0);
         break;
       case SDL_WINDOWEVENT:

@@ -1,7 +1,10 @@
 #include "window/sdl/sudden_endings.h"
 
+#include <SDL2/SDL.h>
+#include <SDL2/SDL_syswm.h>
 #include <X11/Xlib.h>
 #include <signal.h>
+#include <wayland-client.h>
 
 #include <csignal>
 
@@ -15,8 +18,7 @@ void ForwardAsTerminate(int) {
 }
 
 int OnDisplayConnectionLost(Display*) {
-  TellPlayer("the connection to the display was lost");
-  EndSuddenly(kExitDisplayLost);
+  EndForLostDisplay();
 }
 
 }  // namespace
@@ -34,4 +36,19 @@ void ForwardEndingSignals() {
 
 void CatchLostX11Connection() {
   XSetIOErrorHandler(OnDisplayConnectionLost);
+}
+
+bool WaylandConnectionBroken(SDL_Window* window) {
+  SDL_SysWMinfo info;
+  SDL_VERSION(&info.version);
+  if (window == nullptr || SDL_GetWindowWMInfo(window, &info) != SDL_TRUE ||
+      info.subsystem != SDL_SYSWM_WAYLAND || info.info.wl.display == nullptr) {
+    return false;
+  }
+  return wl_display_get_error(info.info.wl.display) != 0;
+}
+
+void EndForLostDisplay() {
+  TellPlayer("the connection to the display was lost");
+  EndSuddenly(kExitDisplayLost);
 }
