@@ -108,14 +108,18 @@ intptr_t AppShell::WindowProcedure(WindowHandle window, uint32_t message, uintpt
       shell->RequestQuit();
       break;
     case kMsgKeyDown:
-      if (wParam == kKeyEnter) {
+      if (wParam == kKeyF1) WriteDebugOutput(u"x\n");
+      if (shell->keyHelpShown != 0) {
+        // The key that closes the help does nothing else; a held key's repeats are not a new key.
+        if ((lParam & kKeyRepeatBit) == 0) shell->keyHelpShown = 0;
+      } else if (wParam == kKeyF1) {
+        shell->keyHelpShown = 1;
+      } else if (wParam == kKeyEnter) {
         shell->ToggleDisplayMode();
       } else if (wParam == kKeyEscape) {
         shell->RequestQuit();
       } else if (IsGameKey(wParam)) {
         shell->game.RouteKey(static_cast<int32_t>(wParam));
-      } else if (wParam == kKeyF1) {
-        WriteDebugOutput(u"x\n");
       }
       break;
     default:
@@ -195,6 +199,7 @@ void AppShell::Render() {
   device->Clear(0, nullptr, kClearTarget | kClearZBuffer, kClearColour, 1.0f, 0);
   device->BeginScene();
   game.Frame();
+  if (keyHelpShown != 0) game.FrameKeyHelp();
   device->EndScene();
   if (device->Present() == kGfxDeviceLost) deviceLost = 1;
 }

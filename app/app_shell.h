@@ -26,6 +26,7 @@ struct AppShell {
   uint8_t resetFailed = 0;
   uint8_t deviceLost = 0;
   uint8_t quitRequested = 0;
+  uint8_t keyHelpShown = 0;  // F1 shows the key help over the screen until the next key
   int32_t savedWindowLeft = 0;
   int32_t savedWindowTop = 0;
   Game game;

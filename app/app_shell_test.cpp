@@ -392,6 +392,35 @@ TEST_F(AppShellTest, F1WritesItsDebugLine) {
   EXPECT_EQ(Count(debug.Text(), u"x\n"), 1u);
 }
 
+// F1 shows the key help over the screen; the next key closes it and does nothing else, whatever it is
+// (Z would open the workshop, Escape would quit, Enter would go to full screen); F1 still writes its line.
+TEST_F(AppShellTest, F1ShowsTheKeyHelpUntilTheNextKeyWhichDoesNothingElse) {
+  Pass();
+  const std::vector<uint32_t> town = windows.LastFrame();
+  const nlohmann::ordered_json state = State();
+  debug.Clear();
+  for (uint32_t closing : {kKeyZ, kKeyEscape, kKeyEnter, kKeyF1, kKeyLeft}) {
+    Press(kKeyF1);
+    EXPECT_FALSE(Pass());
+    EXPECT_NE(windows.LastFrame(), town) << closing;
+    Press(closing);
+    EXPECT_FALSE(Pass()) << closing;
+    EXPECT_EQ(windows.LastFrame(), town) << closing;
+    EXPECT_EQ(State(), state) << closing;
+    EXPECT_EQ(shell->presentParams.windowed, 1) << closing;
+  }
+  EXPECT_EQ(Count(debug.Text(), u"x\n"), 6u);
+
+  // A held key's repeats are not a next key: the help that F1 opened stays through them.
+  windows.PostKeyHeld(kKeyF1, 3, shell->window);
+  Pass();
+  const std::vector<uint32_t> help = windows.LastFrame();
+  EXPECT_NE(help, town);
+  Press(kKeyX);
+  Pass();
+  EXPECT_EQ(windows.LastFrame(), town);
+}
+
 TEST_F(AppShellTest, ExitReleasesEverythingAndReturnsMinusOne) {
   Press(kKeyEnter);
   Pass();

@@ -14,6 +14,7 @@
 #include "parties/tavern.h"
 #include "render/texture_loads.h"
 #include "text/text_raster.h"
+#include "ui/key_help.h"
 #include "workshop/load_item_table.h"
 #include "workshop/workshop_scene.h"
 
@@ -107,6 +108,14 @@ void Game::Frame() {
     Canvas canvas{*spriteBatch, *textRenderer, textures};
     entry->render(*this, canvas);
   }
+  spriteBatch->End();
+}
+
+void Game::FrameKeyHelp() {
+  if (!spriteBatch || !textRenderer) return;
+  spriteBatch->Begin();
+  Canvas canvas{*spriteBatch, *textRenderer, textures};
+  DrawKeyHelp(canvas);
   spriteBatch->End();
 }
 

@@ -51,6 +51,8 @@ struct Game {
   void ReleaseDeviceResources();
   // Draws the active scene between the batch's Begin and End.
   void Frame();
+  // Draws the key help over what the frame drew, in a batch of its own.
+  void FrameKeyHelp();
   // Hands a game key to the active scene and runs the monthly refresh and enter hooks that follow.
   void RouteKey(int32_t key);
 };

@@ -132,6 +132,11 @@ press Down
 wait_for_screen "$work/town.png" "Down in the town"
 press Up
 wait_for_screen "$work/town.png" "Down and Up in the town" same
+# F1 shows the key help over the town; Z closes it and does nothing else: the town is back as it was.
+press F1
+wait_for_screen "$work/town.png" "F1 in the town"
+press Z
+wait_for_screen "$work/town.png" "Z closing the key help" same
 
 # Every scene from the town, each row in turn, back to the town with X: the workshop (making, resting,
 # talking), the trading post (buying, selling, the gamble), the tavern, the guild, the gathering hall

@@ -10,7 +10,7 @@ work=$session_work
 
 # A run in an empty game folder, with every output asked for by a relative path.
 mkdir "$work/game" "$work/out"
-(cd "$work/out" && "$replay" --dir "$work/game" --keys "Down*2 F1 lose Up" --shot s.png --debug d.txt \
+(cd "$work/out" && "$replay" --dir "$work/game" --keys "Down*2 F1 Z lose Up" --shot s.png --debug d.txt \
   --state st.json) || fail "a plain run failed"
 [ "$(identify -format '%wx%h' "$work/out/s.png")" = "800x600" ] || fail "the shot is not 800x600"
 grep -q '"townCursor": 1' "$work/out/st.json" || fail "state: $(head -c 300 "$work/out/st.json")"
