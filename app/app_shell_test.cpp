@@ -10,6 +10,7 @@
 #include "commerce/game_random.h"
 #include "input/key_codes.h"
 #include "os/system_services.h"
+#include "tests/support/shell_fixture.h"
 #include "tools/replay/state_dump.h"
 #include "window/headless_window_system.h"
 
@@ -18,41 +19,13 @@ namespace {
 // A scene number with no scene: the frame shows nothing but the clear colour.
 constexpr SceneId kNoScene = 1;
 
-size_t Count(const std::u16string& text, std::u16string_view part) {
-  size_t count = 0;
-  for (size_t at = text.find(part); at != std::u16string::npos; at = text.find(part, at + part.size()))
-    ++count;
-  return count;
-}
-
 bool AllPixels(const std::vector<uint32_t>& frame, uint32_t colour) {
   return !frame.empty() && std::all_of(frame.begin(), frame.end(), [&](uint32_t p) { return p == colour; });
 }
 
-class AppShellTest : public ::testing::Test {
+class AppShellTest : public ShellTest {
  protected:
-  void SetUp() override {
-    shell = std::make_unique<AppShell>(windows);
-    ASSERT_TRUE(shell->StartUp());
-  }
-
-  void TearDown() override {
-    if (shell) shell->Exit();
-  }
-
-  // One pass of the main loop; true when it ended the loop.
-  bool Pass() {
-    shell->PumpMessages();
-    return shell->FrameTick();
-  }
-
-  void Press(uint32_t key) { windows.PostKeyPress(key, shell->window); }
-
   nlohmann::ordered_json State() const { return DumpGameState(shell->game); }
-
-  DebugCapture debug;
-  HeadlessWindowSystem windows;
-  std::unique_ptr<AppShell> shell;
 };
 
 TEST_F(AppShellTest, StartUpMakesTheWindowAndTheDeviceAndTheFirstPassDraws) {
@@ -143,7 +116,7 @@ TEST_F(AppShellTest, LostDeviceRecoversAfterSleepsWithTheGameUntouched) {
   // Lost, not reset (its Reset fails), not reset again (Reset works), then back: one sleep each.
   EXPECT_EQ(passes, 4);
   EXPECT_EQ(windows.Sleeps(), std::vector<uint32_t>(4, kLostDeviceSleepMs));
-  EXPECT_EQ(Count(debug.Text(), u"Lost And Found\n"), 1u);
+  EXPECT_EQ(Occurrences(debug.Text(), u"Lost And Found\n"), 1u);
   EXPECT_TRUE(windows.MessageBoxes().empty());
   EXPECT_TRUE(AllPixels(windows.LastFrame(), kClearColour));
   EXPECT_NE(shell->game.spriteBatch, nullptr);
@@ -154,7 +127,7 @@ TEST_F(AppShellTest, LostDeviceRecoversAfterSleepsWithTheGameUntouched) {
   // A second loss writes the line a second time.
   windows.LoseDeviceAtNextPresent();
   for (int i = 0; i < 5; ++i) Pass();
-  EXPECT_EQ(Count(debug.Text(), u"Lost And Found\n"), 2u);
+  EXPECT_EQ(Occurrences(debug.Text(), u"Lost And Found\n"), 2u);
 }
 
 // Losses, Enters and failing Resets in every order: drawing always resumes, "FAIL" shows only for a
@@ -213,7 +186,7 @@ TEST(AppShellLossTest, LossesAndEntersInAnyOrderEndWithTheGameDrawing) {
     EXPECT_EQ(windows.LastFrame(), town);
     EXPECT_EQ(windows.MessageBoxes().size(), c.failBoxes);
     for (const ShownMessageBox& box : windows.MessageBoxes()) EXPECT_EQ(box.text, u"FAIL");
-    EXPECT_EQ(Count(debug.Text(), u"Lost And Found\n"), c.lostAndFound);
+    EXPECT_EQ(Occurrences(debug.Text(), u"Lost And Found\n"), c.lostAndFound);
     EXPECT_EQ(shell.presentParams.windowed, c.windowed);
     shell.Exit();
   }
@@ -281,7 +254,7 @@ TEST_F(AppShellTest, EnterTwiceComesBackToTheSameWindow) {
   EXPECT_EQ(shell->presentParams.backBufferHeight, 600u);
   EXPECT_EQ(windows.PresentedFrames(), 3u);
   EXPECT_TRUE(windows.MessageBoxes().empty());
-  EXPECT_EQ(Count(debug.Text(), u"Lost And Found\n"), 0u);
+  EXPECT_EQ(Occurrences(debug.Text(), u"Lost And Found\n"), 0u);
 }
 
 TEST_F(AppShellTest, EscapeAndCloseEndTheLoopAfterTheTick) {
@@ -389,7 +362,7 @@ TEST_F(AppShellTest, F1WritesItsDebugLine) {
   debug.Clear();
   Press(kKeyF1);
   Pass();
-  EXPECT_EQ(Count(debug.Text(), u"x\n"), 1u);
+  EXPECT_EQ(Occurrences(debug.Text(), u"x\n"), 1u);
 }
 
 // F1 shows the key help over the screen; the next key closes it and does nothing else, whatever it is

@@ -4,7 +4,6 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
-#include <sstream>
 #include <vector>
 
 #include "app/app_shell.h"
@@ -13,6 +12,8 @@
 #include "input/key_codes.h"
 #include "os/system_services.h"
 #include "os/utf.h"
+#include "tests/support/file_contents.h"
+#include "tests/support/shell_fixture.h"
 #include "tests/support/temp_folder.h"
 #include "window/headless_window_system.h"
 
@@ -22,51 +23,35 @@ namespace fs = std::filesystem;
 
 const fs::path kAutosave = "Data/komorebiya_autosave.txt";
 
-std::string FileText(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
-
 // A shell on an empty game folder of its own, so that no autosave lands in the repository's Data/.
-class AutosaveOnQuitTest : public ::testing::Test {
+class AutosaveOnQuitTest : public ShellTest {
  protected:
   void SetUp() override {
-    shell_ = std::make_unique<AppShell>(windows_);
-    ASSERT_TRUE(shell_->StartUp());
-    Pass();
+    ShellTest::SetUp();
+    if (!HasFatalFailure()) Pass();
   }
-  void TearDown() override { shell_->Exit(); }
-
-  bool Pass() {
-    shell_->PumpMessages();
-    return shell_->FrameTick();
-  }
-  void Press(uint32_t key) {
-    windows_.PostKeyPress(key, shell_->window);
+  // A key pressed and the pass that takes it.
+  void Play(uint32_t key) {
+    Press(key);
     Pass();
   }
 
-  WorkingFolder folder_;
-  DebugCapture debug_;
-  HeadlessWindowSystem windows_;
-  std::unique_ptr<AppShell> shell_;
+  WorkingFolder folder;
 };
 
 TEST_F(AutosaveOnQuitTest, EscapeAndACloseSaveTheGameBeforeItEnds) {
   for (const bool byClose : {false, true}) {
     fs::remove(kAutosave);
-    shell_->quitRequested = 0;
-    Press(kKeyLeft);  // a day passes in the town
-    const std::string game = FormatCompleteSave(shell_->game);
+    shell->quitRequested = 0;
+    Play(kKeyLeft);  // a day passes in the town
+    const std::string game = FormatCompleteSave(shell->game);
     if (byClose) {
-      windows_.PostCloseRequest(shell_->window);
+      windows.PostCloseRequest(shell->window);
     } else {
-      windows_.PostKeyPress(kKeyEscape, shell_->window);
+      Press(kKeyEscape);
     }
     EXPECT_TRUE(Pass()) << "the loop ends at once";
-    EXPECT_EQ(FileText(kAutosave), game) << (byClose ? "close" : "Escape");
+    EXPECT_EQ(FileContents<std::string>(kAutosave), game) << (byClose ? "close" : "Escape");
     SavedGame saved;
     EXPECT_EQ(ReadCompleteSave(kAutosavePath, saved), SaveReadResult::Ok);
     EXPECT_FALSE(saved.itemSave.present) << "an autosave has no item save beside it";
@@ -78,9 +63,9 @@ TEST_F(AutosaveOnQuitTest, EscapeAndACloseSaveTheGameBeforeItEnds) {
 // An installed copy writes into the user's folder, and so does its autosave.
 TEST_F(AutosaveOnQuitTest, TheAutosaveGoesToTheFolderTheGameWritesTo) {
   fs::create_directories("user/Data");
-  shell_->game.folders.written = fs::absolute("user");
-  Press(kKeyLeft);
-  windows_.PostKeyPress(kKeyEscape, shell_->window);
+  shell->game.folders.written = fs::absolute("user");
+  Play(kKeyLeft);
+  Press(kKeyEscape);
   EXPECT_TRUE(Pass());
   EXPECT_TRUE(fs::is_regular_file("user/Data/komorebiya_autosave.txt"));
   EXPECT_FALSE(fs::exists(kAutosave));
@@ -118,23 +103,23 @@ TEST(AutosaveOnQuitKeepTest, QuittingWithNothingUnsavedKeepsTheEarlierAutosave) 
     if (std::string(c.what) != "as it started") {
       EXPECT_EQ(shell.game.player.day, 16u) << c.what << ": the keys did not all arrive";
     }
-    EXPECT_EQ(FileText(kAutosave), earlier) << c.what;
+    EXPECT_EQ(FileContents<std::string>(kAutosave), earlier) << c.what;
     shell.Exit();
   }
 }
 
 TEST_F(AutosaveOnQuitTest, AnAutosaveThatCannotBeWrittenIsReportedAndTheGameStillEnds) {
   fs::create_directory(kAutosave);  // no file can replace a folder
-  Press(kKeyLeft);
-  windows_.PostKeyPress(kKeyEscape, shell_->window);
+  Play(kKeyLeft);
+  Press(kKeyEscape);
   ::testing::internal::CaptureStderr();
   EXPECT_TRUE(Pass());
   EXPECT_EQ(::testing::internal::GetCapturedStderr(),
             "komorebiya: the autosave could not be written to Data/komorebiya_autosave.txt\n");
   EXPECT_TRUE(fs::is_directory(kAutosave));
-  EXPECT_NE(debug_.Text().find(u"Autosave: Data/komorebiya_autosave.txt could not be written\n"),
+  EXPECT_NE(debug.Text().find(u"Autosave: Data/komorebiya_autosave.txt could not be written\n"),
             std::u16string::npos)
-      << Utf16ToUtf8(debug_.Text());
+      << Utf16ToUtf8(debug.Text());
   for (const auto& entry : fs::directory_iterator("Data")) {
     EXPECT_EQ(entry.path().filename().string().find(".tmp"), std::string::npos) << entry.path();
   }

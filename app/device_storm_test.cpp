@@ -9,6 +9,7 @@
 #include "app/app_shell.h"
 #include "os/system_services.h"
 #include "tests/support/game_folder.h"
+#include "tests/support/shell_fixture.h"
 #include "tools/replay/state_dump.h"
 #include "window/headless_window_system.h"
 
@@ -17,21 +18,8 @@ namespace {
 constexpr uint32_t kEnter = 13;
 constexpr int32_t kMaxRecoveryPasses = 64;
 
-size_t Count(const std::u16string& text, std::u16string_view part) {
-  size_t count = 0;
-  for (size_t at = text.find(part); at != std::u16string::npos; at = text.find(part, at + part.size()))
-    ++count;
-  return count;
-}
-
-class DeviceStormTest : public ::testing::Test {
+class DeviceStormTest : public ShellTest {
  protected:
-  void SetUp() override {
-    shell = std::make_unique<AppShell>(windows);
-    ASSERT_TRUE(shell->StartUp());
-  }
-  void TearDown() override { shell->Exit(); }
-
   // One pass of the main loop, then more while the device recovers.
   void PassUntilDrawn() {
     Pass();
@@ -41,16 +29,8 @@ class DeviceStormTest : public ::testing::Test {
     }
     ASSERT_EQ(shell->deviceLost, 0) << "the device did not come back";
   }
-  void Pass() {
-    shell->PumpMessages();
-    shell->FrameTick();
-  }
-  void Press(uint32_t key) { windows.PostKeyPress(key, shell->window); }
 
   GameFolder folder{GameTables::Shipped};
-  DebugCapture debug;
-  HeadlessWindowSystem windows;
-  std::unique_ptr<AppShell> shell;
 };
 
 TEST_F(DeviceStormTest, EveryImageAndTheTextComeBackAfterEachLossAndSwitch) {
@@ -89,7 +69,7 @@ TEST_F(DeviceStormTest, EveryImageAndTheTextComeBackAfterEachLossAndSwitch) {
     }
     EXPECT_EQ(switches % 2, 0);
     EXPECT_EQ(shell->presentParams.windowed, 1);
-    EXPECT_EQ(Count(debug.Text(), u"Lost And Found\n"), static_cast<size_t>(losses));
+    EXPECT_EQ(Occurrences(debug.Text(), u"Lost And Found\n"), static_cast<size_t>(losses));
     EXPECT_TRUE(windows.MessageBoxes().empty());
   }
 }

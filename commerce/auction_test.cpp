@@ -17,10 +17,10 @@ struct AuctionGame : SceneGame {
   AuctionGame() : SceneGame(kSceneGatheringHall) {
     Row(kAuctionRow) = FixtureItem(165, u"星の砂", 0, 50, 0, 0, 0);
     Player().auctionItem = kAuctionRow;
-    game.gatheringHall.menuRow = 1;
+    game_->gatheringHall.menuRow = 1;
   }
-  GatheringHallState& Hall() { return game.gatheringHall; }
-  std::u16string Message() { return HallMessage(game.gatheringHall, game.items, game.player); }
+  GatheringHallState& Hall() { return game_->gatheringHall; }
+  std::u16string Message() { return HallMessage(game_->gatheringHall, game_->items, game_->player); }
   // Bids `ups` steps of 100 G (capped at the money) with the next draw odd or even, and confirms.
   void BidAndConfirm(int32_t ups, bool oddDraw) {
     Press({Z, Z});

@@ -14,9 +14,9 @@ constexpr int32_t Z = kKeyZ, X = kKeyX, Down = kKeyDown, Left = kKeyLeft;
 struct GambleGame : SceneGame {
   explicit GambleGame(int32_t draw = 0) : SceneGame(kSceneTradingPost) {
     SetGameRandomState(StateBeforeDraw([draw](int32_t value) { return value % 4 == draw; }));
-    game.tradingPost.menuRow = 1;
+    game_->tradingPost.menuRow = 1;
   }
-  std::u16string Message() { return TradingPostMessage(game.items, game.tradingPost, game.player); }
+  std::u16string Message() { return TradingPostMessage(game_->items, game_->tradingPost, game_->player); }
 };
 
 TEST(GambleTest, TheMonthsSalesPickThePrizeTier) {
@@ -35,7 +35,7 @@ TEST(GambleTest, TheMonthsSalesPickThePrizeTier) {
       t.Press({Z, Z});
       EXPECT_EQ(t.Row(prize).owned, 1) << c.sales << " draw " << draw;
       EXPECT_EQ(t.Player().money, 20000u - 500);
-      EXPECT_EQ(t.game.tradingPost.phase, TradingPhase::Menu);
+      EXPECT_EQ(t.game_->tradingPost.phase, TradingPhase::Menu);
     }
   }
 }
@@ -56,7 +56,7 @@ TEST(GambleTest, ExactlyTheFeeIsEnoughAndLessIsRefused) {
   poor.Press({Z});
   EXPECT_EQ(poor.Message(), u"今月のギャンブルはもう終わりだよ。");
   poor.Press({Down, Down, Z});  // the hidden choice still moves; Z only returns to the menu
-  EXPECT_EQ(poor.game.tradingPost.phase, TradingPhase::Menu);
+  EXPECT_EQ(poor.game_->tradingPost.phase, TradingPhase::Menu);
   EXPECT_EQ(poor.Player().money, 499u);
   EXPECT_EQ(poor.Player().gambledThisMonth, 0);
   EXPECT_EQ(GameRandomState(), randomBefore);
@@ -79,13 +79,13 @@ TEST(GambleTest, APrizeHeldNinetyNineTimesStaysAtNinetyNine) {
 TEST(GambleTest, NoAndCancelCostNothing) {
   GambleGame t;
   t.Press({Z, Down});
-  EXPECT_EQ(t.game.tradingPost.gambleChoice, 1);
+  EXPECT_EQ(t.game_->tradingPost.gambleChoice, 1);
   t.Press({Z});
-  EXPECT_EQ(t.game.tradingPost.phase, TradingPhase::Menu);
-  EXPECT_EQ(t.game.tradingPost.gambleChoice, 0);
+  EXPECT_EQ(t.game_->tradingPost.phase, TradingPhase::Menu);
+  EXPECT_EQ(t.game_->tradingPost.gambleChoice, 0);
   t.Press({Z, Down, X});
-  EXPECT_EQ(t.game.tradingPost.phase, TradingPhase::Menu);
-  EXPECT_EQ(t.game.tradingPost.gambleChoice, 0);
+  EXPECT_EQ(t.game_->tradingPost.phase, TradingPhase::Menu);
+  EXPECT_EQ(t.game_->tradingPost.gambleChoice, 0);
   EXPECT_EQ(t.Player().money, 20000u);
   EXPECT_EQ(t.Player().gambledThisMonth, 0);
   t.Press({Z, Z});  // still available
@@ -101,13 +101,13 @@ TEST(GambleTest, OncePerMonthAndOfferedAgainAfterTheMonthChanges) {
   EXPECT_EQ(t.Player().money, 20000u - 500);
 
   t.Press({Down, Down, Z});  // leave for the town and let the month end
-  ASSERT_EQ(t.game.scene, kSceneTown);
+  ASSERT_EQ(t.game_->scene, kSceneTown);
   for (int32_t day = 0; day < 16; ++day) t.Press({Left});
   EXPECT_EQ(t.Player().month, 2u);
   EXPECT_EQ(t.Player().salesThisMonth, 0u);
 
-  t.game.scene = kSceneTradingPost;
-  t.game.tradingPost.menuRow = 1;
+  t.game_->scene = kSceneTradingPost;
+  t.game_->tradingPost.menuRow = 1;
   t.Press({Z});
   EXPECT_EQ(t.Message(), u"毎月１回限りのギャンブルをしますか？\n料金は５００Ｇです。");
   SetGameRandomState(StateBeforeDraw([](int32_t value) { return value % 4 == 2; }));

@@ -18,10 +18,10 @@ class HallScreenTest : public testing::Test {
   }
   ScreenPixels Screen() {
     return screen.Draw(
-        [this](Canvas& c) { HallRender(c, t.game.gatheringHall, t.game.items, t.game.player); });
+        [this](Canvas& c) { HallRender(c, t.game_->gatheringHall, t.game_->items, t.game_->player); });
   }
   SceneGame t{kSceneGatheringHall};
-  SceneScreen screen{t.game};
+  SceneScreen screen{*t.game_};
 };
 
 void DrawGoodsList(Canvas& c) {

@@ -20,8 +20,8 @@ struct HallGame : SceneGame {
     int32_t entry = 0;
     for (int32_t row : goods) Player().hallStock[entry++] = row;
   }
-  GatheringHallState& Hall() { return game.gatheringHall; }
-  std::u16string Message() { return HallMessage(game.gatheringHall, game.items, game.player); }
+  GatheringHallState& Hall() { return game_->gatheringHall; }
+  std::u16string Message() { return HallMessage(game_->gatheringHall, game_->items, game_->player); }
 };
 
 TEST(GatheringHallTest, BuyingTheMiddleGoodKeepsTheOthersInOrder) {
@@ -120,11 +120,11 @@ TEST(GatheringHallTest, MenuTalkAndLeaving) {
   t.Press({Z, X});
   EXPECT_EQ(t.Hall().mode, HallMode::Menu);
   t.Press({Down, Z});
-  EXPECT_EQ(t.game.scene, kSceneTown);
+  EXPECT_EQ(t.game_->scene, kSceneTown);
   EXPECT_EQ(t.Hall().menuRow, 0);
-  t.game.scene = kSceneGatheringHall;
+  t.game_->scene = kSceneGatheringHall;
   t.Press({Up, X});
-  EXPECT_EQ(t.game.scene, kSceneTown);
+  EXPECT_EQ(t.game_->scene, kSceneTown);
   EXPECT_EQ(t.Hall().menuRow, 0);
 }
 
@@ -143,16 +143,16 @@ TEST(GatheringHallTest, RemoveHallStockEntryCompactsTheGoods) {
 TEST(GatheringHallTest, TheMonthChangeEmptiesTheHallUntilTheWorkshopRefresh) {
   HallGame t({52, 53});
   t.Player().day = 30;
-  t.game.scene = kSceneTown;
+  t.game_->scene = kSceneTown;
   t.Press({kKeyLeft});
-  t.game.scene = kSceneGatheringHall;
+  t.game_->scene = kSceneGatheringHall;
   t.Press({Z});
   EXPECT_EQ(t.Message(), u"今月は売り切れです。");
   t.Press({Z});
   EXPECT_EQ(t.Hall().mode, HallMode::Menu);
 
   SetGameRandomState(1);
-  t.game.scene = kSceneWorkshop;
+  t.game_->scene = kSceneWorkshop;
   t.Press({Z});  // the next Z in the workshop rolls the new month
   EXPECT_EQ(t.Player().hallStockCount, 2);
   EXPECT_EQ(t.Player().hallStock[0], 57);

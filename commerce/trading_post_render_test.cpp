@@ -16,15 +16,15 @@ class TradingPostScreenTest : public testing::Test {
   }
   ScreenPixels Screen() {
     return screen.Draw(
-        [this](Canvas& c) { TradingPostRender(c, t.game.items, t.game.tradingPost, t.game.player); });
+        [this](Canvas& c) { TradingPostRender(c, t.game_->items, t.game_->tradingPost, t.game_->player); });
   }
   SceneGame t{kSceneTradingPost};
-  SceneScreen screen{t.game};
+  SceneScreen screen{*t.game_};
 };
 
 TEST_F(TradingPostScreenTest, TheListDuringAPurchaseShowsTheNextUnitsPrice) {
   t.Press({kKeyZ, kKeyZ, kKeyZ, kKeyUp, kKeyUp});  // buying two of the first row
-  ASSERT_EQ(t.game.tradingPost.count, 2);
+  ASSERT_EQ(t.game_->tradingPost.count, 2);
   const ScreenPixels frame = Screen();
 
   EXPECT_EQ(frame.At(30, 20), kMessageBoxLeftColour);
@@ -87,7 +87,7 @@ TEST_F(TradingPostScreenTest, TheListDuringAPurchaseShowsTheNextUnitsPrice) {
 }
 
 TEST_F(TradingPostScreenTest, MenuTalkAndGambleScreens) {
-  t.game.tradingPost.menuRow = 2;
+  t.game_->tradingPost.menuRow = 2;
   ScreenPixels frame = Screen();
   EXPECT_EQ(frame.At(30, 180), kMenuPanelColour);
   EXPECT_EQ(frame.At(30, 255), kMenuBarColour);

@@ -15,8 +15,8 @@ constexpr int32_t Z = kKeyZ, X = kKeyX, Up = kKeyUp, Down = kKeyDown, Left = kKe
 // 8 G (10 x 10 / 10, 11, 12).
 struct TradingPostGame : SceneGame {
   TradingPostGame() : SceneGame(kSceneTradingPost) { Row(1) = FixtureItem(1, u"薬草", 1, 10, 10, 10, 0); }
-  TradingPostState& Post() { return game.tradingPost; }
-  std::u16string Message() { return TradingPostMessage(game.items, game.tradingPost, game.player); }
+  TradingPostState& Post() { return game_->tradingPost; }
+  std::u16string Message() { return TradingPostMessage(game_->items, game_->tradingPost, game_->player); }
 };
 
 TEST(TradingPostTest, WorkedDealsMoveGoodsMoneyAndSales) {
@@ -194,11 +194,11 @@ TEST(TradingPostTest, MenuRowsAndLeaving) {
   EXPECT_EQ(t.Post().phase, TradingPhase::Menu);
 
   t.Press({Down, Z});  // row 3 leaves
-  EXPECT_EQ(t.game.scene, kSceneTown);
+  EXPECT_EQ(t.game_->scene, kSceneTown);
   EXPECT_EQ(t.Post().menuRow, 0);
-  t.game.scene = kSceneTradingPost;
+  t.game_->scene = kSceneTradingPost;
   t.Press({Down, X});
-  EXPECT_EQ(t.game.scene, kSceneTown);
+  EXPECT_EQ(t.game_->scene, kSceneTown);
   EXPECT_EQ(t.Post().menuRow, 0);
 }
 
@@ -247,7 +247,7 @@ TEST(TradingPostTest, PagingStopsOnTheEmptyPageAndAtTheFirstPage) {
   EXPECT_EQ(t.Post().firstRow, 0);
   EXPECT_EQ(t.Post().listRow, 12);
   t.Press({Right, X, X});
-  t.game.scene = kSceneTradingPost;
+  t.game_->scene = kSceneTradingPost;
   t.Press({Z});  // the list opens again on the page last shown
   EXPECT_EQ(t.Post().firstRow, 13);
   EXPECT_EQ(t.Post().phase, TradingPhase::ItemList);

@@ -4,20 +4,19 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <vector>
 
 #include "fuzz/fuzz_target.h"
+#include "tests/support/file_contents.h"
 
 namespace {
 
 bool RunFile(const std::filesystem::path& path) {
-  std::ifstream file(path, std::ios::binary);
-  if (!file) {
+  if (!std::ifstream(path, std::ios::binary)) {
     std::fprintf(stderr, "cannot read %s\n", path.c_str());
     return false;
   }
-  const std::vector<uint8_t> bytes{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+  const std::vector<uint8_t> bytes = FileContents(path);
   LLVMFuzzerTestOneInput(bytes.data(), bytes.size());
   return true;
 }

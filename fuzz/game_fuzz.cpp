@@ -16,11 +16,11 @@
 #include "fuzz/fuzz_target.h"
 #include "fuzz/game_input.h"
 #include "fuzz/quiet_debug_output.h"
-#include "fuzz/scratch_folder.h"
 #include "game/complete_save.h"
 #include "input/key_codes.h"
 #include "os/utf.h"
 #include "tests/support/game_invariants.h"
+#include "tests/support/temp_folder.h"
 #include "window/headless_window_system.h"
 
 namespace {
@@ -38,7 +38,7 @@ constexpr int32_t kSaveRow = 5;  // the town's row of the save scene
 // The repository's images, copied once; the tables and everything the game writes are per input.
 void PrepareDataFolder() {
   static const bool imagesCopied = [] {
-    EnterScratchFolder();
+    static const WorkingFolder folder;
     for (const auto& entry : std::filesystem::directory_iterator(KOMOREBIYA_SOURCE_DIR "/Data")) {
       if (entry.path().extension() == ".png")
         std::filesystem::copy_file(entry.path(), "Data" / entry.path().filename());

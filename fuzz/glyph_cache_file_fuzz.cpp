@@ -9,8 +9,8 @@
 #include <unordered_map>
 
 #include "fuzz/fuzz_target.h"
-#include "fuzz/scratch_folder.h"
 #include "tests/support/glyph_fixture.h"
+#include "tests/support/temp_folder.h"
 #include "text/freetype/font_face.h"
 #include "text/freetype/glyph_cache_file.h"
 
@@ -43,8 +43,8 @@ void CheckWhole(const FontGlyph& glyph) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  static const fs::path folder = EnterScratchFolder();
-  const fs::path path = folder / "fuzz.glyphs";
+  static const WorkingFolder folder;
+  const fs::path path = folder.Root() / "fuzz.glyphs";
   {
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
     out.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));

@@ -8,9 +8,9 @@
 
 #include "fuzz/fuzz_target.h"
 #include "fuzz/quiet_debug_output.h"
-#include "fuzz/scratch_folder.h"
 #include "os/system_services.h"
 #include "render/texture.h"
+#include "tests/support/temp_folder.h"
 #include "tests/support/test_device.h"
 
 namespace {
@@ -28,7 +28,7 @@ constexpr const char* kNativeNames[] = {"Data/fuzz.bmp", "Data/fuzz.tga", "Data/
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  static const std::filesystem::path folder = EnterScratchFolder();
+  static const WorkingFolder folder;
   static QuietDebugOutput quiet;
   static SilentServices services;
   static SystemServices* previous = SetSystemServices(&services);

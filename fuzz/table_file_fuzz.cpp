@@ -7,7 +7,7 @@
 
 #include "fuzz/fuzz_target.h"
 #include "fuzz/quiet_debug_output.h"
-#include "fuzz/scratch_folder.h"
+#include "tests/support/temp_folder.h"
 #include "workshop/item_table.h"
 #include "workshop/load_item_table.h"
 #include "workshop/recipe_table.h"
@@ -24,7 +24,7 @@ void WriteFile(const char* path, const uint8_t* data, size_t size) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  static const std::filesystem::path folder = EnterScratchFolder();
+  static const WorkingFolder folder;
   static QuietDebugOutput quiet;
 
   WriteFile("Data/tova_item.txt", data, size);

@@ -6,11 +6,11 @@
 
 #include "commerce/game_random.h"
 #include "game/save_load.h"
-#include "game/save_load_test_fixture.h"
 #include "input/key_codes.h"
 #include "os/system_services.h"
 #include "parties/guild.h"
 #include "parties/tavern.h"
+#include "tests/support/save_load_fixture.h"
 
 namespace {
 

@@ -6,9 +6,9 @@
 #include <algorithm>
 #include <vector>
 
-#include "game/save_load_test_fixture.h"
 #include "input/key_codes.h"
 #include "os/system_services.h"
+#include "tests/support/save_load_fixture.h"
 #include "tests/support/scene_screen.h"
 
 namespace {

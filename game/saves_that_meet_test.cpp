@@ -8,8 +8,8 @@
 
 #include "game/complete_save.h"
 #include "game/save_load.h"
-#include "game/save_load_test_fixture.h"
 #include "input/key_codes.h"
+#include "tests/support/save_load_fixture.h"
 
 namespace {
 

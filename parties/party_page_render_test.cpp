@@ -5,6 +5,7 @@
 #include "os/system_services.h"
 #include "parties/guild.h"
 #include "parties/tavern.h"
+#include "tests/support/scene_game.h"
 #include "tests/support/scene_screen.h"
 
 namespace {
@@ -12,7 +13,7 @@ namespace {
 constexpr int32_t kBarProbeX = 30;  // inside every panel and bar, left of all text
 constexpr int32_t kBarHalf = 16;    // a bar is 32 high
 
-class PartyPageRenderTest : public ::testing::Test {
+class PartyPageRenderTest : public SceneTest {
  protected:
   void SetUp() override {
     Game& game = *game_;
@@ -36,7 +37,6 @@ class PartyPageRenderTest : public ::testing::Test {
   uint32_t BarAt(int32_t y) const { return frame.Pixel(kBarProbeX, y + kBarHalf); }
 
   DebugCapture debug;
-  std::unique_ptr<Game> game_ = std::make_unique<Game>();
   SceneScreen frame{*game_};
 };
 

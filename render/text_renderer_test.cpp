@@ -21,6 +21,7 @@
 #include "os/system_services.h"
 #include "render/bmp_writer.h"
 #include "render/sprite_batch.h"
+#include "tests/support/file_contents.h"
 #include "tests/support/temp_folder.h"
 #include "tests/support/test_device.h"
 
@@ -230,9 +231,8 @@ TEST_F(TextRendererTest, DestructionWritesTheSheetToTextBmp) {
   const std::vector<uint8_t> sheet(renderer->sheetBits, renderer->sheetBits + 1024 * 1024 * 4);
   renderer.reset();
 
-  std::ifstream file("text.bmp", std::ios::binary);
-  ASSERT_TRUE(file);
-  const std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+  ASSERT_TRUE(std::ifstream("text.bmp", std::ios::binary));
+  const std::vector<uint8_t> bytes = FileContents("text.bmp");
   ASSERT_EQ(bytes.size(), 54u + sheet.size());
   const uint8_t header[54] = {
       'B', 'M', 0, 0, 0, 0, 0, 0, 0, 0, 54, 0, 0, 0,                     // file header
@@ -268,9 +268,7 @@ TEST_F(TextRendererTest, HandedOnFontAndSheetGiveWhatNewOnesGive) {
   EXPECT_EQ(parts.font, nullptr);
   EXPECT_EQ(parts.sheetBitmap, nullptr);
   {
-    std::ifstream file("text.bmp", std::ios::binary);
-    const std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(file)),
-                                     std::istreambuf_iterator<char>());
+    const std::vector<uint8_t> bytes = FileContents("text.bmp");
     ASSERT_EQ(bytes.size(), 54u + left.size());
     EXPECT_TRUE(std::equal(left.begin(), left.end(), bytes.begin() + 54)) << "the sheet as it was left";
   }
@@ -587,8 +585,7 @@ TEST_F(TextRendererTest, SheetReplacesALinkOrAPipeAtItsNameWithoutWritingThrough
     Create();
     renderer.reset();
     EXPECT_TRUE(IsRegularFileOfSize("text.bmp", kSheetFileBytes)) << "a link at the name";
-    std::ifstream victim("victim", std::ios::binary);
-    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(victim), {}), "the player's file");
+    EXPECT_EQ(FileContents<std::string>("victim"), "the player's file");
   }
   std::filesystem::remove("text.bmp");
   {

@@ -17,6 +17,7 @@
 #include "game/game.h"
 #include "input/key_codes.h"
 #include "player/player_state.h"
+#include "tests/support/file_contents.h"
 #include "tests/support/scene_game.h"
 #include "workshop/item_table.h"
 #include "workshop/load_item_table.h"
@@ -25,11 +26,6 @@
 namespace {
 
 constexpr int32_t kListEndRow = 92;  // the first page start that holds a category 2 row
-
-std::vector<unsigned char> FileBytes(const char* path) {
-  std::ifstream file(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
-}
 
 struct Shipped {
   ItemTable items;
@@ -48,7 +44,7 @@ struct Shipped {
 TEST(ShippedContentTest, TablesAreUtf16WithBomHeaderAndExactlyHundredLineFeedLines) {
   for (const char* path : {"Data/tova_item.txt", "Data/tova_mix.txt"}) {
     SCOPED_TRACE(path);
-    const std::vector<unsigned char> bytes = FileBytes(path);
+    const std::vector<unsigned char> bytes = FileContents(path);
     ASSERT_GE(bytes.size(), 4u);
     ASSERT_EQ(bytes.size() % 2, 0u);
     EXPECT_EQ(bytes[0], 0xFF);

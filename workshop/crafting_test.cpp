@@ -4,7 +4,7 @@
 
 #include "input/key_codes.h"
 #include "os/system_services.h"
-#include "workshop/workshop_tables_fixture.h"
+#include "tests/support/workshop_fixture.h"
 
 namespace {
 

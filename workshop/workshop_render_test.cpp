@@ -2,8 +2,8 @@
 
 #include "input/key_codes.h"
 #include "tests/support/scene_screen.h"
+#include "tests/support/workshop_fixture.h"
 #include "workshop/workshop_scene.h"
-#include "workshop/workshop_tables_fixture.h"
 
 namespace {
 

@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "input/key_codes.h"
+#include "tests/support/workshop_fixture.h"
 #include "workshop/load_item_table.h"
-#include "workshop/workshop_tables_fixture.h"
 
 namespace {
 

@@ -22,27 +22,26 @@ void PressKey(Game& game, int32_t key, int32_t times = 1);
 ItemDef FixtureItem(int32_t id, std::u16string name, int32_t category, int32_t basePrice,
                     int32_t standardStock, int32_t marketStock, int32_t owned);
 
-// A game on the start values of the player, in `scene`, with an item table of placeholder rows.
+// A game for the scene tests, on the heap (its tables make it large), with keys pressed on it through
+// the game's own routing. Made without a scene it is a Game as constructed; made in `scene` it stands
+// there on the start values of the player, with an item table of placeholder rows.
 struct SceneGame {
-  Game game;
-
+  SceneGame() = default;
   explicit SceneGame(SceneId scene) {
-    game.player.Initialize();
-    game.scene = scene;
+    game_->player.Initialize();
+    game_->scene = scene;
   }
-  void Press(std::initializer_list<int32_t> keys) { PressKeys(game, keys); }
-  ItemDef& Row(int32_t row) { return game.items[static_cast<size_t>(row)]; }
-  PlayerState& Player() { return game.player; }
-};
 
-// Base of the scene test suites: a game on the heap (its tables make it large) and keys pressed on it.
-class SceneTest : public testing::Test {
- protected:
   void Press(std::initializer_list<int32_t> keys) { PressKeys(*game_, keys); }
   void Press(int32_t key, int32_t times = 1) { PressKey(*game_, key, times); }
+  ItemDef& Row(int32_t row) { return game_->items[static_cast<size_t>(row)]; }
+  PlayerState& Player() { return game_->player; }
 
   std::unique_ptr<Game> game_ = std::make_unique<Game>();
 };
+
+// The same game as the fixture of a scene test suite.
+class SceneTest : public testing::Test, public SceneGame {};
 
 // The generator state whose next draw satisfies `wanted`, searched from state `from` on.
 template <typename Predicate>

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "os/system_services.h"
+#include "tests/support/file_contents.h"
 #include "tests/support/glyph_fixture.h"
 #include "tests/support/temp_folder.h"
 #include "text/freetype/font_face.h"
@@ -63,11 +64,6 @@ void ExpectSameGlyph(const FontGlyph& got, const FontGlyph& want, char32_t cp) {
   if (got.rendered && !got.pixels.empty()) {
     EXPECT_EQ(got.bitmap.buffer, got.pixels.data());
   }
-}
-
-std::vector<uint8_t> ReadBytes(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
 void WriteBytes(const fs::path& path, const std::vector<uint8_t>& bytes) {
@@ -179,7 +175,7 @@ TEST_F(GlyphCacheFileTest, ANewFontTakesTheGlyphsAnEarlierOneMadeFromItsFile) {
   EXPECT_EQ(status.st_mode & 0777, 0700u);
   ASSERT_EQ(stat(file.c_str(), &status), 0);
   EXPECT_EQ(status.st_mode & 0777, 0600u);
-  EXPECT_EQ(LayoutOf(ReadBytes(file)).records, kChars.size());
+  EXPECT_EQ(LayoutOf(FileContents(file)).records, kChars.size());
 
   EXPECT_EQ(DrawWithNewFont(), 0);
   // A font that made nothing new leaves the file as it was.
@@ -253,7 +249,7 @@ TEST_F(GlyphCacheFileTest, DamagedFilesCostFreeTypeOnlyTheGlyphsTheyLose) {
   const auto n = static_cast<uint32_t>(kChars.size());
   ASSERT_EQ(DrawWithNewFont(), static_cast<int32_t>(n));
   const fs::path file = CacheFile();
-  const std::vector<uint8_t> good = ReadBytes(file);
+  const std::vector<uint8_t> good = FileContents(file);
   const Layout layout = LayoutOf(good);
   ASSERT_EQ(layout.records, n);
   const size_t tableEnd = layout.table + n * kTableEntrySize;
@@ -423,7 +419,7 @@ TEST_F(GlyphCacheFileTest, AFullFileKeepsItsGlyphsAndAddsNoMore) {
   for (char32_t cp : kanji(kMaxCachedGlyphs - 200, kMaxCachedGlyphs + 100)) GlyphOf(font, cp);
   EXPECT_EQ(font->glyphsFromFreeType, 200);
   CloseFontFace(font);
-  EXPECT_EQ(LayoutOf(ReadBytes(CacheFile())).records, kMaxCachedGlyphs);
+  EXPECT_EQ(LayoutOf(FileContents(CacheFile())).records, kMaxCachedGlyphs);
   font = OpenFontFace(GameFont(-8));
   for (char32_t cp : kanji(0, kMaxCachedGlyphs)) GlyphOf(font, cp);
   EXPECT_EQ(font->glyphsFromFreeType, 0);

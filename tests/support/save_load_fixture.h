@@ -15,6 +15,7 @@
 #include "game/game.h"
 #include "input/key_codes.h"
 #include "os/utf.h"
+#include "tests/support/file_contents.h"
 #include "tests/support/scene_game.h"
 #include "tests/support/temp_folder.h"
 #include "tools/replay/state_dump.h"
@@ -25,11 +26,7 @@ namespace fs = std::filesystem;
 
 // At most 1 MB, so that a save wrongly turned into a device file cannot stall a test.
 inline std::string ReadBytes(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::string bytes(1 << 20, '\0');
-  in.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-  bytes.resize(static_cast<size_t>(in.gcount()));
-  return bytes;
+  return FileContents<std::string>(path, 1 << 20);
 }
 
 inline void WriteBytes(const fs::path& path, std::string_view bytes) {
