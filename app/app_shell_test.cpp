@@ -382,7 +382,7 @@ TEST_F(AppShellTest, F1ShowsTheKeyHelpUntilTheNextKeyWhichDoesNothingElse) {
     EXPECT_EQ(State(), state) << closing;
     EXPECT_EQ(shell->presentParams.windowed, 1) << closing;
   }
-  EXPECT_EQ(Count(debug.Text(), u"x\n"), 6u);
+  EXPECT_EQ(Occurrences(debug.Text(), u"x\n"), 6u);
 
   // A held key's repeats are not a next key: the help that F1 opened stays through them.
   windows.PostKeyHeld(kKeyF1, 3, shell->window);

@@ -27,11 +27,11 @@ TEST_F(TradingPostScreenTest, TheListDuringAPurchaseShowsTheNextUnitsPrice) {
   ASSERT_EQ(t.game_->tradingPost.count, 2);
   const ScreenPixels frame = Screen();
 
-  EXPECT_EQ(frame.At(30, 20), kMessageBoxLeftColour);
-  EXPECT_EQ(frame.At(405, 20), kMessageBoxRightColour);
-  EXPECT_EQ(frame.At(30, 222), kListPanelColour);
-  EXPECT_EQ(frame.At(30, 228), kListBarColour);  // the bar under the highlighted first row
-  EXPECT_EQ(frame.At(30, 262), kListPanelColour);
+  ExpectPixels(frame, {{30, 20, kMessageBoxLeftColour},
+                       {405, 20, kMessageBoxRightColour},
+                       {30, 222, kListPanelColour},
+                       {30, 228, kListBarColour, "the bar under the highlighted first row"},
+                       {30, 262, kListPanelColour}});
 
   screen.ExpectSameInk(
       frame, {50, 25, 750, 50}, [](Canvas& c) { DrawLabel(c, u"薬草を何個買いますか？", 50, 25); },
@@ -47,50 +47,40 @@ TEST_F(TradingPostScreenTest, TheListDuringAPurchaseShowsTheNextUnitsPrice) {
         DrawLabelRight(c, u"21", 500, 100);  // 10 + 11
       },
       "deal");
-  screen.ExpectSameInk(
-      frame, {50, 200, 520, 225},
-      [](Canvas& c) {
-        DrawLabel(c, u"名前", 50, 200);
-        DrawLabelRight(c, u"店舗", 270, 200);
-        DrawLabelRight(c, u"保有", 350, 200);
-        DrawLabelRight(c, u"値段", 500, 200);
-      },
-      "list header");
-  screen.ExpectSameInk(
-      frame, {50, 225, 520, 250},
-      [](Canvas& c) {
-        DrawLabel(c, u"薬草", 50, 225);
-        DrawLabelRight(c, u"10", 270, 225);
-        DrawLabelRight(c, u"5", 350, 225);
-        DrawLabelRight(c, u"12", 500, 225);  // the third unit, at stock 8
-      },
-      "highlighted row");
-  screen.ExpectSameInk(
-      frame, {50, 250, 520, 275},
-      [](Canvas& c) {
-        DrawLabel(c, u"鉄鉱石", 50, 250);
-        DrawLabelRight(c, u"0", 270, 250);
-        DrawLabelRight(c, u"3", 350, 250);
-        DrawLabelRight(c, u"1", 500, 250);
-      },
-      "row not sold here");
+  // The list: its header and each row, the name from x 50, stock, holding and price right-aligned at
+  // 270, 350 and 500.
+  struct ListLine {
+    int32_t y;
+    const char16_t* name;
+    const char16_t* stock;
+    const char16_t* owned;
+    const char16_t* price;
+    const char* what;
+  };
+  const ListLine lines[] = {
+      {200, u"名前", u"店舗", u"保有", u"値段", "list header"},
+      {225, u"薬草", u"10", u"5", u"12", "highlighted row"},  // the price of the third unit, at stock 8
+      {250, u"鉄鉱石", u"0", u"3", u"1", "row not sold here"},
+      {300, u"水", u"20", u"0", u"5", "row after an empty one"},
+  };
+  for (const ListLine& line : lines) {
+    screen.ExpectSameInk(
+        frame, {50, line.y, 520, line.y + 25},
+        [&line](Canvas& c) {
+          DrawLabel(c, line.name, 50, line.y);
+          DrawLabelRight(c, line.stock, 270, line.y);
+          DrawLabelRight(c, line.owned, 350, line.y);
+          DrawLabelRight(c, line.price, 500, line.y);
+        },
+        line.what);
+  }
   EXPECT_EQ(frame.Ink({50, 275, 520, 300}), 0) << "an empty row draws nothing";
-  screen.ExpectSameInk(
-      frame, {50, 300, 520, 325},
-      [](Canvas& c) {
-        DrawLabel(c, u"水", 50, 300);
-        DrawLabelRight(c, u"20", 270, 300);
-        DrawLabelRight(c, u"0", 350, 300);
-        DrawLabelRight(c, u"5", 500, 300);
-      },
-      "row after an empty one");
 }
 
 TEST_F(TradingPostScreenTest, MenuTalkAndGambleScreens) {
   t.game_->tradingPost.menuRow = 2;
   ScreenPixels frame = Screen();
-  EXPECT_EQ(frame.At(30, 180), kMenuPanelColour);
-  EXPECT_EQ(frame.At(30, 255), kMenuBarColour);
+  ExpectPixels(frame, {{30, 180, kMenuPanelColour}, {30, 255, kMenuBarColour}});
   screen.ExpectSameInk(
       frame, {50, 25, 750, 300},
       [](Canvas& c) {
@@ -104,8 +94,7 @@ TEST_F(TradingPostScreenTest, MenuTalkAndGambleScreens) {
 
   t.Press({kKeyZ});
   frame = Screen();
-  EXPECT_EQ(frame.At(30, 20), kClearColour);
-  EXPECT_EQ(frame.At(30, 445), kMessageBoxLeftColour);
+  ExpectPixels(frame, {{30, 20, kClearColour}, {30, 445, kMessageBoxLeftColour}});
   screen.ExpectSameInk(
       frame, {50, 440, 750, 600},
       [](Canvas& c) {

@@ -21,72 +21,69 @@ class WorkshopRenderTest : public WorkshopGameTest {
 
 TEST_F(WorkshopRenderTest, RecipeListDrawsPanelBarRowsAndTheHighlightedLine) {
   Press({kKeyZ, kKeyZ, kKeyDown});  // the list, highlight on line 1
-  screen_.Draw();
-  EXPECT_EQ(screen_.Pixel(30, 20), kMessageBoxLeftColour);
-  EXPECT_EQ(screen_.Pixel(60, 30), kPortraitColour);
-  EXPECT_EQ(screen_.Pixel(30, 180), kListPanelColour);
+  const ScreenPixels& frame = screen_.Draw();
   // The bar lies under line 1 (y 250 to 282), not under the header or line 0.
-  EXPECT_EQ(screen_.Pixel(30, 226), kListPanelColour);
-  EXPECT_EQ(screen_.Pixel(30, 249), kListPanelColour);
-  EXPECT_EQ(screen_.Pixel(30, 251), kListBarColour);
-  EXPECT_EQ(screen_.Pixel(30, 280), kListBarColour);
-  EXPECT_EQ(screen_.Pixel(30, 283), kListPanelColour);
-
-  // Header and two rows of text; the third line is empty.
-  EXPECT_GT(screen_.Ink({50, 200, 150, 222}), 0) << "header アイテム";
-  EXPECT_GT(screen_.Ink({50, 225, 150, 247}), 0) << "line 0 name";
-  EXPECT_GT(screen_.Ink({50, 250, 150, 272}), 0) << "line 1 name";
-  EXPECT_EQ(screen_.Ink({25, 275, 540, 320}), 0) << "no line 2";
-  // The right-aligned columns end at x 350 (days) and 500 (makeable count).
-  EXPECT_GT(screen_.Ink({320, 225, 350, 247}), 0);
-  EXPECT_EQ(screen_.Ink({352, 225, 400, 272}), 0);
-  EXPECT_GT(screen_.Ink({440, 250, 500, 272}), 0);
-  EXPECT_EQ(screen_.Ink({502, 225, 540, 272}), 0);
-  // The highlighted line's description beside the portrait.
-  EXPECT_GT(screen_.Ink({186, 25, 400, 47}), 0);
-  EXPECT_EQ(screen_.Ink({180, 25, 185, 47}), 0);
+  ExpectPixels(frame, {{30, 20, kMessageBoxLeftColour},
+                       {60, 30, kPortraitColour},
+                       {30, 180, kListPanelColour},
+                       {30, 226, kListPanelColour},
+                       {30, 249, kListPanelColour},
+                       {30, 251, kListBarColour},
+                       {30, 280, kListBarColour},
+                       {30, 283, kListPanelColour}});
+  // Header and two rows of text, the third line empty; the right-aligned columns end at x 350 (days)
+  // and 500 (makeable count); the highlighted line's description beside the portrait.
+  ExpectInk(frame, {{{50, 200, 150, 222}, true, "header アイテム"},
+                    {{50, 225, 150, 247}, true, "line 0 name"},
+                    {{50, 250, 150, 272}, true, "line 1 name"},
+                    {{25, 275, 540, 320}, false, "no line 2"},
+                    {{320, 225, 350, 247}, true, "days of line 0"},
+                    {{352, 225, 400, 272}, false, "right of the days"},
+                    {{440, 250, 500, 272}, true, "makeable count of line 1"},
+                    {{502, 225, 540, 272}, false, "right of the makeable counts"},
+                    {{186, 25, 400, 47}, true, "description"},
+                    {{180, 25, 185, 47}, false, "left of the description"}});
 }
 
 TEST_F(WorkshopRenderTest, CountEntryDrawsItsLinesAndAListWithoutBar) {
   Press({kKeyZ, kKeyZ, kKeyZ, kKeyUp});
   ASSERT_EQ(Page(), kWorkshopCountEntry);
-  screen_.Draw();
-  EXPECT_EQ(screen_.Pixel(60, 30), kPortraitColour);
+  const ScreenPixels& frame = screen_.Draw();
+  ExpectPixels(frame, {{60, 30, kPortraitColour}, {30, 230, kListPanelColour}});
   EXPECT_EQ(screen_.Count({25, 175, 537, 600}, [](uint32_t p) { return p == kListBarColour; }), 0);
-  EXPECT_EQ(screen_.Pixel(30, 230), kListPanelColour);
-  EXPECT_GT(screen_.Ink({186, 25, 400, 47}), 0) << "prompt";
-  for (int32_t y : {75, 100, 125}) EXPECT_GT(screen_.Ink({186, y, 400, y + 22}), 0) << "line at " << y;
-  EXPECT_GT(screen_.Ink({50, 225, 150, 247}), 0) << "material 0";
-  EXPECT_GT(screen_.Ink({50, 250, 150, 272}), 0) << "material 1";
-  EXPECT_GT(screen_.Ink({440, 250, 500, 272}), 0) << "its price";
-  EXPECT_EQ(screen_.Ink({25, 275, 540, 600}), 0) << "rows 2 and 3 are empty";
+  ExpectInk(frame, {{{186, 25, 400, 47}, true, "prompt"},
+                    {{186, 75, 400, 97}, true, "line at 75"},
+                    {{186, 100, 400, 122}, true, "line at 100"},
+                    {{186, 125, 400, 147}, true, "line at 125"},
+                    {{50, 225, 150, 247}, true, "material 0"},
+                    {{50, 250, 150, 272}, true, "material 1"},
+                    {{440, 250, 500, 272}, true, "its price"},
+                    {{25, 275, 540, 600}, false, "rows 2 and 3 are empty"}});
 }
 
 TEST_F(WorkshopRenderTest, MainMenuTalkAndMessagePages) {
   Press({kKeyZ, kKeyDown});
-  screen_.Draw();
-  EXPECT_EQ(screen_.Pixel(30, 180), kMenuPanelColour);
-  EXPECT_EQ(screen_.Pixel(30, 210), kMenuPanelColour);
-  EXPECT_EQ(screen_.Pixel(30, 226), kMenuBarColour) << "bar under row 1 at y 225";
-  EXPECT_GT(screen_.Ink({50, 275, 120, 297}), 0) << "row 3 出る";
-  EXPECT_GT(screen_.Ink({186, 25, 400, 47}), 0);
+  const ScreenPixels* frame = &screen_.Draw();
+  ExpectPixels(*frame, {{30, 180, kMenuPanelColour},
+                        {30, 210, kMenuPanelColour},
+                        {30, 226, kMenuBarColour, "bar under row 1 at y 225"}});
+  ExpectInk(*frame,
+            {{{50, 275, 120, 297}, true, "row 3 出る"}, {{186, 25, 400, 47}, true, "the row's note"}});
 
   Press({kKeyDown, kKeyZ});  // 話す: the bottom band
-  screen_.Draw();
-  EXPECT_EQ(screen_.Pixel(30, 445), kMessageBoxLeftColour);
-  EXPECT_EQ(screen_.Pixel(60, 455), kPortraitColour);
-  EXPECT_GT(screen_.Ink({186, 450, 700, 472}), 0);
-  EXPECT_EQ(screen_.Pixel(30, 20), kClearColour) << "no top band";
+  frame = &screen_.Draw();
+  ExpectPixels(
+      *frame,
+      {{30, 445, kMessageBoxLeftColour}, {60, 455, kPortraitColour}, {30, 20, kClearColour, "no top band"}});
+  ExpectInk(*frame, {{{186, 450, 700, 472}, true, "the talk"}});
 
   // The shortage message over the list, the bar on the recipe chosen.
   game_->items[1].owned = 0;
   Press({kKeyZ, kKeyUp, kKeyUp, kKeyZ, kKeyDown, kKeyZ});
   ASSERT_EQ(Page(), kWorkshopShortage);
-  screen_.Draw();
-  EXPECT_EQ(screen_.Pixel(30, 260), kListBarColour);
-  EXPECT_EQ(screen_.Pixel(30, 230), kListPanelColour);
-  EXPECT_GT(screen_.Ink({50, 225, 150, 247}), 0);
-  EXPECT_EQ(screen_.Pixel(60, 30), kPortraitColour);
+  frame = &screen_.Draw();
+  ExpectPixels(*frame, {{30, 260, kListBarColour}, {30, 230, kListPanelColour}, {60, 30, kPortraitColour}});
+  ExpectInk(*frame, {{{50, 225, 150, 247}, true, "the list's first row"}});
 }
 
 }  // namespace

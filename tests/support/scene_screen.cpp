@@ -72,6 +72,20 @@ const ScreenPixels& SceneScreen::Draw(const std::function<void(Canvas&)>& draw) 
   return Keep();
 }
 
+void ExpectPixels(const ScreenPixels& frame, std::initializer_list<PixelColour> pixels) {
+  for (const PixelColour& p : pixels) {
+    EXPECT_EQ(frame.At(p.x, p.y), p.colour) << "(" << p.x << ", " << p.y << ") " << p.what;
+  }
+}
+
+void ExpectInk(const ScreenPixels& frame, std::initializer_list<InkInRect> rects) {
+  for (const InkInRect& r : rects) {
+    const ScreenRect& a = r.rect;
+    EXPECT_EQ(frame.HasInk(a), r.ink) << "{" << a.left << ", " << a.top << ", " << a.right << ", " << a.bottom
+                                      << "} " << (r.ink ? "has no ink" : "has ink") << ": " << r.what;
+  }
+}
+
 void SceneScreen::ExpectSameInk(const ScreenPixels& frame, ScreenRect rect,
                                 const std::function<void(Canvas&)>& texts, const char* what) {
   const std::vector<bool> ink = frame.InkMask(rect);  // frame may be the last frame, which Draw replaces

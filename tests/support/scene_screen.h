@@ -10,6 +10,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <initializer_list>
 #include <vector>
 
 #include "app/app_shell.h"  // kClearColour, the colour every frame starts from
@@ -37,6 +38,21 @@ struct ScreenPixels {
   // Which pixels of the rectangle are ink, row by row.
   std::vector<bool> InkMask(ScreenRect rect) const;
 };
+
+// Tables of what a frame must show: a pixel of a flat colour (a panel, a bar, the clear colour), and a
+// rectangle with text in it or none.
+struct PixelColour {
+  int32_t x, y;
+  uint32_t colour;
+  const char* what = "";
+};
+void ExpectPixels(const ScreenPixels& frame, std::initializer_list<PixelColour> pixels);
+struct InkInRect {
+  ScreenRect rect;
+  bool ink;
+  const char* what = "";
+};
+void ExpectInk(const ScreenPixels& frame, std::initializer_list<InkInRect> rects);
 
 class SceneScreen {
  public:
