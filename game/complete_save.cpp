@@ -256,6 +256,14 @@ bool HallMonthIsPlayable(const PlayerState& player) {
          (player.auctionItem >= kFirstAuctionRow && player.auctionItem <= kLastAuctionRow);
 }
 
+// What play gives together: a month change empties the hall's goods and its auction item at once, and
+// they stay empty until the workshop's next Z rolls the new month's (which also clears the flag). A save
+// with the flag and goods is none that play made, and the roll would leave the old goods' rows standing
+// after the new count.
+bool MonthChangeIsPlayable(const PlayerState& player) {
+  return player.monthChanged == 0 || (player.hallStockCount == 0 && player.auctionItem == 0);
+}
+
 SaveReadResult ParseCompleteSave(std::string_view text, SavedGame& out) {
   const std::vector<std::string_view> lines = MeaningfulLines(text);
   if (lines.empty()) return SaveReadResult::Truncated;
@@ -282,6 +290,7 @@ SaveReadResult ParseCompleteSave(std::string_view text, SavedGame& out) {
   SaveReadResult result = stampLines == 0 ? SaveReadResult::Ok : ParseItemSaveLine(lines[2], saved.itemSave);
   if (result == SaveReadResult::Ok) result = ParseBody(lines, 2 + stampLines, saved);
   if (result == SaveReadResult::Ok && !HallMonthIsPlayable(saved.player)) result = SaveReadResult::OutOfRange;
+  if (result == SaveReadResult::Ok && !MonthChangeIsPlayable(saved.player)) result = SaveReadResult::NotASave;
   if (result == SaveReadResult::Ok) out = saved;
   return result;
 }

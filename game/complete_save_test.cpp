@@ -5,6 +5,7 @@
 #include <limits>
 
 #include "commerce/game_random.h"
+#include "commerce/monthly_stock.h"
 #include "game/save_load.h"
 #include "input/key_codes.h"
 #include "os/system_services.h"
@@ -212,6 +213,19 @@ TEST_F(CompleteSaveTest, DamagedSavesAreRefusedAndChangeNothing) {
       {"an auction item that is no auction item",
        [](const std::string& s) { return ReplaceLine(s, "auctionItem", "auctionItem 12"); },
        u"セーブデータの数値が範囲を超えています。"},
+      // Fields each in range that no play gives together: the month changed, and the new month's hall
+      // already there.
+      {"a month change with the hall's goods still there",
+       [](const std::string& s) { return ReplaceLine(s, "monthChanged", "monthChanged 1"); },
+       u"このゲームのセーブデータではありません。"},
+      {"a month change with twelve hall goods and no auction",
+       [](const std::string& s) {
+         std::string changed = ReplaceLine(s, "monthChanged", "monthChanged 1");
+         changed = ReplaceLine(changed, "hallStockCount", "hallStockCount 12");
+         changed = ReplaceLine(changed, "hallStock", "hallStock 52 53 54 55 56 57 58 59 60 61 62 63 0");
+         return ReplaceLine(changed, "auctionItem", "auctionItem 0");
+       },
+       u"このゲームのセーブデータではありません。"},
       {"a number beyond 64 bits",
        [](const std::string& s) {
          return ReplaceLine(s, "randomState", "randomState 99999999999999999999999");
@@ -271,6 +285,36 @@ TEST_F(CompleteSaveTest, DamagedSavesAreRefusedAndChangeNothing) {
   LoadThroughTheScene();
   EXPECT_EQ(game_->saveLoad.message, u"ロードしました。");
   EXPECT_EQ(ReadBytes("Data/save100.txt"), itemSave);
+}
+
+// The hall's goods and auction item at the ends of their rows, each in a slot play fills, load back.
+TEST_F(CompleteSaveTest, TheHallsFirstAndLastRowsLoadBack) {
+  struct Case {
+    int32_t count;
+    int32_t first, second;
+    int32_t auction;
+  };
+  const Case cases[] = {{2, kFirstHallGoodsRow, kLastHallGoodsRow, kLastAuctionRow},
+                        {1, kLastHallGoodsRow, 0, kFirstAuctionRow}};
+  for (const Case& c : cases) {
+    PlayerState& player = game_->player;
+    player.hallStock.fill(0);
+    player.hallStockCount = c.count;
+    player.hallStock[0] = c.first;
+    player.hallStock[1] = c.second;
+    player.auctionItem = c.auction;
+    const PlayerState saved = player;
+    EnterSaveScene();
+    Press({kKeyZ, kKeyZ});
+    ASSERT_EQ(game_->saveLoad.message, u"セーブしました。");
+    player.hallStockCount = 0;
+    player.hallStock.fill(0);
+    player.auctionItem = 0;
+    Press({kKeyDown, kKeyZ, kKeyZ});
+    EXPECT_EQ(game_->saveLoad.message, u"ロードしました。") << c.first << " " << c.second << " " << c.auction;
+    EXPECT_EQ(game_->player, saved);
+    LeaveSaveScene();
+  }
 }
 
 TEST_F(CompleteSaveTest, FileListsShowWhatIsThere) {
@@ -456,6 +500,55 @@ TEST_F(CompleteSaveTest, TheLoadListOffersTheAutosaveUnderThePlayersSave) {
   Press({kKeyDown, kKeyZ});
   EXPECT_EQ(game_->saveLoad.message, u"セーブデータが途中で切れています。");
   EXPECT_EQ(DumpGame(*game_), playersGame);
+}
+
+// A slip (a run started, a day passed by mistake, Escape) cannot wipe a game: the last three autosaves
+// are kept, newest first, each listed with its date and money, and the oldest goes.
+TEST_F(CompleteSaveTest, TheLoadListKeepsTheLastThreeAutosavesNewestFirst) {
+  std::vector<std::string> games;
+  for (uint32_t day : {20u, 21u, 22u, 23u}) {
+    game_->player.day = day;
+    game_->player.money = 1000 + day;
+    ASSERT_TRUE(WriteAutosave(*game_));
+    games.push_back(DumpGame(*game_));
+  }
+  game_->player.day = 2;
+  EnterSaveScene();
+  Press({kKeyDown, kKeyZ});
+  const SaveLoadState& state = game_->saveLoad;
+  EXPECT_EQ(state.autosave, SaveSlotView::Saved);
+  EXPECT_EQ(state.autosaveDay, 23u);
+  ASSERT_EQ(state.olderAutosaves[0].view, SaveSlotView::Saved);
+  EXPECT_EQ(state.olderAutosaves[0].day, 22u);
+  EXPECT_EQ(state.olderAutosaves[0].money, 1022u);
+  ASSERT_EQ(state.olderAutosaves[1].view, SaveSlotView::Saved);
+  EXPECT_EQ(state.olderAutosaves[1].day, 21u);
+  EXPECT_FALSE(fs::exists("Data/komorebiya_autosave_4.txt"));
+
+  // The cursor runs over the four entries, round at both ends; Z loads the one it is on.
+  std::vector<int32_t> rows;
+  for (int i = 0; i < 4; ++i) {
+    Press({kKeyDown});
+    rows.push_back(state.slotRow);
+  }
+  EXPECT_EQ(rows, (std::vector<int32_t>{1, 2, 3, 0}));
+  Press({kKeyUp});
+  EXPECT_EQ(state.slotRow, 3);
+  Press({kKeyZ});
+  EXPECT_EQ(state.message, u"ロードしました。");
+  EXPECT_EQ(DumpGame(*game_), games[1]) << "the oldest kept: day 21";
+
+  // Loaded and left at once, the run keeps nothing new: the game is in a save already.
+  EXPECT_TRUE(GameIsInASave(*game_));
+
+  // With only the player's save and one older autosave there, the cursor passes over the missing rows.
+  fs::remove(kAutosavePath);
+  fs::remove("Data/komorebiya_autosave_2.txt");
+  Press({kKeyZ});
+  Press({kKeyDown});
+  EXPECT_EQ(state.slotRow, 3);
+  Press({kKeyDown});
+  EXPECT_EQ(state.slotRow, 0);
 }
 
 }  // namespace

@@ -1,11 +1,14 @@
 #include "game/save_load.h"
 
+#include <filesystem>
 #include <initializer_list>
+#include <system_error>
 
 #include "game/complete_save.h"
 #include "game/game.h"
 #include "input/key_codes.h"
 #include "os/in_place_file.h"
+#include "os/path_text.h"
 #include "os/pending_file.h"
 #include "os/system_services.h"
 #include "os/utf.h"
@@ -96,6 +99,24 @@ const char16_t* LoadRefusal(SaveReadResult result) {
 }
 
 constexpr int32_t kAutosaveRow = 1;
+constexpr int32_t kLastLoadRow = kAutosaveRow + kAutosaveCount - 1;
+
+// The autosave file of a load list row (kAutosaveRow and after); null for the player's save.
+const char16_t* AutosaveOfRow(int32_t row) {
+  if (row == kAutosaveRow) return kAutosavePath;
+  if (row > kAutosaveRow && row <= kLastLoadRow) return kOlderAutosavePaths[row - kAutosaveRow - 1];
+  return nullptr;
+}
+
+// Whether a load list row has an entry.
+bool RowListed(const SaveLoadState& state, int32_t row) {
+  if (row == 0) return true;
+  if (row == kAutosaveRow) return state.autosave != SaveSlotView::None;
+  if (row > kAutosaveRow && row <= kLastLoadRow) {
+    return state.olderAutosaves[static_cast<size_t>(row - kAutosaveRow - 1)].view != SaveSlotView::None;
+  }
+  return false;
+}
 
 // A save read from path replaces the game; a refused one changes nothing. The player's save tells when
 // the item save beside it is not the one written with it; it loads all the same, as it holds the game.
@@ -131,9 +152,14 @@ void LookAtSaves(SaveLoadState& state, const GameFolders& folders) {
   LookAt(folders.Written(kCompleteSavePath), state.slot, state.slotMonth, state.slotDay, state.slotMoney);
   state.autosave = SaveSlotView::None;
   state.autosaveMonth = state.autosaveDay = state.autosaveMoney = 0;
+  state.olderAutosaves = {};
   if (state.mode == SaveLoadMode::Load) {
     LookAt(folders.Written(kAutosavePath), state.autosave, state.autosaveMonth, state.autosaveDay,
            state.autosaveMoney);
+    for (size_t i = 0; i < state.olderAutosaves.size(); ++i) {
+      SaveSummary& older = state.olderAutosaves[i];
+      LookAt(folders.Written(kOlderAutosavePaths[i]), older.view, older.month, older.day, older.money);
+    }
   }
 }
 
@@ -148,7 +174,8 @@ void DrawSaveSummary(Canvas& canvas, std::u16string_view name, uint32_t month, u
   DrawLabelRight(canvas, amount.Str(), kPriceColumnEndX, y);
 }
 
-// The player's save on the first row of the file lists, the autosave (if any) under it.
+// The player's save on the first row of the file lists, the autosaves (where there are any) under it,
+// newest first.
 void DrawSlotEntries(Canvas& canvas, const SaveLoadState& state) {
   const int32_t y = kHeaderY;
   if (state.slot == SaveSlotView::None) {
@@ -164,6 +191,18 @@ void DrawSlotEntries(Canvas& canvas, const SaveLoadState& state) {
   } else if (state.autosave == SaveSlotView::Saved) {
     DrawSaveSummary(canvas, u"自動セーブ", state.autosaveMonth, state.autosaveDay, state.autosaveMoney,
                     autosaveY);
+  }
+  static constexpr const char16_t* kOlderNames[] = {u"前回の自動セーブ", u"前々回の自動セーブ"};
+  static constexpr const char16_t* kOlderUnreadable[] = {u"読み込めない前回の自動セーブ",
+                                                         u"読み込めない前々回の自動セーブ"};
+  for (size_t i = 0; i < state.olderAutosaves.size(); ++i) {
+    const SaveSummary& older = state.olderAutosaves[i];
+    const int32_t olderY = autosaveY + kRowHeight * static_cast<int32_t>(i + 1);
+    if (older.view == SaveSlotView::Unreadable) {
+      DrawLabel(canvas, kOlderUnreadable[i], kMessageX, olderY);
+    } else if (older.view == SaveSlotView::Saved) {
+      DrawSaveSummary(canvas, kOlderNames[i], older.month, older.day, older.money, olderY);
+    }
   }
 }
 
@@ -197,7 +236,8 @@ SceneId SaveLoadInput(int32_t key, Game& game) {
         state.message = SaveGame(game);
         BackToChoice(state);
       } else {
-        LoadGame(game, state.slotRow == kAutosaveRow ? kAutosavePath : kCompleteSavePath);
+        const char16_t* autosave = AutosaveOfRow(state.slotRow);
+        LoadGame(game, autosave != nullptr ? autosave : kCompleteSavePath);
         BackToChoice(state);
       }
       return kSceneSaveLoad;
@@ -214,8 +254,14 @@ SceneId SaveLoadInput(int32_t key, Game& game) {
         state.actionRow += key == kKeyUp ? -1 : 1;
         if (state.actionRow < kActionSave) state.actionRow = kActionLoad;
         if (state.actionRow > kActionLoad) state.actionRow = kActionSave;
-      } else if (state.mode == SaveLoadMode::Load && state.autosave != SaveSlotView::None) {
-        state.slotRow = state.slotRow == kAutosaveRow ? 0 : kAutosaveRow;  // two entries: either key moves
+      } else if (state.mode == SaveLoadMode::Load) {
+        // To the next listed entry that way, round at either end; rows without a save are passed over.
+        const int32_t step = key == kKeyUp ? -1 : 1;
+        int32_t row = state.slotRow;
+        do {
+          row = (row + step + kLastLoadRow + 1) % (kLastLoadRow + 1);
+        } while (!RowListed(state, row));
+        state.slotRow = row;
       }
       return kSceneSaveLoad;
     default:
@@ -231,17 +277,28 @@ void SaveLoadEnter(const GameFolders& folders) {
   WriteMarkerFile(folders);
 }
 
+// The new autosave is on the disk before the older ones move down, so a write that fails moves nothing.
 bool WriteAutosave(const Game& game) {
+  const std::u16string newest = game.folders.Written(kAutosavePath);
+  const std::u16string second = game.folders.Written(kOlderAutosavePaths[0]);
+  const std::u16string third = game.folders.Written(kOlderAutosavePaths[1]);
   FolderWriteLock lock;
-  TakeLockAndTidy(lock, {game.folders.Written(kAutosavePath)});
+  TakeLockAndTidy(lock, {newest, second, third});
   PendingFile autosave;
-  return autosave.Open(game.folders.Written(kAutosavePath)) && autosave.Write(FormatCompleteSave(game)) &&
-         autosave.Commit();
+  if (!autosave.Open(newest) || !autosave.Write(FormatCompleteSave(game)) || !autosave.Flush()) return false;
+  // A folder at the newest's name cannot be replaced: nothing moves then.
+  std::error_code error;
+  if (std::filesystem::is_directory(std::filesystem::symlink_status(PathOf(newest), error))) return false;
+  // Each older one a place down, the oldest replaced; one that is no file stays where it is.
+  RenameFile(second, third);
+  RenameFile(newest, second);
+  return autosave.Commit();
 }
 
 bool GameIsInASave(const Game& game) {
   const SavedGame now = CaptureSavedGame(game);
-  for (const char16_t* path : {kCompleteSavePath, kAutosavePath}) {
+  for (const char16_t* path :
+       {kCompleteSavePath, kAutosavePath, kOlderAutosavePaths[0], kOlderAutosavePaths[1]}) {
     SavedGame saved;
     if (ReadCompleteSave(game.folders.Written(path), saved) == SaveReadResult::Ok && SameGame(saved, now)) {
       return true;

@@ -283,6 +283,20 @@ TEST(SaveLoadRenderTest, ShowsTheChoiceTheListEntryAndTheOutcome) {
   EXPECT_TRUE(frame.HasInk({300, 225, 350, 249})) << "its date";
   EXPECT_TRUE(frame.HasInk({470, 225, 500, 249})) << "its money";
   EXPECT_FALSE(frame.HasInk({50, 250, 520, 500})) << "two entries only";
+
+  // The older autosaves on the rows under it, newest first, each with its date and money.
+  state.olderAutosaves[0] = {SaveSlotView::Saved, 2, 28, 700};
+  state.olderAutosaves[1] = {SaveSlotView::Unreadable, 0, 0, 0};
+  state.slotRow = 3;
+  frame.Draw();
+  EXPECT_EQ(frame.Pixel(30, 275 + 16), kListBarColour);
+  EXPECT_TRUE(frame.HasInk({50, 250, 200, 274})) << "前回の自動セーブ";
+  EXPECT_TRUE(frame.HasInk({300, 250, 350, 274})) << "its date";
+  EXPECT_TRUE(frame.HasInk({470, 250, 500, 274})) << "its money";
+  EXPECT_TRUE(frame.HasInk({50, 275, 200, 299})) << "読み込めない前々回の自動セーブ";
+  EXPECT_FALSE(frame.HasInk({440, 275, 500, 299})) << "no money for what cannot be read";
+  EXPECT_FALSE(frame.HasInk({50, 300, 520, 500})) << "four entries at most";
+  state.olderAutosaves = {};
   state.autosave = SaveSlotView::None;
   state.slotRow = 0;
 

@@ -44,6 +44,12 @@ class PendingFile {
   std::filesystem::path tempPath_;
 };
 
+// Renames the regular file at from to to, replacing the file there; false, with nothing moved, when from
+// is no regular file (a link, a folder, nothing) or the rename fails.
+bool RenameFile(std::u16string_view from, std::u16string_view to);
+// Whether path names a regular file, not following a link.
+bool IsRegularFile(std::u16string_view path);
+
 // Removes the temporary files of path that writes cut short (a crash, a kill) left behind: regular
 // files named as PendingFile names them. A link or anything else at such a name stays. Only while a
 // FolderWriteLock of the folder is held: a game writing into it at the same time would lose its file.

@@ -151,6 +151,15 @@ void PendingFile::Abandon() {
   if (stage_ != Stage::Done) stage_ = Stage::Failed;
 }
 
+bool IsRegularFile(std::u16string_view path) {
+  struct stat status {};
+  return ::lstat(Utf16ToUtf8(path).c_str(), &status) == 0 && S_ISREG(status.st_mode);
+}
+
+bool RenameFile(std::u16string_view from, std::u16string_view to) {
+  return IsRegularFile(from) && std::rename(Utf16ToUtf8(from).c_str(), Utf16ToUtf8(to).c_str()) == 0;
+}
+
 void RemoveLeftovers(std::u16string_view path) {
   RemoveLeftoversOf(Utf16ToUtf8(path));
 }

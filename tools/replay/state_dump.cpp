@@ -165,6 +165,16 @@ Json DumpSaveLoad(const SaveLoadState& saveLoad) {
                         {"day", saveLoad.autosaveDay},
                         {"money", saveLoad.autosaveMoney}};
   }
+  // And the older ones only where there are any, newest first.
+  Json older = Json::array();
+  for (const SaveSummary& summary : saveLoad.olderAutosaves) {
+    if (summary.view == SaveSlotView::None) continue;
+    older.push_back({{"slot", SlotName(summary.view)},
+                     {"month", summary.month},
+                     {"day", summary.day},
+                     {"money", summary.money}});
+  }
+  if (!older.empty()) dump["olderAutosaves"] = older;
   return dump;
 }
 
