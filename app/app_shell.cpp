@@ -75,6 +75,9 @@ bool AppShell::CreateDevice() {
   GfxDisplayMode mode{};
   direct3d->GetAdapterDisplayMode(kAdapterDefault, &mode);
   presentParams = WindowedPresentParams(mode.format);
+  // The back buffer is the frame's size whatever the window's: a larger window shows it scaled.
+  presentParams.backBufferWidth = static_cast<uint32_t>(kScreenWidth);
+  presentParams.backBufferHeight = static_cast<uint32_t>(kScreenHeight);
 
   device = nullptr;
   const GfxResult created = direct3d->CreateDevice(kAdapterDefault, kDeviceTypeHal, window,
@@ -214,14 +217,14 @@ void AppShell::ToggleDisplayMode() {
     windowSystem.GetWindowFrame(window, &frame);
     savedWindowLeft = frame.left;
     savedWindowTop = frame.top;
+    savedWindowWidth = frame.right - frame.left;
+    savedWindowHeight = frame.bottom - frame.top;
     presentParams.backBufferWidth = static_cast<uint32_t>(kScreenWidth);
     presentParams.backBufferHeight = static_cast<uint32_t>(kScreenHeight);
     style = kStylePopup;
   } else {
-    const GfxRect outer =
-        WindowSystem::OuterRectForClient({0, 0, kScreenWidth, kScreenHeight}, kStyleGameWindow);
-    windowSystem.SetWindowPos(window, savedWindowLeft, savedWindowTop, outer.right - outer.left,
-                              outer.bottom - outer.top, kPosNoZOrder);
+    windowSystem.SetWindowPos(window, savedWindowLeft, savedWindowTop, savedWindowWidth, savedWindowHeight,
+                              kPosNoZOrder);
   }
   windowSystem.SetWindowStyle(window, style);
   windowSystem.SetWindowPos(window, 0, 0, 0, 0, kPosFrameChanged | kPosNoZOrder | kPosNoMove | kPosNoSize);

@@ -27,8 +27,11 @@ struct AppShell {
   uint8_t deviceLost = 0;
   uint8_t quitRequested = 0;
   uint8_t keyHelpShown = 0;  // F1 shows the key help over the screen until the next key
+  // The window's frame, saved on the way to full screen and given back on the way out.
   int32_t savedWindowLeft = 0;
   int32_t savedWindowTop = 0;
+  int32_t savedWindowWidth = 0;
+  int32_t savedWindowHeight = 0;
   Game game;
   WindowSystem& windowSystem;  // not owned; outlives the shell
 

@@ -218,8 +218,12 @@ TEST_F(AppShellTest, FailedResetAfterToggleStopsDrawingButNotTheGame) {
   EXPECT_EQ(shell->presentParams.windowed, 1);
 }
 
+// The window as the player left it, resized: its place and its size come back, the back buffer stays.
 TEST_F(AppShellTest, EnterTwiceComesBackToTheSameWindow) {
   Pass();
+  const GfxRect resized = WindowSystem::OuterRectForClient({0, 0, 1000, 700}, kStyleGameWindow);
+  windows.SetWindowPos(shell->window, 30, 20, resized.right - resized.left, resized.bottom - resized.top,
+                       kPosNoZOrder);
   GfxRect frame{};
   windows.GetWindowFrame(shell->window, &frame);
   const std::vector<std::string> resources = shell->device->LiveObjects();
@@ -247,8 +251,8 @@ TEST_F(AppShellTest, EnterTwiceComesBackToTheSameWindow) {
   EXPECT_EQ(back.top, frame.top);
   GfxRect client{};
   windows.GetClientRect(shell->window, &client);
-  EXPECT_EQ(client.right, 800);
-  EXPECT_EQ(client.bottom, 600);
+  EXPECT_EQ(client.right, 1000);
+  EXPECT_EQ(client.bottom, 700);
   EXPECT_EQ(windows.GetWindowStyle(shell->window), kStyleGameWindow);
   EXPECT_EQ(shell->presentParams.backBufferWidth, 800u);
   EXPECT_EQ(shell->presentParams.backBufferHeight, 600u);

@@ -51,9 +51,10 @@ enum WindowStyle : uint32_t {
   kStyleVisible = 0x10000000,
   kStylePopup = 0x80000000,
 };
-constexpr uint32_t kStyleGameWindow = 0x10CB0000;
-static_assert(kStyleGameWindow ==
-              (kStyleVisible | kStyleCaption | kStyleSystemMenu | kStyleMinimizeBox | kStyleMaximizeBox));
+// The game's window can be resized and maximised; the frame is scaled into it.
+constexpr uint32_t kStyleGameWindow = 0x10CF0000;
+static_assert(kStyleGameWindow == (kStyleVisible | kStyleCaption | kStyleSystemMenu | kStyleMinimizeBox |
+                                   kStyleMaximizeBox | kStyleSizingBorder));
 
 // Class style bits: redraw the whole window when its width or height changes.
 constexpr uint32_t kClassVRedraw = 0x0001;

@@ -65,26 +65,11 @@ void AddBorders(SDL_Surface* surface, const GfxRect& box, std::vector<SDL_Rect>*
 
 }  // namespace
 
-GfxRect LetterboxRect(int32_t width, int32_t height, int32_t areaWidth, int32_t areaHeight) {
-  if (width <= 0 || height <= 0 || areaWidth <= 0 || areaHeight <= 0) return {0, 0, areaWidth, areaHeight};
-  const int64_t byWidth = int64_t{areaWidth} * height;
-  const int64_t byHeight = int64_t{areaHeight} * width;
-  int32_t targetWidth = areaWidth;
-  int32_t targetHeight = areaHeight;
-  if (byWidth > byHeight) {
-    targetWidth = static_cast<int32_t>(byHeight / height);
-  } else {
-    targetHeight = static_cast<int32_t>(byWidth / width);
-  }
-  const int32_t left = (areaWidth - targetWidth) / 2;
-  const int32_t top = (areaHeight - targetHeight) / 2;
-  return {left, top, left + targetWidth, top + targetHeight};
-}
-
 bool ShowOnSurface(SDL_Window* window, SurfaceScreen& screen, const PresentedFrame& frame, bool whole) {
   SDL_Surface* surface = SDL_GetWindowSurface(window);
   if (surface == nullptr) return false;
-  const GfxRect box = LetterboxRect(frame.width, frame.height, surface->w, surface->h);
+  const FramePlacement placement = PlaceFrame(frame.width, frame.height, surface->w, surface->h);
+  const GfxRect box = placement.box;
   const int32_t boxWidth = box.right - box.left;
   const int32_t boxHeight = box.bottom - box.top;
   const bool oneToOne = boxWidth == frame.width && boxHeight == frame.height;
@@ -92,8 +77,9 @@ bool ShowOnSurface(SDL_Window* window, SurfaceScreen& screen, const PresentedFra
       screen.scale.frameHeight != frame.height) {
     whole = true;
     screen.box = box;
-    screen.scale =
-        oneToOne ? FrameScale{} : MakeFrameScale(frame.width, frame.height, boxWidth, boxHeight, true);
+    screen.scale = oneToOne
+                       ? FrameScale{}
+                       : MakeFrameScale(frame.width, frame.height, boxWidth, boxHeight, !placement.sharp);
     screen.scale.frameWidth = frame.width;
     screen.scale.frameHeight = frame.height;
   }

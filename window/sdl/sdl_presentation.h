@@ -1,7 +1,8 @@
 // How the SDL2 backend puts frames on the screen: through the window's surface, where SDL keeps the
 // window's pixels in memory the display server reads (shared-memory images on X11), and only the parts
-// that changed. A frame that fits the window exactly is copied one to one; otherwise it is scaled
-// smoothly into the largest box of its aspect, centred, with black around it. No renderer and no OpenGL.
+// that changed. A frame that fits the window exactly is copied one to one; otherwise it is scaled where
+// PlaceFrame puts it (sharp whole multiples, or smoothly into the largest box of its aspect), centred,
+// with black around it. No renderer and no OpenGL.
 #pragma once
 
 #include <SDL2/SDL.h>
@@ -11,12 +12,9 @@
 #include <vector>
 
 #include "device/gfx_device.h"
+#include "window/frame_placement.h"
 #include "window/frame_scale.h"
 #include "window/present_pacing.h"
-
-// Where a width x height picture goes inside an area of areaWidth x areaHeight: as large as fits with
-// its aspect kept, centred.
-GfxRect LetterboxRect(int32_t width, int32_t height, int32_t areaWidth, int32_t areaHeight);
 
 // What a window's surface shows, to bring it up to date.
 struct SurfaceScreen {

@@ -244,6 +244,9 @@ void SdlWindowSystem::CollectInput() {
           if (Native* native = FindNativeById(event.window.windowID)) {
             native->pacing.repaintDue = true;
             native->pacing.interval = WindowRefreshInterval(native->sdlWindow);
+            if (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
+              NoteResized(*native, event.window.data1, event.window.data2);
+            }
           }
         }
         break;
@@ -359,6 +362,16 @@ void SdlWindowSystem::NoteMoved(Native& native, int32_t clientLeft, int32_t clie
   GetClientRect(&window, &client);
   window.frame = OuterRectForClient(
       {clientLeft, clientTop, clientLeft + client.right, clientTop + client.bottom}, window.appliedStyle);
+}
+
+void SdlWindowSystem::NoteResized(Native& native, int32_t clientWidth, int32_t clientHeight) {
+  PlatformWindow& window = *native.window;
+  if (native.fullScreen != FullScreenWay::kNone || IsFullScreenStyle(window.appliedStyle)) return;
+  if (clientWidth <= 0 || clientHeight <= 0) return;
+  GfxRect client{};
+  GetClientRectOnScreen(&window, &client);
+  window.frame = OuterRectForClient(
+      {client.left, client.top, client.left + clientWidth, client.top + clientHeight}, window.appliedStyle);
 }
 
 SDL_Window* SdlWindowSystem::NativeWindow(WindowHandle window) {

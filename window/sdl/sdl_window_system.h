@@ -4,8 +4,9 @@
 // A full-screen window (the pop-up style alone) asks the window manager for SDL's desktop full screen;
 // where the request has no effect (no window manager), it becomes a borderless window over its whole
 // display instead. Either way it shows the back buffer scaled with its aspect kept, and the display
-// mode never changes. Moves of a window, by the player or the window manager, move its frame, so that
-// the frame read on the way to full screen is where the window really was. A window whose surface
+// mode never changes. Moves and resizes of a window, by the player or the window manager (a
+// maximised window included), move and size its frame, so that the frame read on the way to full screen
+// is where the window really was and how large. A window whose surface
 // cannot be had or refuses a frame reports the device lost; the device's Reset draws it all again.
 //
 // SIGTERM (what the desktop sends at logout) and SIGINT arrive as SDL's quit event, which posts a close
@@ -86,6 +87,8 @@ class SdlWindowSystem : public WindowSystem {
   void PostPadKeys(std::vector<PadKeyEvent>* keys);
   // The window manager or the player moved the window: its frame follows.
   void NoteMoved(Native& native, int32_t clientLeft, int32_t clientTop);
+  // The player or the window manager resized (or maximised) the window: its frame follows, in place.
+  void NoteResized(Native& native, int32_t clientWidth, int32_t clientHeight);
   bool RepaintDue() const;
   // How long a wait for events may last before the controllers need a look: -1 for no limit.
   int WaitLimitMs() const;

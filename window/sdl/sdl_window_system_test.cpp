@@ -14,6 +14,7 @@
 
 #include "input/key_codes.h"
 #include "tests/support/sdl_test_window.h"
+#include "window/frame_placement.h"
 #include "window/frame_scale.h"
 
 namespace {
@@ -45,7 +46,7 @@ TEST_F(SdlWindowSystemTest, TheWindowHasTheTitleAndTheClientSize) {
   EXPECT_EQ(width, 800);
   EXPECT_EQ(height, 600);
   EXPECT_STREQ(SDL_GetWindowTitle(native), "こもれびや");
-  EXPECT_EQ(SDL_GetWindowFlags(native) & SDL_WINDOW_RESIZABLE, 0u);
+  EXPECT_NE(SDL_GetWindowFlags(native) & SDL_WINDOW_RESIZABLE, 0u);
   EXPECT_STREQ(std::getenv("SDL_VIDEO_X11_WMCLASS"), "BrindlewoodGame");
 }
 
@@ -133,6 +134,35 @@ void Fill(std::vector<uint32_t>& frame, const GfxRect& r, uint32_t colour) {
   }
 }
 
+// A window that holds the frame twice both ways shows it at a whole multiple, each frame pixel a square
+// of equal pixels, centred with black around it; the changed rectangles of the next frame follow.
+TEST_F(SdlWindowSystemTest, AWindowTwiceTheFrameShowsItSharpAtAWholeMultiple) {
+  const GfxRect outer = WindowSystem::OuterRectForClient({0, 0, 1700, 1300}, kStyleGameWindow);
+  windows->SetWindowPos(window, 0, 0, outer.right - outer.left, outer.bottom - outer.top,
+                        kPosNoZOrder | kPosNoMove);
+  Drain();
+  std::vector<uint32_t> frame(800 * 600);
+  for (size_t i = 0; i < frame.size(); ++i) frame[i] = 0xFF000000u | static_cast<uint32_t>(i * 2654435761u);
+  const auto expected = [&] {
+    std::vector<uint32_t> screen(1700 * 1300, 0);
+    for (int32_t y = 0; y < 1200; ++y) {
+      for (int32_t x = 0; x < 1600; ++x) {
+        screen[static_cast<size_t>((50 + y) * 1700 + 50 + x)] =
+            frame[static_cast<size_t>(y / 2 * 800 + x / 2)] & 0xFFFFFF;
+      }
+    }
+    return screen;
+  };
+  const GfxRect whole{0, 0, 800, 600};
+  ASSERT_TRUE(windows->PresentFrame(window, {frame.data(), 800, 600, 800, std::span(&whole, 1)}));
+  ASSERT_EQ(SurfacePixels(native).size(), 1700u * 1300u);
+  EXPECT_EQ(SurfacePixels(native), expected());
+  const GfxRect change{300, 200, 317, 211};
+  Fill(frame, change, 0xFF204060);
+  ASSERT_TRUE(windows->PresentFrame(window, {frame.data(), 800, 600, 800, std::span(&change, 1)}));
+  EXPECT_EQ(SurfacePixels(native), expected());
+}
+
 // Every pixel a frame changed reaches the window's surface, one to one in the window and scaled into
 // the letterbox in full screen; nothing outside the changed rectangles is written again.
 TEST_F(SdlWindowSystemTest, EveryChangedPixelReachesTheSurfaceAndNothingElseIsWritten) {
@@ -158,8 +188,10 @@ TEST_F(SdlWindowSystemTest, EveryChangedPixelReachesTheSurfaceAndNothingElseIsWr
     int32_t displayWidth = 0;
     int32_t displayHeight = 0;
     windows->DisplaySize(&displayWidth, &displayHeight);
-    const GfxRect box = LetterboxRect(800, 600, displayWidth, displayHeight);
-    const FrameScale scale = MakeFrameScale(800, 600, box.right - box.left, box.bottom - box.top, true);
+    const FramePlacement placement = PlaceFrame(800, 600, displayWidth, displayHeight);
+    const GfxRect box = placement.box;
+    const FrameScale scale =
+        MakeFrameScale(800, 600, box.right - box.left, box.bottom - box.top, !placement.sharp);
     std::vector<uint32_t> scaled(static_cast<size_t>(scale.boxWidth * scale.boxHeight));
     ScaleArea(scale, frame.data(), 800, {0, 0, scale.boxWidth, scale.boxHeight}, scaled.data(),
               scale.boxWidth);
@@ -269,7 +301,7 @@ TEST_F(SdlWindowSystemTest, FullScreenCoversTheDisplayAndComesBack) {
   EXPECT_EQ(y, 30 - outer.top);
 }
 
-TEST_F(SdlWindowSystemTest, TheFrameFollowsMovesExceptInFullScreen) {
+TEST_F(SdlWindowSystemTest, TheFrameFollowsMovesAndResizesExceptInFullScreen) {
   const auto moved = [&](int32_t x, int32_t y) {
     PushSdlWindowEvent(native, SDL_WINDOWEVENT_MOVED, x, y);
     Drain();
@@ -289,11 +321,18 @@ TEST_F(SdlWindowSystemTest, TheFrameFollowsMovesExceptInFullScreen) {
   windows->GetClientRectOnScreen(window, &client);
   EXPECT_EQ(client.left, 100);
   EXPECT_EQ(client.top, 80);
+  // Resized (or maximised) by the player or the window manager: the client keeps its corner.
+  PushSdlWindowEvent(native, SDL_WINDOWEVENT_SIZE_CHANGED, 1700, 1300);
+  Drain();
+  windows->GetClientRectOnScreen(window, &client);
+  EXPECT_TRUE(client.left == 100 && client.top == 80 && client.right == 1800 && client.bottom == 1380);
 
   windows->SetWindowStyle(window, kStylePopup);
   windows->SetWindowPos(window, 0, 0, 0, 0, kPosFrameChanged | kPosNoZOrder | kPosNoMove | kPosNoSize);
   moved(0, 0);  // what a window manager reports for full screen
   moved(7, 9);
+  PushSdlWindowEvent(native, SDL_WINDOWEVENT_SIZE_CHANGED, 640, 480);
+  Drain();
   int32_t displayWidth = 0;
   int32_t displayHeight = 0;
   windows->DisplaySize(&displayWidth, &displayHeight);
@@ -323,24 +362,6 @@ TEST(SdlWindowSystemSignalTest, TerminationAndInterruptAreCloseRequests) {
   }
   unsetenv("SDL_NO_SIGNAL_HANDLERS");
   unsetenv("SDL_VIDEODRIVER");
-}
-
-TEST(LetterboxTest, KeepsTheAspectAndCentres) {
-  struct Case {
-    int32_t areaWidth, areaHeight;
-    GfxRect expected;
-  };
-  const std::vector<Case> cases = {
-      {800, 600, {0, 0, 800, 600}},     {1920, 1080, {240, 0, 1680, 1080}}, {1280, 1024, {0, 32, 1280, 992}},
-      {1600, 1200, {0, 0, 1600, 1200}}, {400, 600, {0, 150, 400, 450}},
-  };
-  for (const Case& c : cases) {
-    const GfxRect box = LetterboxRect(800, 600, c.areaWidth, c.areaHeight);
-    EXPECT_EQ(box.left, c.expected.left) << c.areaWidth << "x" << c.areaHeight;
-    EXPECT_EQ(box.top, c.expected.top) << c.areaWidth << "x" << c.areaHeight;
-    EXPECT_EQ(box.right, c.expected.right) << c.areaWidth << "x" << c.areaHeight;
-    EXPECT_EQ(box.bottom, c.expected.bottom) << c.areaWidth << "x" << c.areaHeight;
-  }
 }
 
 }  // namespace
