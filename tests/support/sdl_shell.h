@@ -5,17 +5,16 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <memory>
 
 #include "app/app_shell.h"
 #include "os/system_services.h"
+#include "tests/support/sdl_test_window.h"
 #include "window/sdl/sdl_window_system.h"
 
 class SdlShellTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    setenv("SDL_VIDEODRIVER", "dummy", 1);
     windows = std::make_unique<SdlWindowSystem>();
     shell = std::make_unique<AppShell>(*windows);
     ASSERT_TRUE(shell->StartUp());
@@ -24,7 +23,6 @@ class SdlShellTest : public ::testing::Test {
   void TearDown() override {
     shell.reset();
     windows.reset();
-    unsetenv("SDL_VIDEODRIVER");
   }
 
   // One pass of the main loop.
@@ -36,6 +34,7 @@ class SdlShellTest : public ::testing::Test {
   // The game's window as SDL has it.
   SDL_Window* Native() const { return windows->NativeWindow(shell->window); }
 
+  DummyVideoDriver driver;
   DebugCapture debug;
   std::unique_ptr<SdlWindowSystem> windows;
   std::unique_ptr<AppShell> shell;

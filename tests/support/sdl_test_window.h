@@ -37,11 +37,20 @@ inline void PushSdlWindowEvent(SDL_Window* window, uint8_t event, int32_t data1 
   SDL_PushEvent(&sdlEvent);
 }
 
+// SDL's display-less video driver, asked for while this lives. A fixture's member made before its window
+// system and gone after it.
+class DummyVideoDriver {
+ public:
+  DummyVideoDriver() { setenv("SDL_VIDEODRIVER", "dummy", 1); }
+  ~DummyVideoDriver() { unsetenv("SDL_VIDEODRIVER"); }
+  DummyVideoDriver(const DummyVideoDriver&) = delete;
+  DummyVideoDriver& operator=(const DummyVideoDriver&) = delete;
+};
+
 // The game's window, its client 800x600 at (40, 30), on the display-less driver.
 class SdlGameWindowTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    setenv("SDL_VIDEODRIVER", "dummy", 1);
     windows = std::make_unique<SdlWindowSystem>();
     WindowClass windowClass;
     windowClass.procedure = &PlainWindowProc;
@@ -55,11 +64,9 @@ class SdlGameWindowTest : public ::testing::Test {
     ASSERT_NE(native, nullptr);
   }
 
-  void TearDown() override {
-    windows.reset();
-    unsetenv("SDL_VIDEODRIVER");
-  }
+  void TearDown() override { windows.reset(); }
 
+  DummyVideoDriver driver;
   std::unique_ptr<SdlWindowSystem> windows;
   WindowHandle window = nullptr;
   SDL_Window* native = nullptr;
