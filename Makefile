@@ -6,7 +6,8 @@ SANITIZE_DIR := build-sanitize
 FUZZ_DIR := build-fuzz
 JOBS := $(shell nproc)
 FUZZ_SECONDS ?= 600
-CMAKE_FLAGS := -DCMAKE_BUILD_TYPE=RelWithDebInfo
+# Each build is configured by its preset of CMakePresets.json (release, sanitize, fuzz), in the folder
+# named here.
 
 .PHONY: run test build deps configure test-sanitize bench fuzz soak clean install deb
 
@@ -14,7 +15,7 @@ deps:
 	@bash tools/install_deps.sh
 
 configure: deps
-	@cmake -S . -B $(BUILD_DIR) $(CMAKE_FLAGS) > /dev/null
+	@cmake --preset release -B $(BUILD_DIR) > /dev/null
 
 build: configure
 	@cmake --build $(BUILD_DIR) -j $(JOBS)
@@ -40,7 +41,7 @@ test: build
 	@$(MAKE) --no-print-directory test-sanitize
 
 test-sanitize: deps
-	@cmake -S . -B $(SANITIZE_DIR) $(CMAKE_FLAGS) -DKOMOREBIYA_SANITIZE=ON -DKOMOREBIYA_BENCH=OFF > /dev/null
+	@cmake --preset sanitize -B $(SANITIZE_DIR) > /dev/null
 	@cmake --build $(SANITIZE_DIR) -j $(JOBS)
 	cd $(SANITIZE_DIR) && LSAN_OPTIONS=suppressions=$(CURDIR)/tools/leak_suppressions.txt \
 	  UBSAN_OPTIONS=print_stacktrace=1 ctest --output-on-failure -j $(JOBS)
@@ -52,8 +53,7 @@ bench: build
 
 # Each harness runs for FUZZ_SECONDS on a copy of its seed corpus; findings land in fuzz/findings/.
 fuzz: deps
-	@CC=clang CXX=clang++ cmake -S . -B $(FUZZ_DIR) $(CMAKE_FLAGS) -DKOMOREBIYA_FUZZ=ON -DKOMOREBIYA_SANITIZE=ON \
-	  -DKOMOREBIYA_BENCH=OFF > /dev/null
+	@cmake --preset fuzz -B $(FUZZ_DIR) > /dev/null
 	@cmake --build $(FUZZ_DIR) -j $(JOBS) --target fuzz_harnesses
 	@bash tools/run_fuzzers.sh $(FUZZ_DIR) $(FUZZ_SECONDS)
 
