@@ -5,6 +5,7 @@
 #include <numbers>
 
 #include "app/game_icon.h"
+#include "app/window_place.h"
 #include "device/present_params.h"
 #include "game/complete_save.h"
 #include "game/save_load.h"
@@ -54,16 +55,51 @@ bool AppShell::StartUp() {
   windowClass.icon = GameIcon();
   if (!windowSystem.RegisterWindowClass(windowClass)) return false;
 
+  const WindowPlace place = StartingWindowPlace();
   const GfxRect outer =
-      WindowSystem::OuterRectForClient({0, 0, kScreenWidth, kScreenHeight}, kStyleGameWindow);
-  window = windowSystem.CreateWindow(kWindowClassName, kWindowTitle, kStyleGameWindow, kUseDefaultPosition,
-                                     kUseDefaultPosition, outer.right - outer.left, outer.bottom - outer.top,
-                                     this);
+      WindowSystem::OuterRectForClient({0, 0, place.clientWidth, place.clientHeight}, kStyleGameWindow);
+  const int32_t left = place.hasPosition ? place.left : kUseDefaultPosition;
+  const int32_t top = place.hasPosition ? place.top : kUseDefaultPosition;
+  window = windowSystem.CreateWindow(kWindowClassName, kWindowTitle, kStyleGameWindow, left, top,
+                                     outer.right - outer.left, outer.bottom - outer.top, this);
   if (window == nullptr) {
     windowSystem.UnregisterWindowClass(kWindowClassName);
     return false;
   }
-  return CreateDevice();
+  if (!CreateDevice()) return false;
+  if (place.fullScreen) ToggleDisplayMode();
+  return true;
+}
+
+std::filesystem::path AppShell::WindowPlacePath() const {
+  return game.folders.config.empty() ? std::filesystem::path() : game.folders.config / kWindowPlaceFile;
+}
+
+WindowPlace AppShell::StartingWindowPlace() {
+  int32_t displayWidth = 0;
+  int32_t displayHeight = 0;
+  windowSystem.DisplaySize(&displayWidth, &displayHeight);
+  const std::optional<WindowPlace> kept =
+      WindowPlacePath().empty() ? std::nullopt : ReadWindowPlace(WindowPlacePath());
+  if (!kept) return FirstWindowPlace(kScreenWidth, kScreenHeight, displayWidth, displayHeight);
+  WindowPlace place = FitToDisplay(*kept, kScreenWidth, kScreenHeight, displayWidth, displayHeight);
+  place.hasPosition = place.hasPosition && windowSystem.KnowsWindowPositions();
+  return place;
+}
+
+WindowPlace AppShell::CurrentWindowPlace() const {
+  GfxRect frame{savedWindowLeft, savedWindowTop, savedWindowLeft + savedWindowWidth,
+                savedWindowTop + savedWindowHeight};
+  if (presentParams.windowed != 0) windowSystem.GetWindowFrame(window, &frame);
+  const GfxRect border = WindowSystem::OuterRectForClient({0, 0, 0, 0}, kStyleGameWindow);
+  WindowPlace place;
+  place.clientWidth = (frame.right - frame.left) - (border.right - border.left);
+  place.clientHeight = (frame.bottom - frame.top) - (border.bottom - border.top);
+  place.hasPosition = windowSystem.KnowsWindowPositions();
+  place.left = frame.left;
+  place.top = frame.top;
+  place.fullScreen = presentParams.windowed == 0;
+  return place;
 }
 
 bool AppShell::CreateDevice() {
@@ -132,6 +168,11 @@ intptr_t AppShell::WindowProcedure(WindowHandle window, uint32_t message, uintpt
 }
 
 void AppShell::RequestQuit() {
+  // The window's place is kept for the next run, once, while the window is still there to ask.
+  if (quitRequested == 0 && device != nullptr && !WindowPlacePath().empty() &&
+      !WriteWindowPlace(WindowPlacePath(), CurrentWindowPlace())) {
+    WriteDebugOutput(Utf8ToUtf16("Window place: " + WindowPlacePath().string() + " could not be written\n"));
+  }
   // Only play that no save keeps is written: a run that only started, loaded or saved leaves the
   // autosave of an earlier run in place.
   if (quitRequested == 0 && !startedGame_.empty() && FormatCompleteSave(game) != startedGame_ &&

@@ -4,9 +4,11 @@
 #pragma once
 
 #include <cstdint>
+#include <filesystem>
 #include <string>
 
 #include "app/exit_status.h"
+#include "app/window_place.h"
 #include "device/gfx_device.h"
 #include "game/game.h"
 #include "render/screen_size.h"
@@ -64,6 +66,12 @@ struct AppShell {
   void ApplyViewAndProjection();
   // Releases the game's resources, the device and the system object; returns the exit status.
   int32_t Exit();
+
+  // The file that keeps the window's place (empty when none is kept), the place start-up opens the
+  // window at (kept, or a first run's), and the place to keep now (in full screen, the window's saved one).
+  std::filesystem::path WindowPlacePath() const;
+  WindowPlace StartingWindowPlace();
+  WindowPlace CurrentWindowPlace() const;
 
   static intptr_t WindowProcedure(WindowHandle window, uint32_t message, uintptr_t wParam, intptr_t lParam);
 

@@ -15,6 +15,9 @@ struct GameFolders {
   // Where what can be made again goes (the glyph sheet "text.bmp"): an installed copy's is the user's
   // cache folder, not the folder of the saves; empty: the written folder.
   std::filesystem::path cache;
+  // Where the player's settings are kept (the window's place): the user's configuration folder, for
+  // every copy of the game; empty: none are kept.
+  std::filesystem::path config;
 
   // The path of a file the game ships ("Data/tova_item.txt") or writes ("Data/save100.txt").
   std::u16string Shipped(std::u16string_view relative) const;

@@ -165,6 +165,9 @@ class WindowSystem : public GfxPresenter, public SystemServices {
 
   // The display's size, for full screen.
   virtual void DisplaySize(int32_t* width, int32_t* height) = 0;
+  // False where the system neither tells a window where it is nor lets it choose (Wayland): a frame's
+  // position there means nothing.
+  virtual bool KnowsWindowPositions() const { return true; }
 
   // GfxPresenter: the client size of a window.
   void ClientSize(WindowHandle window, uint32_t* width, uint32_t* height) override;

@@ -77,6 +77,14 @@ bool FolderIsTheUsersOwn(const std::filesystem::path& folder) {
          (status.st_mode & (S_IWGRP | S_IWOTH)) == 0;
 }
 
+std::filesystem::path LocateConfigFolder(const char* xdgConfigHome, const std::filesystem::path& home) {
+  if (xdgConfigHome != nullptr && xdgConfigHome[0] == '/') {
+    return (std::filesystem::path(xdgConfigHome) / kUserFolderName).lexically_normal();
+  }
+  if (home.is_absolute()) return (home / ".config" / kUserFolderName).lexically_normal();
+  return {};
+}
+
 std::filesystem::path CacheFolderOfThisProgram() {
   return LocateCacheFolder(std::getenv("XDG_CACHE_HOME"), HomeFolder());
 }
@@ -98,5 +106,7 @@ GameFolders GameFoldersOfThisProgram() {
     folders.cache = CacheFolderOfThisProgram();
     if (!folders.cache.empty()) MakeUserFolder(folders.cache, failure);
   }
+  // Every copy, a build too, keeps the player's settings in one place; the folder is made when written.
+  folders.config = LocateConfigFolder(std::getenv("XDG_CONFIG_HOME"), HomeFolder());
   return folders;
 }

@@ -119,6 +119,25 @@ TEST(CacheFolderTest, IsTheGamesFolderInTheUsersCacheFolder) {
   }
 }
 
+TEST(ConfigFolderTest, IsTheGamesFolderInTheUsersConfigurationFolder) {
+  struct Case {
+    const char* xdgConfigHome;
+    fs::path home;
+    fs::path folder;
+  };
+  const Case cases[] = {
+      {"/xdg/config", "/home/player", "/xdg/config/komorebiya"},
+      {nullptr, "/home/player", "/home/player/.config/komorebiya"},
+      {"", "/home/player", "/home/player/.config/komorebiya"},
+      {"relative/config", "/home/player", "/home/player/.config/komorebiya"},
+      {"relative/config", "", ""},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(LocateConfigFolder(c.xdgConfigHome, c.home), c.folder)
+        << (c.xdgConfigHome ? c.xdgConfigHome : "unset") << ", " << c.home;
+  }
+}
+
 // The test program is a build in the source tree, as the game is: it finds the shipped tables there
 // from its own path, whatever the working directory.
 TEST(GameFoldersOfThisProgramTest, ABuildFindsTheSourceTreesDataFromItsOwnPath) {

@@ -32,6 +32,10 @@ std::filesystem::path LocateCacheFolder(const char* xdgCacheHome, const std::fil
 // LocateCacheFolder for this process (the environment, the user's home). Not made here.
 std::filesystem::path CacheFolderOfThisProgram();
 
+// The game's folder in the user's configuration folder: $XDG_CONFIG_HOME/komorebiya, or
+// home/.config/komorebiya when XDG_CONFIG_HOME is unset, empty or not absolute; empty with neither.
+std::filesystem::path LocateConfigFolder(const char* xdgConfigHome, const std::filesystem::path& home);
+
 // Whether folder is one only this user can change, as ssh asks of its folder: a folder owned by this
 // user that neither the group nor others may write into. False when it is missing or is no folder.
 bool FolderIsTheUsersOwn(const std::filesystem::path& folder);

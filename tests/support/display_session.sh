@@ -62,14 +62,16 @@ start_weston() {
 }
 
 # start_program PROGRAM FOLDER [ENV ARGUMENTS...]: PROGRAM started from FOLDER, with what `env` makes
-# of the arguments (-u NAME, NAME=VALUE); its standard error goes to $game_log. Sets game_pid.
+# of the arguments (-u NAME, NAME=VALUE); its standard error goes to $game_log. Sets game_pid. The
+# window's place is kept in the session's own configuration folder (XDG_CONFIG_HOME), so that one run
+# of the session finds what the one before left and nothing reaches the user's.
 start_program() {
   local program=$1 folder=$2
   shift 2
   # In a sanitizer build the leak check stays off: the desktop libraries under SDL keep their session
   # data for the life of the process, and the game's own objects are checked by the shell tests.
   (cd "$folder" &&
-    exec env "$@" ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0" "$program") \
+    exec env XDG_CONFIG_HOME="$session_work/config" env "$@" ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0" "$program") \
     >"$session_work/game.out" 2>"$game_log" &
   game_pid=$!
 }

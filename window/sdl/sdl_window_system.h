@@ -57,6 +57,7 @@ class SdlWindowSystem : public WindowSystem {
   void Sleep(uint32_t milliseconds) override;
 
   void DisplaySize(int32_t* width, int32_t* height) override;
+  bool KnowsWindowPositions() const override { return !onWayland_; }
 
   // The SDL window showing a window, for tests; null for none.
   SDL_Window* NativeWindow(WindowHandle window);
