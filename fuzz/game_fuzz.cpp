@@ -1,32 +1,46 @@
-// The whole game on the headless backend: the input's item and recipe tables as the game's data files,
-// then the player's keys, display switches and device losses, one frame drawn after each, with every
-// invariant checked after every step. At the end the game is saved and loaded through the save scene
-// into a game just started on the same tables, which must then hold exactly what was saved.
+// The whole game's logic: the input's item and recipe tables as the game's data files, then the
+// player's keys, each routed to the game as the shell routes it, with every invariant checked after
+// every key. At the end one frame of the last screen is drawn, and the game is saved and loaded through
+// the save scene into a game just started on the same tables, which must then hold exactly what was saved.
+//
+// Built for depth: an input plays at most kMostSteps keys; the game is made anew for each input without
+// a window or a device (drawing changes no state of the game, and the device, the images and display
+// switches have harnesses and tests of their own, so the steps that switch the display or lose the
+// device are passed over here); one sprite batch and one text renderer, without a device, serve every
+// input's frame; and the saves go through the game's own file layer with only the flush to the disk
+// turned off.
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
+#include <new>
 #include <optional>
 #include <string>
 #include <utility>
 #include <vector>
 
-#include "app/app_shell.h"
 #include "commerce/game_random.h"
 #include "fuzz/fuzz_target.h"
 #include "fuzz/game_input.h"
 #include "fuzz/quiet_debug_output.h"
 #include "game/complete_save.h"
+#include "game/game.h"
 #include "input/key_codes.h"
+#include "os/pending_file.h"
+#include "os/system_services.h"
 #include "os/utf.h"
+#include "render/sprite_batch.h"
+#include "render/text_renderer.h"
 #include "tests/support/game_invariants.h"
 #include "tests/support/temp_folder.h"
-#include "window/headless_window_system.h"
 
 namespace {
 
 constexpr size_t kLargestInput = 64 * 1024;  // tables and keys together
-constexpr int32_t kMaxRecoveryPasses = 64;
+// The keys of an input that are played; the rest are passed over. A few hundred reach every scene's
+// deepest page many times over.
+constexpr size_t kMostSteps = 300;
 constexpr int32_t kSaveRow = 5;  // the town's row of the save scene
 
 [[noreturn]] void Finding(const std::string& what, const std::vector<std::string>& details = {}) {
@@ -35,7 +49,8 @@ constexpr int32_t kSaveRow = 5;  // the town's row of the save scene
   std::abort();
 }
 
-// The repository's images, copied once; the tables and everything the game writes are per input.
+// A working folder of its own for the whole run with the repository's images in it, copied once, so
+// that the game finds its Data/ whole; the tables and everything the game writes are per input.
 void PrepareDataFolder() {
   static const bool imagesCopied = [] {
     static const WorkingFolder folder;
@@ -51,6 +66,13 @@ void PrepareDataFolder() {
   }
 }
 
+// Message boxes (a missing table is told in one) shown to nobody, and no sleeping.
+class SilentServices : public SystemServices {
+ public:
+  void ShowMessageBox(std::u16string_view, std::u16string_view) override {}
+  void Sleep(uint32_t) override {}
+};
+
 void WriteTable(const char* path, const std::optional<std::string_view>& bytes) {
   if (!bytes) return;
   std::FILE* file = std::fopen(path, "wb");
@@ -60,39 +82,39 @@ void WriteTable(const char* path, const std::optional<std::string_view>& bytes) 
   std::fclose(file);
 }
 
-void CheckStep(const AppShell& shell, const CountSnapshot& before, size_t step) {
-  std::vector<std::string> broken = BrokenInvariants(shell.game, TableValues::Any);
-  for (std::string& line : WrappedCounts(before, shell.game)) broken.push_back(std::move(line));
-  if (shell.deviceLost != 0) broken.push_back("the device did not come back");
-  if (shell.quitRequested != 0) broken.push_back("the game quit");
+void CheckStep(const Game& game, const CountSnapshot& before, size_t step) {
+  std::vector<std::string> broken = BrokenInvariants(game, TableValues::Any);
+  for (std::string& line : WrappedCounts(before, game)) broken.push_back(std::move(line));
   if (!broken.empty()) Finding("step " + std::to_string(step) + " broke the game", broken);
 }
 
-void RunSteps(HeadlessWindowSystem& windows, AppShell& shell, const std::vector<PlayerStep>& steps) {
-  // One pass of the main loop, then more while the device recovers.
-  const auto frame = [&shell] {
-    shell.FrameTick();
-    for (int32_t extra = 0; shell.deviceLost != 0 && shell.resetFailed == 0 && extra < kMaxRecoveryPasses;
-         ++extra) {
-      shell.PumpMessages();
-      shell.FrameTick();
-    }
-  };
-  frame();
-  for (size_t i = 0; i < steps.size(); ++i) {
+void RunSteps(Game& game, const std::vector<PlayerStep>& steps) {
+  const size_t count = std::min(steps.size(), kMostSteps);
+  for (size_t i = 0; i < count; ++i) {
     const PlayerStep& step = steps[i];
-    if (step.kind == StepKind::LoseDevice) {
-      windows.LoseDeviceAtNextPresent();
-      continue;
-    }
-    const CountSnapshot before = SnapshotCounts(shell.game);
-    windows.PostKeyPress(step.kind == StepKind::Enter ? kKeyEnter : static_cast<uint32_t>(step.key),
-                         shell.window);
-    shell.PumpMessages();
-    if (step.drawsFrame) frame();
-    CheckStep(shell, before, i);
+    if (step.kind != StepKind::Key) continue;
+    const CountSnapshot before = SnapshotCounts(game);
+    game.RouteKey(step.key);
+    CheckStep(game, before, i);
   }
-  frame();
+}
+
+// The last screen, drawn by the scene's own routine through a batch and a text renderer that have no
+// device: the routine's reads of the state are checked, and the glyphs it needs stay cached from one
+// input to the next.
+void DrawLastScreen(Game& game) {
+  static std::unique_ptr<SpriteBatch> batch;
+  static std::unique_ptr<TextRenderer> text;
+  if (!batch) {
+    SpriteBatch::Create(nullptr, batch);
+    TextRenderer::Create(nullptr, GameFontHeight(), text);
+    text->sheetPath.clear();  // written nowhere
+  }
+  game.spriteBatch = std::move(batch);
+  game.textRenderer = std::move(text);
+  game.Frame();
+  batch = std::move(game.spriteBatch);
+  text = std::move(game.textRenderer);
 }
 
 // From the town: the save scene, then its action row (0 save, 1 load), then Z on the one file.
@@ -104,19 +126,41 @@ void UseSaveScene(Game& game, bool load) {
   game.RouteKey(kKeyZ);
 }
 
-void SaveAndLoadBack(Game& played) {
+// A game made anew in the same memory each time: a fresh Game as construction leaves it, without
+// asking the allocator for (and the sanitizer for fresh pages of) a record of more than a megabyte at
+// every input.
+class GameInPlace {
+ public:
+  Game& MakeNew() {
+    if (made_) Get().~Game();
+    made_ = false;
+    new (storage_) Game;
+    made_ = true;
+    return Get();
+  }
+
+ private:
+  Game& Get() { return *std::launder(reinterpret_cast<Game*>(storage_)); }
+  alignas(Game) unsigned char storage_[sizeof(Game)];
+  bool made_ = false;
+};
+
+// The game is saved, then made anew in its own memory on the same tables and loaded: what it holds then
+// must be what was saved.
+void SaveAndLoadBack(GameInPlace& place, Game& played) {
   const std::string expected = FormatCompleteSave(played);
   // Out of the save scene first, whatever it was doing: X backs out of a file list, then to the town.
   for (int32_t i = 0; i < 3 && played.scene == kSceneSaveLoad; ++i) played.RouteKey(kKeyX);
   played.scene = kSceneTown;
   UseSaveScene(played, false);
+  const std::string savingSaid = Utf16ToUtf8(played.saveLoad.message);
 
-  auto fresh = std::make_unique<Game>();
+  Game* fresh = &place.MakeNew();  // played is gone from here on
   fresh->LoadData();
   UseSaveScene(*fresh, true);
   if (fresh->saveLoad.message != u"ロードしました。") {
-    Finding("the game's own save did not load", {"saving said: " + Utf16ToUtf8(played.saveLoad.message),
-                                                 "loading said: " + Utf16ToUtf8(fresh->saveLoad.message)});
+    Finding("the game's own save did not load",
+            {"saving said: " + savingSaid, "loading said: " + Utf16ToUtf8(fresh->saveLoad.message)});
   }
   const std::string loaded = FormatCompleteSave(*fresh);
   if (loaded != expected) Finding("the loaded game differs from the saved one", {expected, loaded});
@@ -126,6 +170,11 @@ void SaveAndLoadBack(Game& played) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   static QuietDebugOutput quiet;
+  static SilentServices silent;
+  static SystemServices* const previous = SetSystemServices(&silent);
+  (void)previous;
+  static const bool durable = SetFlushesToDisk(false);
+  (void)durable;
   if (size > kLargestInput) return 0;
   PrepareDataFolder();
   const GameInput input = SplitGameInput({reinterpret_cast<const char*>(data), size});
@@ -133,11 +182,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   WriteTable("Data/tova_mix.txt", input.recipeTable);
   SetGameRandomState(1);
 
-  HeadlessWindowSystem windows;
-  auto shell = std::make_unique<AppShell>(windows);
-  if (!shell->StartUp()) Finding("the game did not start");
-  RunSteps(windows, *shell, input.steps);
-  SaveAndLoadBack(shell->game);
-  shell->Exit();
+  static GameInPlace playedGame;
+  Game* game = &playedGame.MakeNew();
+  game->LoadData();
+  CheckStep(*game, SnapshotCounts(*game), 0);
+  RunSteps(*game, input.steps);
+  DrawLastScreen(*game);
+  SaveAndLoadBack(playedGame, *game);
   return 0;
 }

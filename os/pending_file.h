@@ -50,6 +50,11 @@ bool RenameFile(std::u16string_view from, std::u16string_view to);
 // Whether path names a regular file, not following a link.
 bool IsRegularFile(std::u16string_view path);
 
+// Whether Flush puts the content on the disk before a file is renamed into place (it does unless told
+// otherwise). Only a harness that writes thousands of saves a second turns it off: every other part of
+// a save, the rename included, stays as it is. Returns the previous setting.
+bool SetFlushesToDisk(bool on);
+
 // Removes the temporary files of path that writes cut short (a crash, a kill) left behind: regular
 // files named as PendingFile names them. A link or anything else at such a name stays. Only while a
 // FolderWriteLock of the folder is held: a game writing into it at the same time would lose its file.

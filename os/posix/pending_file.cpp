@@ -13,6 +13,7 @@
 #include <random>
 #include <string_view>
 #include <thread>
+#include <utility>
 
 #include "os/descriptor_io.h"
 #include "os/system_services.h"
@@ -69,6 +70,8 @@ void RemoveLeftoversOf(const std::string& finalPath) {
 
 constexpr int kNameAttempts = 100;
 
+bool flushesToDisk = true;
+
 // How long a save waits for another game to finish writing its own, in steps.
 constexpr int kLockAttempts = 200;
 constexpr int kLockStepMs = 25;
@@ -120,7 +123,7 @@ bool PendingFile::Write(std::string_view bytes) {
 bool PendingFile::Flush() {
   if (stage_ == Stage::Flushed) return true;
   if (stage_ != Stage::Writing) return false;
-  const bool synced = ::fsync(static_cast<int>(file_)) == 0;
+  const bool synced = !flushesToDisk || ::fsync(static_cast<int>(file_)) == 0;
   const bool closed = ::close(static_cast<int>(file_)) == 0;
   file_ = -1;
   if (!synced || !closed) {
@@ -139,7 +142,7 @@ bool PendingFile::Commit() {
   }
   tempPath_.clear();
   stage_ = Stage::Done;
-  FlushFolder(finalPath_.native());
+  if (flushesToDisk) FlushFolder(finalPath_.native());
   return true;
 }
 
@@ -149,6 +152,10 @@ void PendingFile::Abandon() {
   if (!tempPath_.empty()) ::unlink(tempPath_.c_str());
   tempPath_.clear();
   if (stage_ != Stage::Done) stage_ = Stage::Failed;
+}
+
+bool SetFlushesToDisk(bool on) {
+  return std::exchange(flushesToDisk, on);
 }
 
 bool IsRegularFile(std::u16string_view path) {
