@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "os/game_folders.h"
+#include "os/path_text.h"
 #include "os/pending_file.h"
 #include "os/readable_file.h"
 #include "os/system_services.h"
@@ -94,7 +95,7 @@ std::optional<WindowPlace> ParseWindowPlace(std::string_view text) {
 }
 
 std::optional<WindowPlace> ReadWindowPlace(const std::filesystem::path& file) {
-  const std::u16string path = Utf8ToUtf16(file.string());
+  const std::u16string path = PathText(file);
   if (!FileExists(path)) return std::nullopt;
   const FileHandle stream = OpenReadableStream(path);
   if (!stream) {
@@ -116,8 +117,7 @@ bool WriteWindowPlace(const std::filesystem::path& file, const WindowPlace& plac
   std::string failure;
   if (!MakeUserFolder(file.parent_path(), failure)) return false;
   PendingFile pending;
-  return pending.Open(Utf8ToUtf16(file.string())) && pending.Write(FormatWindowPlace(place)) &&
-         pending.Commit();
+  return pending.Open(PathText(file)) && pending.Write(FormatWindowPlace(place)) && pending.Commit();
 }
 
 WindowPlace FirstWindowPlace(int32_t frameWidth, int32_t frameHeight, int32_t displayWidth,

@@ -6,7 +6,8 @@
 #include <string>
 #include <string_view>
 
-// Bytes that are no UTF-8 (on POSIX) become U+FFFD.
+// On POSIX a name is bytes, most often but not always UTF-8: bytes that are no UTF-8 become lone
+// surrogates that PathOf turns back into the same bytes (BytesToUtf16), so that a path goes from the
+// environment to the file calls unchanged. Only what is shown to the player (Utf16ToUtf8) loses them.
 std::u16string PathText(const std::filesystem::path& path);
-// Unpaired surrogates become U+FFFD on POSIX, where a name must be UTF-8.
 std::filesystem::path PathOf(std::u16string_view text);

@@ -34,9 +34,11 @@ void AppendUtf16(std::u16string& out, char32_t cp) {
   }
 }
 
-}  // namespace
+// A byte of a malformed sequence as a lone low surrogate, which no UTF-8 text decodes to, and back.
+constexpr char16_t kEscapeBase = 0xDC00;
+constexpr char16_t kFirstEscape = 0xDC80, kLastEscape = 0xDCFF;
 
-std::string Utf16ToUtf8(std::u16string_view text) {
+std::string EncodeUtf8(std::u16string_view text, bool escapedBytes) {
   std::string out;
   out.reserve(text.size());
   for (size_t i = 0; i < text.size(); ++i) {
@@ -45,6 +47,8 @@ std::string Utf16ToUtf8(std::u16string_view text) {
         text[i + 1] <= 0xDFFF) {
       AppendUtf8(out, 0x10000 + ((unit - 0xD800) << 10) + (text[i + 1] - 0xDC00));
       ++i;
+    } else if (escapedBytes && unit >= kFirstEscape && unit <= kLastEscape) {
+      out += static_cast<char>(unit - kEscapeBase);
     } else if (unit >= 0xD800 && unit <= 0xDFFF) {
       AppendUtf8(out, kReplacement);
     } else {
@@ -54,7 +58,7 @@ std::string Utf16ToUtf8(std::u16string_view text) {
   return out;
 }
 
-std::u16string Utf8ToUtf16(std::string_view text) {
+std::u16string DecodeUtf8(std::string_view text, bool escapeBytes) {
   std::u16string out;
   out.reserve(text.size());
   size_t i = 0;
@@ -81,9 +85,27 @@ std::u16string Utf8ToUtf16(std::string_view text) {
       AppendUtf16(out, cp);
       i += length;
     } else {
-      out += static_cast<char16_t>(kReplacement);
+      out += escapeBytes ? static_cast<char16_t>(kEscapeBase + lead) : static_cast<char16_t>(kReplacement);
       ++i;
     }
   }
   return out;
+}
+
+}  // namespace
+
+std::string Utf16ToUtf8(std::u16string_view text) {
+  return EncodeUtf8(text, false);
+}
+
+std::u16string Utf8ToUtf16(std::string_view text) {
+  return DecodeUtf8(text, false);
+}
+
+std::u16string BytesToUtf16(std::string_view bytes) {
+  return DecodeUtf8(bytes, true);
+}
+
+std::string Utf16ToBytes(std::u16string_view text) {
+  return EncodeUtf8(text, true);
 }

@@ -5,11 +5,12 @@
 #include <cstring>
 #include <string>
 
+#include "os/path_text.h"
 #include "os/system_services.h"
 #include "os/utf.h"
 
 bool TellPlayerIfUnreadable(std::u16string_view path) {
-  const std::string native = Utf16ToUtf8(path);
+  const std::string native = PathOf(path).native();
   struct stat status {};
   const char* reason = nullptr;
   if (::stat(native.c_str(), &status) != 0 || ::access(native.c_str(), R_OK) != 0) {
@@ -18,11 +19,11 @@ bool TellPlayerIfUnreadable(std::u16string_view path) {
     reason = "not a file";
   }
   if (reason == nullptr) return true;
-  TellPlayer("cannot read " + native + ": " + reason);
+  TellPlayer("cannot read " + Utf16ToUtf8(path) + ": " + reason);
   return false;
 }
 
 bool FileExists(std::u16string_view path) {
   struct stat status {};
-  return ::stat(Utf16ToUtf8(path).c_str(), &status) == 0;
+  return ::stat(PathOf(path).c_str(), &status) == 0;
 }

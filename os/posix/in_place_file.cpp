@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include "os/descriptor_io.h"
+#include "os/path_text.h"
 #include "os/utf.h"
 
 InPlaceFile::~InPlaceFile() {
@@ -12,8 +13,7 @@ InPlaceFile::~InPlaceFile() {
 }
 
 bool InPlaceFile::Open(std::u16string_view path) {
-  const int fd =
-      ::open(Utf16ToUtf8(path).c_str(), O_WRONLY | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0666);
+  const int fd = ::open(PathOf(path).c_str(), O_WRONLY | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0666);
   if (fd < 0) return false;
   struct stat status {};
   if (::fstat(fd, &status) != 0 || !S_ISREG(status.st_mode)) {

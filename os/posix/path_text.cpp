@@ -3,9 +3,9 @@
 #include "os/utf.h"
 
 std::u16string PathText(const std::filesystem::path& path) {
-  return Utf8ToUtf16(path.native());
+  return BytesToUtf16(path.native());
 }
 
 std::filesystem::path PathOf(std::u16string_view text) {
-  return Utf16ToUtf8(text);
+  return Utf16ToBytes(text);
 }

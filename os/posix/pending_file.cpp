@@ -16,6 +16,7 @@
 #include <utility>
 
 #include "os/descriptor_io.h"
+#include "os/path_text.h"
 #include "os/system_services.h"
 #include "os/utf.h"
 
@@ -84,7 +85,7 @@ PendingFile::~PendingFile() {
 
 bool PendingFile::Open(std::u16string_view path) {
   Abandon();
-  finalPath_ = Utf16ToUtf8(path);
+  finalPath_ = PathOf(path);
   for (int attempt = 0; attempt < kNameAttempts; ++attempt) {
     const std::string candidate = TemporaryNameFor(finalPath_.native());
     // Created here or not at all: an existing file, or a link even to nothing, is a taken name.
@@ -160,15 +161,15 @@ bool SetFlushesToDisk(bool on) {
 
 bool IsRegularFile(std::u16string_view path) {
   struct stat status {};
-  return ::lstat(Utf16ToUtf8(path).c_str(), &status) == 0 && S_ISREG(status.st_mode);
+  return ::lstat(PathOf(path).c_str(), &status) == 0 && S_ISREG(status.st_mode);
 }
 
 bool RenameFile(std::u16string_view from, std::u16string_view to) {
-  return IsRegularFile(from) && std::rename(Utf16ToUtf8(from).c_str(), Utf16ToUtf8(to).c_str()) == 0;
+  return IsRegularFile(from) && std::rename(PathOf(from).c_str(), PathOf(to).c_str()) == 0;
 }
 
 void RemoveLeftovers(std::u16string_view path) {
-  RemoveLeftoversOf(Utf16ToUtf8(path));
+  RemoveLeftoversOf(PathOf(path).native());
 }
 
 FolderWriteLock::~FolderWriteLock() {
@@ -181,7 +182,7 @@ FolderWriteLock::~FolderWriteLock() {
 
 bool FolderWriteLock::Take(std::u16string_view path) {
   if (file_ >= 0) return true;
-  const std::string lockPath = FolderOf(Utf16ToUtf8(path)) + "/" + kWriteLockName;
+  const std::string lockPath = FolderOf(PathOf(path).native()) + "/" + kWriteLockName;
   // Not waiting without end: a game that holds the lock for ever must not stop this one's save.
   for (int attempt = 0; attempt < kLockAttempts; ++attempt) {
     // Never through a link and never waiting on a pipe: only a regular file is a lock.

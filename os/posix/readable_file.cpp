@@ -6,11 +6,12 @@
 
 #include <cerrno>
 
+#include "os/path_text.h"
 #include "os/utf.h"
 
 FileOpening OpenReadableFile(std::u16string_view path, int& descriptor) {
   descriptor = -1;
-  const int fd = ::open(Utf16ToUtf8(path).c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+  const int fd = ::open(PathOf(path).c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
   if (fd < 0) return errno == ENOENT || errno == ENOTDIR ? FileOpening::Missing : FileOpening::Failed;
   struct stat status {};
   if (::fstat(fd, &status) != 0 || !S_ISREG(status.st_mode)) {
