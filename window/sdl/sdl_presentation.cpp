@@ -14,12 +14,20 @@ bool SameRect(const GfxRect& a, const GfxRect& b) {
   return a.left == b.left && a.top == b.top && a.right == b.right && a.bottom == b.bottom;
 }
 
-GfxRect Clipped(const GfxRect& r, int32_t width, int32_t height) {
-  return {std::max(r.left, 0), std::max(r.top, 0), std::min(r.right, width), std::min(r.bottom, height)};
+GfxRect Intersect(const GfxRect& a, const GfxRect& b) {
+  return {std::max(a.left, b.left), std::max(a.top, b.top), std::min(a.right, b.right),
+          std::min(a.bottom, b.bottom)};
 }
 
-SDL_Rect ToSdl(const GfxRect& r) {
-  return {r.left, r.top, r.right - r.left, r.bottom - r.top};
+GfxRect Offset(const GfxRect& r, int32_t x, int32_t y) {
+  return {r.left + x, r.top + y, r.right + x, r.bottom + y};
+}
+
+void FillBlack(const ScreenPixels& screen, const GfxRect& r) {
+  for (int32_t y = r.top; y < r.bottom; ++y) {
+    uint32_t* row = screen.pixels + static_cast<ptrdiff_t>(y) * screen.pitch;
+    std::fill(row + r.left, row + r.right, 0xFF000000u);
+  }
 }
 
 // The frame's own layout: 32 bits, blue in the low byte; the top byte is not shown.
@@ -28,97 +36,105 @@ bool TakesFramePixels(const SDL_PixelFormat& format) {
          format.Bmask == 0x000000FFu;
 }
 
-uint32_t* SurfaceRow(SDL_Surface* surface, int32_t y) {
-  return reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(surface->pixels) +
-                                     static_cast<ptrdiff_t>(y) * surface->pitch);
-}
-
-// Copies a rectangle of pixels rows of 0xAARRGGBB (rows of pitch pixels) to the surface at (x, y).
-void CopyToSurface(SDL_Surface* surface, const uint32_t* pixels, int32_t pitch, int32_t width, int32_t height,
-                   int32_t x, int32_t y) {
-  if (TakesFramePixels(*surface->format)) {
-    for (int32_t row = 0; row < height; ++row) {
-      std::memcpy(SurfaceRow(surface, y + row) + x, pixels + static_cast<ptrdiff_t>(row) * pitch,
-                  static_cast<size_t>(width) * sizeof(uint32_t));
-    }
-    return;
-  }
-  uint8_t* target = static_cast<uint8_t*>(surface->pixels) + static_cast<ptrdiff_t>(y) * surface->pitch +
-                    static_cast<ptrdiff_t>(x) * surface->format->BytesPerPixel;
-  SDL_ConvertPixels(width, height, SDL_PIXELFORMAT_ARGB8888, pixels, pitch * 4, surface->format->format,
-                    target, surface->pitch);
-}
-
-// The black bands of the surface outside box.
-void AddBorders(SDL_Surface* surface, const GfxRect& box, std::vector<SDL_Rect>* updated) {
-  const GfxRect bands[] = {{0, 0, surface->w, box.top},
-                           {0, box.bottom, surface->w, surface->h},
-                           {0, box.top, box.left, box.bottom},
-                           {box.right, box.top, surface->w, box.bottom}};
-  for (const GfxRect& band : bands) {
-    if (Empty(band)) continue;
-    const SDL_Rect rect = ToSdl(band);
-    SDL_FillRect(surface, &rect, SDL_MapRGB(surface->format, 0, 0, 0));
-    updated->push_back(rect);
-  }
+SDL_Rect ToSdl(const GfxRect& r) {
+  return {r.left, r.top, r.right - r.left, r.bottom - r.top};
 }
 
 }  // namespace
 
+bool LayOutFrame(ScreenLayout& layout, int32_t frameWidth, int32_t frameHeight, int32_t width,
+                 int32_t height) {
+  const FramePlacement placement = PlaceFrame(frameWidth, frameHeight, width, height);
+  const GfxRect box = placement.box;
+  if (SameRect(box, layout.box) && layout.frameWidth == frameWidth && layout.frameHeight == frameHeight)
+    return false;
+  const int32_t boxWidth = box.right - box.left;
+  const int32_t boxHeight = box.bottom - box.top;
+  layout.box = box;
+  layout.frameWidth = frameWidth;
+  layout.frameHeight = frameHeight;
+  const bool oneToOne = boxWidth == frameWidth && boxHeight == frameHeight;
+  layout.scale = oneToOne ? FrameScale{}
+                          : MakeFrameScale(frameWidth, frameHeight, boxWidth, boxHeight, !placement.sharp);
+  return true;
+}
+
+void ChangedScreenRects(const ScreenLayout& layout, const PresentedFrame& frame, bool whole, int32_t width,
+                        int32_t height, std::vector<GfxRect>* rects) {
+  if (whole) {
+    if (width > 0 && height > 0) rects->push_back({0, 0, width, height});
+    return;
+  }
+  const GfxRect& box = layout.box;
+  const bool oneToOne = layout.scale.boxWidth == 0;
+  for (const GfxRect& changed : frame.changed) {
+    const GfxRect source = Intersect(changed, {0, 0, frame.width, frame.height});
+    if (Empty(source)) continue;
+    const GfxRect inBox = oneToOne ? source : ScaledArea(layout.scale, source);
+    const GfxRect onScreen = Intersect(Offset(inBox, box.left, box.top), {0, 0, width, height});
+    if (!Empty(onScreen)) rects->push_back(onScreen);
+  }
+}
+
+void DrawScreenRect(const ScreenLayout& layout, const PresentedFrame& frame, const ScreenPixels& screen,
+                    const GfxRect& rect) {
+  const GfxRect& box = layout.box;
+  const GfxRect area = Intersect(rect, {0, 0, screen.width, screen.height});
+  if (Empty(area)) return;
+  // The black bands of rect around the box.
+  const GfxRect bands[] = {{area.left, area.top, area.right, std::min(area.bottom, box.top)},
+                           {area.left, std::max(area.top, box.bottom), area.right, area.bottom},
+                           {area.left, std::max(area.top, box.top), std::min(area.right, box.left),
+                            std::min(area.bottom, box.bottom)},
+                           {std::max(area.left, box.right), std::max(area.top, box.top), area.right,
+                            std::min(area.bottom, box.bottom)}};
+  for (const GfxRect& band : bands) {
+    if (!Empty(band)) FillBlack(screen, band);
+  }
+  const GfxRect inBox = Offset(Intersect(area, box), -box.left, -box.top);
+  if (Empty(inBox)) return;
+  uint32_t* boxPixels = screen.pixels + static_cast<ptrdiff_t>(box.top) * screen.pitch + box.left;
+  if (layout.scale.boxWidth != 0) {
+    ScaleArea(layout.scale, frame.pixels, frame.pitch, inBox, boxPixels, screen.pitch);
+    return;
+  }
+  const GfxRect source = Intersect(inBox, {0, 0, frame.width, frame.height});
+  for (int32_t y = source.top; y < source.bottom; ++y) {
+    std::memcpy(boxPixels + static_cast<ptrdiff_t>(y) * screen.pitch + source.left,
+                frame.pixels + static_cast<ptrdiff_t>(y) * frame.pitch + source.left,
+                static_cast<size_t>(source.right - source.left) * sizeof(uint32_t));
+  }
+}
+
 bool ShowOnSurface(SDL_Window* window, SurfaceScreen& screen, const PresentedFrame& frame, bool whole) {
   SDL_Surface* surface = SDL_GetWindowSurface(window);
   if (surface == nullptr) return false;
-  const FramePlacement placement = PlaceFrame(frame.width, frame.height, surface->w, surface->h);
-  const GfxRect box = placement.box;
-  const int32_t boxWidth = box.right - box.left;
-  const int32_t boxHeight = box.bottom - box.top;
-  const bool oneToOne = boxWidth == frame.width && boxHeight == frame.height;
-  if (!SameRect(box, screen.box) || screen.scale.frameWidth != frame.width ||
-      screen.scale.frameHeight != frame.height) {
-    whole = true;
-    screen.box = box;
-    screen.scale = oneToOne
-                       ? FrameScale{}
-                       : MakeFrameScale(frame.width, frame.height, boxWidth, boxHeight, !placement.sharp);
-    screen.scale.frameWidth = frame.width;
-    screen.scale.frameHeight = frame.height;
-  }
-  if (boxWidth <= 0 || boxHeight <= 0) return true;
+  if (LayOutFrame(screen.layout, frame.width, frame.height, surface->w, surface->h)) whole = true;
+  screen.rects.clear();
+  ChangedScreenRects(screen.layout, frame, whole, surface->w, surface->h, &screen.rects);
+  if (screen.rects.empty()) return true;
 
   if (SDL_MUSTLOCK(surface) && SDL_LockSurface(surface) != 0) return false;
-  screen.updated.clear();
-  if (whole) AddBorders(surface, box, &screen.updated);
-  const GfxRect all{0, 0, frame.width, frame.height};
-  const std::span<const GfxRect> changed = whole ? std::span<const GfxRect>(&all, 1) : frame.changed;
   const bool direct = TakesFramePixels(*surface->format);
-  for (const GfxRect& dirty : changed) {
-    const GfxRect source = Clipped(dirty, frame.width, frame.height);
-    if (Empty(source)) continue;
-    if (oneToOne) {
-      CopyToSurface(surface, frame.pixels + static_cast<ptrdiff_t>(source.top) * frame.pitch + source.left,
-                    frame.pitch, source.right - source.left, source.bottom - source.top,
-                    box.left + source.left, box.top + source.top);
-      screen.updated.push_back(ToSdl(
-          {box.left + source.left, box.top + source.top, box.left + source.right, box.top + source.bottom}));
-      continue;
+  ScreenPixels pixels{static_cast<uint32_t*>(surface->pixels), surface->pitch / 4, surface->w, surface->h};
+  if (!direct) {
+    screen.staging.resize(static_cast<size_t>(surface->w) * static_cast<size_t>(surface->h));
+    pixels = {screen.staging.data(), surface->w, surface->w, surface->h};
+  }
+  screen.updated.clear();
+  for (const GfxRect& rect : screen.rects) {
+    DrawScreenRect(screen.layout, frame, pixels, rect);
+    if (!direct) {
+      uint8_t* target = static_cast<uint8_t*>(surface->pixels) +
+                        static_cast<ptrdiff_t>(rect.top) * surface->pitch +
+                        static_cast<ptrdiff_t>(rect.left) * surface->format->BytesPerPixel;
+      SDL_ConvertPixels(rect.right - rect.left, rect.bottom - rect.top, SDL_PIXELFORMAT_RGB888,
+                        pixels.pixels + static_cast<ptrdiff_t>(rect.top) * pixels.pitch + rect.left,
+                        pixels.pitch * 4, surface->format->format, target, surface->pitch);
     }
-    const GfxRect area = ScaledArea(screen.scale, source);
-    if (Empty(area)) continue;
-    if (direct) {
-      ScaleArea(screen.scale, frame.pixels, frame.pitch, area, SurfaceRow(surface, box.top) + box.left,
-                surface->pitch / 4);
-    } else {
-      screen.staging.resize(static_cast<size_t>(boxWidth) * static_cast<size_t>(boxHeight));
-      ScaleArea(screen.scale, frame.pixels, frame.pitch, area, screen.staging.data(), boxWidth);
-      CopyToSurface(surface, screen.staging.data() + static_cast<ptrdiff_t>(area.top) * boxWidth + area.left,
-                    boxWidth, area.right - area.left, area.bottom - area.top, box.left + area.left,
-                    box.top + area.top);
-    }
-    screen.updated.push_back(
-        ToSdl({box.left + area.left, box.top + area.top, box.left + area.right, box.top + area.bottom}));
+    screen.updated.push_back(ToSdl(rect));
   }
   if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
-  if (screen.updated.empty()) return true;
   return SDL_UpdateWindowSurfaceRects(window, screen.updated.data(),
                                       static_cast<int>(screen.updated.size())) == 0;
 }

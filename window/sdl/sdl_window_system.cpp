@@ -100,6 +100,7 @@ void ShowIcon(SDL_Window* sdlWindow, const WindowIcon& icon) {
 
 SdlWindowSystem::~SdlWindowSystem() {
   for (Native& native : natives_) {
+    native.wayland.reset();
     if (native.sdlWindow != nullptr) SDL_DestroyWindow(native.sdlWindow);
   }
   natives_.clear();
@@ -172,18 +173,20 @@ bool SdlWindowSystem::ShowNewWindow(PlatformWindow& window) {
   native.sdlWindow = sdlWindow;
   controllers_.keys.timing = KeyboardRepeat(sdlWindow);
   native.pacing.interval = WindowRefreshInterval(sdlWindow);
-  if (SDL_GetWindowSurface(sdlWindow) == nullptr) {
+  if (onWayland_) native.wayland = MakeWaylandScreen(sdlWindow);
+  if (native.wayland == nullptr && SDL_GetWindowSurface(sdlWindow) == nullptr) {
     TellPlayer(std::string("cannot present to the window: ") + SDL_GetError());
     SDL_DestroyWindow(sdlWindow);
     return false;
   }
-  natives_.push_back(native);
+  natives_.push_back(std::move(native));
   return true;
 }
 
 void SdlWindowSystem::RemoveWindow(PlatformWindow& window) {
   Native* native = FindNative(&window);
   if (native == nullptr) return;
+  native->wayland.reset();
   SDL_DestroyWindow(native->sdlWindow);
   natives_.erase(natives_.begin() + (native - natives_.data()));
 }
@@ -317,7 +320,10 @@ bool SdlWindowSystem::PresentFrame(WindowHandle window, const PresentedFrame& fr
   const PresentStep step = PlanPresent(pacing, !frame.changed.empty(), PaceClock::now());
   if (!step.present) return true;
   std::this_thread::sleep_for(step.wait);
-  if (!ShowOnSurface(native->sdlWindow, native->screen, frame, step.whole)) {
+  const bool shown = native->wayland != nullptr
+                         ? ShowOnWayland(*native->wayland, native->sdlWindow, frame, step.whole)
+                         : ShowOnSurface(native->sdlWindow, native->screen, frame, step.whole);
+  if (!shown) {
     // What the window shows is unknown now: the device's Reset draws everything again.
     pacing.repaintDue = true;
     return false;

@@ -37,6 +37,7 @@
 #include "window/present_pacing.h"
 #include "window/sdl/sdl_game_controller.h"
 #include "window/sdl/sdl_presentation.h"
+#include "window/sdl/wayland_screen.h"
 #include "window/window_system.h"
 
 class SdlWindowSystem : public WindowSystem {
@@ -78,6 +79,7 @@ class SdlWindowSystem : public WindowSystem {
     PlatformWindow* window = nullptr;
     SDL_Window* sdlWindow = nullptr;
     SurfaceScreen screen;
+    WaylandScreenPointer wayland;  // on Wayland, in place of SDL's surface
     FullScreenWay fullScreen = FullScreenWay::kNone;
     PresentPacing pacing;
   };
