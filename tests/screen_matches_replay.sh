@@ -1,0 +1,106 @@
+#!/usr/bin/env bash
+# Every pixel a key changes reaches the real screen: what the game's window shows on an X server is
+# the replay tool's frame for the same keys, windowed and in full screen (a sharp double on a 1600x1200
+# display), after the window was unmapped and mapped again (its pixels lost, drawn again on the
+# expose), and after Enter twice; on Wayland, in a Weston of its own, the frame in the compositor's
+# output is the replay tool's.
+# Argument 1: the build directory.
+set -euo pipefail
+
+build_dir=$(cd "${1:?usage: screen_matches_replay.sh BUILD_DIR}" && pwd)
+game="$build_dir/komorebiya"
+replay="$build_dir/komorebiya-replay"
+source "$(dirname "$0")/support/display_session.sh"
+
+mkdir -p "$session_work/tree"
+cp -r Data "$session_work/tree/Data"
+shot="$session_work/shot.png"
+expected="$session_work/expected.png"
+keys=() # what the game was given so far, as the replay tool reads it
+
+# The replay tool's frame after the keys so far, scaled by argument 1 (a whole number) without
+# smoothing, into $expected.
+replay_frame() {
+  "$replay" --dir "$session_work/tree" --keys "${keys[*]}" --shot "$session_work/replay.png" >/dev/null
+  convert "$session_work/replay.png" -sample "$((100 * $1))%" "$expected"
+}
+# Waits until the picture that argument 1 takes (a command writing $shot) is $expected; then fails.
+expect_screen() {
+  local differing=""
+  for _ in $(seq 50); do
+    $1 && differing=$(differing_pixels "$expected" "$shot") && [ "$differing" = 0 ] && return 0
+    sleep 0.1
+  done
+  fail "$2: the screen is not the replay tool's frame (${differing:-no picture} pixels differ)"
+}
+game_window_shot() { window_shot "$shot"; }
+root_shot() { import -window root "$shot" 2>/dev/null; }
+# xdotool names for the replay tool's key names.
+press() {
+  local key
+  for key in "$@"; do
+    case $key in
+      Z) xdotool key z ;;
+      X) xdotool key x ;;
+      Enter) xdotool key Return ;;
+      *) xdotool key "$key" ;;
+    esac
+    keys+=("$key")
+    sleep 0.15
+  done
+}
+
+# --- X11 ---
+start_xvfb 1600 1200
+start_game
+wait_for_game_window
+focus_game_window
+sleep 0.5
+press Z Z Down Down
+replay_frame 1
+expect_screen game_window_shot "windowed, on the recipe list"
+
+xdotool windowunmap --sync "$window"
+xdotool windowmap --sync "$window"
+expect_screen game_window_shot "windowed, after an expose"
+focus_game_window # an unmapped window loses the keyboard
+
+keys+=(Enter) # the game's frame does not change with the switch
+xdotool key Return
+replay_frame 2
+expect_screen root_shot "full screen, a sharp double"
+press Down Up Up Right
+replay_frame 2
+expect_screen root_shot "full screen, after keys"
+
+keys+=(Enter)
+xdotool key Return
+press Down
+replay_frame 1
+focus_game_window
+expect_screen game_window_shot "windowed again, after Enter twice"
+kill "$game_pid"
+wait "$game_pid" 2>/dev/null || true
+game_pid=""
+
+# --- Wayland ---
+start_weston 1024 768 wayland-screen
+rm -f "$session_work/tree/Data/komorebiya_autosave.txt"
+keys=()
+start_game WAYLAND_DISPLAY=wayland-screen SDL_VIDEODRIVER=wayland
+timeout 10 xdotool windowfocus --sync "$weston_window" || fail "Weston's window cannot take the keyboard focus"
+sleep 2
+# The game's frame in Weston's output: the box of the clear colour, which the frame's edges have.
+frame_shot() {
+  import -window "$weston_window" "$session_work/output.png" 2>/dev/null || return 1
+  local box
+  box=$(convert "$session_work/output.png" -fill black +opaque '#8080FF' -format '%@' info:) || return 1
+  [[ "$box" == 800x600+* ]] || return 1
+  convert "$session_work/output.png" -crop "$box" +repage "$shot"
+}
+replay_frame 1
+expect_screen frame_shot "on Wayland, the town"
+press Z Z Down Down
+replay_frame 1
+expect_screen frame_shot "on Wayland, on the recipe list"
+echo "ok: the X screen and Weston's output show the replay tool's frames, windowed, full screen, after an expose and after Enter twice"
