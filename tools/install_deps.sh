@@ -10,7 +10,7 @@ packages=(
   nlohmann-json3-dev
   python3
   libgtest-dev libgmock-dev libbenchmark-dev
-  xvfb x11-xkb-utils xdotool x11-utils imagemagick openbox weston libegl-mesa0 libgl1-mesa-dri
+  xvfb x11-xkb-utils xdotool wmctrl x11-utils imagemagick openbox weston libegl-mesa0 libgl1-mesa-dri
   desktop-file-utils appstream lintian
   clang libclang-rt-14-dev clang-format clang-tidy
 )

@@ -171,6 +171,9 @@ bool SdlWindowSystem::ShowNewWindow(PlatformWindow& window) {
   Native native;
   native.window = &window;
   native.sdlWindow = sdlWindow;
+  native.placing = !onWayland_;
+  native.placedLeft = client.left;
+  native.placedTop = client.top;
   controllers_.keys.timing = KeyboardRepeat(sdlWindow);
   native.pacing.interval = WindowRefreshInterval(sdlWindow);
   if (onWayland_) native.wayland = MakeWaylandScreen(sdlWindow);
@@ -363,7 +366,22 @@ void SdlWindowSystem::DisplaySize(int32_t* width, int32_t* height) {
 void SdlWindowSystem::NoteMoved(Native& native, int32_t clientLeft, int32_t clientTop) {
   // A full-screen window's frame is the display's; the window-mode frame it comes back to is the shell's.
   PlatformWindow& window = *native.window;
+  const bool placing = native.placing;
+  native.placing = false;
   if (native.fullScreen != FullScreenWay::kNone || IsFullScreenStyle(window.appliedStyle)) return;
+  int borderTop = 0;
+  int borderLeft = 0;
+  if (placing && SDL_GetWindowBordersSize(native.sdlWindow, &borderTop, &borderLeft, nullptr, nullptr) == 0 &&
+      (borderTop != 0 || borderLeft != 0) && clientLeft == native.placedLeft + borderLeft &&
+      clientTop == native.placedTop + borderTop) {
+    // A window manager puts a new window's frame, not its client area, where the client was asked to
+    // be; now that the frame is known, SDL can put the client there, so that a place kept from one run
+    // comes back the same rather than moved by the title bar each time. A move by anything else stays.
+    // SDL reports no move to where it was itself asked to go: the frame is set here.
+    SDL_SetWindowPosition(native.sdlWindow, native.placedLeft, native.placedTop);
+    clientLeft = native.placedLeft;
+    clientTop = native.placedTop;
+  }
   GfxRect client{};
   GetClientRect(&window, &client);
   window.frame = OuterRectForClient(

@@ -81,6 +81,10 @@ class SdlWindowSystem : public WindowSystem {
     SurfaceScreen screen;
     WaylandScreenPointer wayland;  // on Wayland, in place of SDL's surface
     FullScreenWay fullScreen = FullScreenWay::kNone;
+    // Where a new window's client was asked to go, until the window manager first places it (X11).
+    bool placing = false;
+    int32_t placedLeft = 0;
+    int32_t placedTop = 0;
     PresentPacing pacing;
   };
 
