@@ -267,6 +267,9 @@ class Differential {
   }
 
   void Step(uint8_t op) {
+    // KOMOREBIYA_DIFF_TRACE=1 lists the operations of an input as they run, to read a finding.
+    static const bool trace = std::getenv("KOMOREBIYA_DIFF_TRACE") != nullptr;
+    if (trace) std::fprintf(stderr, "%zu: operation %d\n", op_, op % 24);
     switch (op % 24) {
       case 0:
       case 1:
@@ -623,9 +626,22 @@ class Differential {
         s.lockedAreas[slot] = (how & 1) != 0 ? area
                                              : GfxRect{0, 0, static_cast<int32_t>(desc.width),
                                                        static_cast<int32_t>(desc.height)};
+        // A discarding lock promises to write every texel it locked: what was there is not kept.
+        if ((how & 2) != 0) FillLocked(s, slot, 0, s.lockedAreas[slot].bottom - s.lockedAreas[slot].top, how);
       }
       return result;
     });
+  }
+
+  // Rows [from, to) of a locked area written with a colour.
+  static void FillLocked(Side& s, size_t slot, int32_t from, int32_t to, uint32_t colour) {
+    const GfxRect& area = s.lockedAreas[slot];
+    for (int32_t y = from; y < to; ++y) {
+      auto* row =
+          reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(s.locks[slot].bits) + y * s.locks[slot].pitch);
+      for (int32_t x = 0; x < area.right - area.left; ++x)
+        row[x] = colour ^ static_cast<uint32_t>(x * 0x010203);
+    }
   }
 
   // Texels written into part of a locked area.
@@ -635,13 +651,8 @@ class Differential {
     const uint8_t from = in_.U8(), rows = in_.U8();
     for (Side& s : sides_) {
       if (s.locks[slot].bits == nullptr) return;
-      const GfxRect& area = s.lockedAreas[slot];
-      const int32_t height = area.bottom - area.top, width = area.right - area.left;
-      for (int32_t y = from % height; y < std::min(height, from % height + 1 + rows); ++y) {
-        auto* row =
-            reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(s.locks[slot].bits) + y * s.locks[slot].pitch);
-        for (int32_t x = 0; x < width; ++x) row[x] = colour ^ static_cast<uint32_t>(x * 0x010203);
-      }
+      const int32_t height = s.lockedAreas[slot].bottom - s.lockedAreas[slot].top;
+      FillLocked(s, slot, from % height, std::min(height, from % height + 1 + rows), colour);
     }
   }
 
