@@ -127,6 +127,12 @@ void DrawRowByRuns(const RasterTexture& texture, int32_t textureRow, int64_t fir
 
 }  // namespace
 
+bool MarksDepthOnly(const PixelState& p, const RasterTexture& texture, uint16_t depth,
+                    const DeferredDepth* deferred) {
+  return deferred != nullptr && deferred->active && IsSpriteState(p) && texture.texels != nullptr &&
+         p.depthTest && depth == 0;
+}
+
 bool FindAlignedRectangle(const ScreenVertex* v, const RasterTarget& target, AlignedRectangle* r) {
   for (int i = 0; i < 4; ++i) {
     const ScreenVertex& a = v[i];
@@ -194,8 +200,7 @@ void FillAlignedRectangle(const AlignedRectangle& r, const PixelState& p, const 
   DeferredDepth* deferred =
       target.deferredDepth != nullptr && target.deferredDepth->active ? target.deferredDepth : nullptr;
   const bool sprite = IsSpriteState(p) && texture.texels != nullptr;
-  // A draw at depth 0 that passes "less or equal" everywhere only marks where it wrote.
-  const bool coversDepth = deferred != nullptr && sprite && p.depthTest && depth == 0;
+  const bool coversDepth = MarksDepthOnly(p, texture, depth, deferred);
   if (deferred != nullptr && p.depthTest && !coversDepth) MakeDepthReal(*deferred, target);
   uint16_t* const depthBuffer = coversDepth ? nullptr : target.depth;
   const bool writesCover = coversDepth && !coverLater;
@@ -293,8 +298,7 @@ void HoldRectangle(HeldRectangle* held, const GfxDeviceState& state, const Raste
                   : PixelArea{};
   const PixelState& p = held->pixels;
   const uint16_t depth = DepthValue(Evaluate(shape.t.z, shape.dxFirst, shape.dyFirst));
-  const bool deferred = target.deferredDepth != nullptr && target.deferredDepth->active;
-  held->coversDepth = deferred && IsSpriteState(p) && texture.texels != nullptr && p.depthTest && depth == 0;
+  held->coversDepth = MarksDepthOnly(p, texture, depth, target.deferredDepth);
   held->realDepth = p.depthTest && !held->coversDepth;
   held->key = 0;
 }

@@ -12,6 +12,10 @@
 #include "device/rasterizer.h"
 #include "device/triangle_setup.h"
 
+// Whether a draw at depth, with the states p, only marks in the bits of a depth clear still owed where it
+// wrote: a sprite at depth 0 passes "less or equal" everywhere, so its pixels need no depth values.
+bool MarksDepthOnly(const PixelState& p, const RasterTexture& texture, uint16_t depth,
+                    const DeferredDepth* deferred);
 // The rectangle four screen vertices make, when they make one whose values vary as the shortcut needs.
 bool FindAlignedRectangle(const ScreenVertex* v, const RasterTarget& target, AlignedRectangle* r);
 // Fills the pixels of an aligned rectangle that lie inside clip, row by row. Which texel each pixel

@@ -43,6 +43,21 @@ uint64_t SettleHeldScene(RetainedFrames& r, const std::vector<PixelArea>& area, 
   return filled;
 }
 
+bool ShowsRecordedFrame(const FrameContent& shown, const RasterTarget& target, const RasterOptions& options) {
+  const size_t count = static_cast<size_t>(target.width) * static_cast<size_t>(target.height);
+  std::vector<uint32_t> colour(count, shown.clearColour);
+  // A recorded draw tests no depth, or passes "less or equal" at depth 0 everywhere.
+  std::vector<uint16_t> depth(target.depth != nullptr ? count : 0, 0);
+  const RasterTarget again{colour.data(),   target.depth != nullptr ? depth.data() : nullptr,
+                           target.width,    target.height,
+                           target.hasAlpha, nullptr};
+  const PixelArea whole{0, 0, target.width, target.height};
+  if (shown.draws != nullptr) {
+    for (const HeldRectangle& draw : *shown.draws) FillHeldRectangle(draw, again, options, whole, false);
+  }
+  return std::equal(colour.begin(), colour.end(), target.colour);
+}
+
 void PayOwedCover(RetainedFrames& r, const RasterTarget& target, const RasterOptions& options) {
   if (r.owedCover.empty()) return;
   if (target.deferredDepth != nullptr && target.deferredDepth->active) {

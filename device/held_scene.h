@@ -18,5 +18,8 @@ std::vector<PixelArea> SettlingArea(const RetainedFrames& frames, bool onlyWhere
 // then shows the scene. Returns the pixels the clear filled.
 uint64_t SettleHeldScene(RetainedFrames& frames, const std::vector<PixelArea>& area,
                          const RasterTarget& target, const RasterOptions& options);
+// Whether target's colour is the frame shown records: its clear, then its draws. Right after a scene is
+// settled every draw's texels are still there to be read again.
+bool ShowsRecordedFrame(const FrameContent& shown, const RasterTarget& target, const RasterOptions& options);
 // Sets the depth bits that held draws left to be set, before anything could read them.
 void PayOwedCover(RetainedFrames& frames, const RasterTarget& target, const RasterOptions& options);

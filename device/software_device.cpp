@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "device/aligned_rectangle.h"
+#include "device/device_checks.h"
 #include "device/held_scene.h"
 #include "device/pixel_stage.h"
 #include "device/present_params.h"
@@ -209,11 +210,17 @@ GfxResult SoftwareDevice::Clear(uint32_t rectCount, const GfxRect* rects, uint32
 
 void SoftwareDevice::Settle(bool sceneComplete) {
   if (!retained_->holding) return;
-  const std::vector<PixelArea> area =
-      SettlingArea(*retained_, sceneComplete && raster.retainFrames, WholeArea());
+  const bool onlyWhereDiffering = sceneComplete && raster.retainFrames;
+  const std::vector<PixelArea> area = SettlingArea(*retained_, onlyWhereDiffering, WholeArea());
   if (!area.empty()) Reclaim(colour_.data());
   retainedFill = SettleHeldScene(*retained_, area, Target(), raster);
   for (const PixelArea& box : area) NoteChanged(box);
+  if constexpr (kDeviceChecks) {
+    if (onlyWhereDiffering) {
+      CheckDeviceRule(ShowsRecordedFrame(retained_->shown, Target(), raster),
+                      "a buffer filled only where its frame differs holds the frame it records");
+    }
+  }
 }
 
 void SoftwareDevice::NoteChanged(const PixelArea& area) {
@@ -228,6 +235,17 @@ void SoftwareDevice::NoteAllChanged() {
 
 void SoftwareDevice::PayOwedCover() {
   ::PayOwedCover(*retained_, Target(), raster);
+}
+
+void SoftwareDevice::CheckTexelsUnheld(uint64_t content) const {
+  if constexpr (kDeviceChecks) {
+    auto reads = [content](const HeldRectangle& draw) { return draw.content == content; };
+    const RetainedFrames& r = *retained_;
+    bool held = std::any_of(r.draws.begin(), r.draws.end(), reads);
+    for (const std::shared_ptr<HeldDraws>& owed : r.owedCover)
+      held = held || std::any_of(owed->begin(), owed->end(), reads);
+    CheckDeviceRule(!held, "texels change only after the draws held to read them are filled");
+  }
 }
 
 void SoftwareDevice::TextureWillChange() {
@@ -430,45 +448,59 @@ GfxResult SoftwareDevice::DrawPrimitive(GfxPrimitive type, uint32_t startVertex,
   }
   const RasterTarget target = Target();
   RetainedFrames& retained = *retained_;
-  const bool holding = retained.holding;
-  // Found straight into its place in the held scene, which it mostly keeps.
-  HeldRectangle& found = holding ? retained.draws.emplace_back() : retained.loose;
+  // Worked out straight into its place at the end of the held scene, which it mostly keeps.
+  HeldRectangle& found = retained.holding ? retained.draws.emplace_back() : retained.loose;
   if (!FindFanRectangle(state_, vertices, static_cast<uint32_t>(vertexCount), target, raster,
                         rectangles_.get(), &found.shape)) {
-    if (holding) retained.draws.pop_back();
-    Settle(false);
-    PayOwedCover();
-    Reclaim(colour_.data());
-    DrawGeneralFan(state_, vertices, static_cast<uint32_t>(vertexCount), texture, target);
-    NoteAllChanged();
-    retained.shown.known = false;
+    if (retained.holding) retained.draws.pop_back();
+    DrawGeneralFanNow(vertices, static_cast<uint32_t>(vertexCount), texture, target);
     return kGfxOk;
   }
   ++shortcutDraws;
   HoldRectangle(&found, state_, texture, texture_ != nullptr ? texture_->Content() : 0, target);
   // A texture being written has no content to name yet; a draw that uses depth's values needs them now.
-  const bool holdable = !found.realDepth && (texture_ == nullptr || !texture_->Busy());
-  if (holdable && holding) {
+  const bool canWait = !found.realDepth && (texture_ == nullptr || !texture_->Busy());
+  if (KeepInHeldScene(found, canWait)) return kGfxOk;
+  FillLooseRectangle(target, canWait);
+  return kGfxOk;
+}
+
+bool SoftwareDevice::KeepInHeldScene(HeldRectangle& found, bool canWait) {
+  RetainedFrames& retained = *retained_;
+  if (!retained.holding) return false;  // found is the loose draw already
+  if (canWait) {
     found.key = HeldDigest(found);
-    return kGfxOk;
+    return true;
   }
-  if (holding) {
-    retained.loose = found;
-    retained.draws.pop_back();
-  }
+  retained.loose = found;
+  retained.draws.pop_back();
+  return false;
+}
+
+void SoftwareDevice::FillLooseRectangle(const RasterTarget& target, bool recordable) {
+  RetainedFrames& retained = *retained_;
   HeldRectangle& draw = retained.loose;
   Settle(false);
   if (draw.realDepth) PayOwedCover();
   Reclaim(colour_.data());
   FillHeldRectangle(draw, target, raster, WholeArea(), false);
   NoteChanged(draw.box);
-  if (holdable && retained.shown.known) {
+  if (recordable && retained.shown.known) {
     draw.key = HeldDigest(draw);
     retained.shown.draws->push_back(draw);
   } else {
     retained.shown.known = false;
   }
-  return kGfxOk;
+}
+
+void SoftwareDevice::DrawGeneralFanNow(const FanVertex* vertices, uint32_t vertexCount,
+                                       const RasterTexture& texture, const RasterTarget& target) {
+  Settle(false);
+  PayOwedCover();
+  Reclaim(colour_.data());
+  DrawGeneralFan(state_, vertices, vertexCount, texture, target);
+  NoteAllChanged();
+  retained_->shown.known = false;
 }
 
 GfxResult SoftwareDevice::CreateVertexBuffer(uint32_t length, uint32_t usage, uint32_t fvf, GfxPool pool,

@@ -20,7 +20,10 @@
 
 class SoftwareDevice;
 class RectangleMemory;
+struct FanVertex;
+struct HeldRectangle;
 struct RasterTarget;
+struct RasterTexture;
 struct RetainedFrames;
 
 // What every object created on a device shares: it keeps the device alive and appears in its list of
@@ -180,6 +183,9 @@ class SoftwareDevice final : public GfxDevice {
   void Forget(SoftwareResource* resource);
   // Called before a texture that draws can read is written or freed.
   void TextureWillChange();
+  // Checks, where the build checks the device's rules, that no draw held or owing depth reads texels
+  // that content names, as they are about to change.
+  void CheckTexelsUnheld(uint64_t content) const;
 
   // Screen-aligned rectangles take a shortcut that gives the same pixels; tests switch it off, or
   // narrow its rows, to compare them.
@@ -204,6 +210,16 @@ class SoftwareDevice final : public GfxDevice {
   // Pixels of the colour buffer written (or, after a swap, differing) since the last present.
   void NoteChanged(const PixelArea& area);
   void NoteAllChanged();
+  // A rectangle draw worked out at the end of the held scene stays there when it can wait, to be filled
+  // when the scene is settled: true. Otherwise, and when no scene is held, it is the loose draw, to be
+  // filled now: false.
+  bool KeepInHeldScene(HeldRectangle& found, bool canWait);
+  // Fills the loose draw now, after what is held. The frame the buffer shows takes it in when it is
+  // recordable (it could have waited), and is no longer known otherwise.
+  void FillLooseRectangle(const RasterTarget& target, bool recordable);
+  // A fan that is no rectangle, drawn now by the general path, after what is held.
+  void DrawGeneralFanNow(const FanVertex* vertices, uint32_t vertexCount, const RasterTexture& texture,
+                         const RasterTarget& target);
 
   SoftwareSystem* system_;
   GfxPresenter* presenter_;

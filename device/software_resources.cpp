@@ -68,6 +68,7 @@ SoftwareTexture::SoftwareTexture(SoftwareDevice* device, uint32_t width, uint32_
 
 SoftwareTexture::~SoftwareTexture() {
   WillChange();
+  if (desc_.pool == kPoolDefault) Owner()->CheckTexelsUnheld(content_);
 }
 
 void SoftwareTexture::WillChange() {
@@ -82,6 +83,7 @@ void SoftwareTexture::ClearIfUnwritten() const {
 }
 
 void SoftwareTexture::RowsChanged(int32_t top, int32_t bottom) {
+  if (desc_.pool == kPoolDefault) Owner()->CheckTexelsUnheld(content_);
   content_ = NewContent();
   runs_.Changed(top, bottom);
   cells_.Changed(top, bottom);

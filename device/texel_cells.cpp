@@ -2,6 +2,8 @@
 
 #include <cstring>
 
+#include "device/device_checks.h"
+
 namespace {
 
 // More than any screen's characters take: past it, the copies start over.
@@ -16,7 +18,17 @@ const uint32_t* TexelCells::Cell(const uint32_t* texels, int32_t textureWidth, i
                        (static_cast<uint64_t>(static_cast<uint16_t>(width)) << 16) |
                        static_cast<uint16_t>(height);
   auto found = copies_.find(key);
-  if (found != copies_.end()) return found->second.texels.data();
+  if (found != copies_.end()) {
+    if constexpr (kDeviceChecks) {
+      for (int32_t j = 0; j < height; ++j) {
+        CheckDeviceRule(std::memcmp(found->second.texels.data() + static_cast<size_t>(j) * width,
+                                    texels + static_cast<size_t>(top + j) * textureWidth + left,
+                                    static_cast<size_t>(width) * 4) == 0,
+                        "a packed copy of texels holds the texels it was copied from");
+      }
+    }
+    return found->second.texels.data();
+  }
   const size_t count = static_cast<size_t>(width) * static_cast<size_t>(height);
   if (bytes_ + count * 4 > kMostBytes) {
     copies_.clear();

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "device/device_checks.h"
+
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
@@ -32,6 +34,16 @@ int32_t EndOfKind(const uint32_t* row, int32_t x, int32_t width, TexelKind kind)
   return x;
 }
 
+// The runs of a row kept from before describe it as it is now.
+void CheckRow(const uint32_t* row, const std::vector<TexelRun>& runs) {
+  int32_t start = 0;
+  for (const TexelRun& run : runs) {
+    for (int32_t x = start; x < run.end && run.kind != TexelKind::kTranslucent; ++x)
+      CheckDeviceRule(KindOf(row[x]) == run.kind, "a row's runs describe the texels it holds");
+    start = run.end;
+  }
+}
+
 }  // namespace
 
 void TexelRuns::Reset(int32_t width, int32_t height) {
@@ -47,7 +59,10 @@ void TexelRuns::Changed(int32_t top, int32_t bottom) {
 
 const std::vector<TexelRun>& TexelRuns::Row(const uint32_t* texels, int32_t y) {
   std::vector<TexelRun>& runs = rows_[static_cast<size_t>(y)];
-  if (stale_[static_cast<size_t>(y)] == 0) return runs;
+  if (stale_[static_cast<size_t>(y)] == 0) {
+    if constexpr (kDeviceChecks) CheckRow(texels + static_cast<size_t>(y) * width_, runs);
+    return runs;
+  }
   stale_[static_cast<size_t>(y)] = 0;
   runs.clear();
   const uint32_t* row = texels + static_cast<size_t>(y) * width_;
