@@ -174,9 +174,14 @@ ClipVertex TransformVertex(const FanVertex& v, const GfxMatrix& m, const GfxDevi
   return out;
 }
 
+bool Placed(const ClipVertex& v) {
+  return std::isfinite(v.position[0]) && std::isfinite(v.position[1]) && std::isfinite(v.position[2]) &&
+         std::isfinite(v.position[3]);
+}
+
 bool Inside(const ClipVertex& v) {
   // Every plane without a branch each: almost every vertex is inside all of them.
-  bool outside = false;
+  bool outside = !Placed(v);
   for (int plane = 0; plane < kPlaneCount; ++plane) outside |= PlaneDistance(v, plane) < 0;
   return !outside;
 }
@@ -254,6 +259,8 @@ void DrawGeneralFan(const GfxDeviceState& state, const FanVertex* vertices, uint
   for (uint32_t i = 0; i < vertexCount; ++i) clip[i] = TransformVertex(vertices[i], m, state);
   if (p.depthTest && target.deferredDepth != nullptr) MakeDepthReal(*target.deferredDepth, target);
   for (uint32_t i = 1; i + 1 < vertexCount; ++i) {
+    // A vertex with no place (not a number, or infinite) leaves its triangles out.
+    if (!(Placed(clip[0]) && Placed(clip[i]) && Placed(clip[i + 1]))) continue;
     std::vector<ClipVertex> polygon{clip[0], clip[i], clip[i + 1]};
     if (!(Inside(polygon[0]) && Inside(polygon[1]) && Inside(polygon[2]))) polygon = ClipPolygon(polygon);
     if (polygon.size() < 3) continue;

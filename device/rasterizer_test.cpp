@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <limits>
 
 #include "device/software_device.h"
 #include "tests/support/quads.h"
@@ -445,6 +446,58 @@ TEST(Rasterizer, DeferredDepthClearGivesTheEagerBuffersPixels) {
       EXPECT_EQ(q.CountOtherThan(0xFF20C040u, 100, 100, 164, 164), 0);
     }
     EXPECT_TRUE(frames[0] == frames[1]) << "case " << static_cast<int>(then);
+  }
+}
+
+// A vertex with no place on the screen (not a number, or infinite) leaves out the triangles it is part
+// of and nothing else, on both paths; one far outside the screen is clipped.
+TEST(Rasterizer, VerticesWithNoPlaceLeaveOutTheirTriangles) {
+  const float nan = std::numeric_limits<float>::quiet_NaN(), inf = std::numeric_limits<float>::infinity();
+  struct Case {
+    const char* name;
+    int vertex;  // of the fan (0, 1, 2, 3): triangles 0 1 2 and 0 2 3
+    float x, y;
+    int32_t drawn;  // pixels
+  };
+  const Case cases[] = {{"not a number in both triangles", 2, nan, 100, 0},
+                        {"infinite in both triangles", 0, -100, inf, 0},
+                        {"not a number in the first triangle", 1, 100, nan, 100 * 100 / 2 + 50},
+                        {"far outside the screen", 1, 3e38f, 100, 200 * 200 / 2 + 150 * 150}};
+  for (const Case& c : cases) {
+    std::vector<uint32_t> frames[2];
+    for (bool fast : {false, true}) {
+      Quads q;
+      static_cast<SoftwareDevice*>(q.t.device)->raster.fastRectangles = fast;
+      GfxTexture* white = q.Solid(4, 4, 0xFFFFFFFF);
+      FanVertex fan[4] = {{-100, 100, 1, 0xFFFFFFFF, 0, 0},
+                          {100, 100, 1, 0xFFFFFFFF, 1, 0},
+                          {100, -100, 1, 0xFFFFFFFF, 1, 1},
+                          {-100, -100, 1, 0xFFFFFFFF, 0, 1}};
+      fan[c.vertex].x = c.x;
+      fan[c.vertex].y = c.y;
+      GfxVertexBuffer* buffer = nullptr;
+      ASSERT_EQ(q.t.device->CreateVertexBuffer(sizeof fan, 0, 0x142, kPoolDefault, &buffer), kGfxOk);
+      void* data = nullptr;
+      buffer->Lock(0, 0, &data, 0);
+      std::memcpy(data, fan, sizeof fan);
+      buffer->Unlock();
+      const GfxMatrix identity = Identity();
+      q.t.device->SetTransform(kTransformWorld, &identity);
+      q.t.device->SetTextureStageState(0, kTssTextureTransformFlags, kTtfDisable);
+      q.t.device->SetTexture(0, white);
+      q.t.device->SetStreamSource(0, buffer, 0, sizeof(FanVertex));
+      EXPECT_EQ(q.t.device->DrawPrimitive(kPrimitiveTriangleFan, 0, 2), kGfxOk);
+      q.t.device->SetStreamSource(0, q.buffer, 0, sizeof(FanVertex));
+      buffer->Release();
+      frames[fast] = q.t.device->BackBuffer();
+      const int32_t drawn = q.CountOtherThan(0xFF000000u, 0, 0, 800, 600);
+      if (c.drawn == 0) {
+        EXPECT_EQ(drawn, 0) << c.name;
+      } else {
+        EXPECT_GT(drawn, c.drawn / 2) << c.name;
+      }
+    }
+    EXPECT_TRUE(frames[0] == frames[1]) << c.name;
   }
 }
 

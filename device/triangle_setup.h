@@ -40,7 +40,9 @@ inline double DivideByQ(double x, double q) {
 GfxMatrix WorldViewProjection(const GfxDeviceState& s);
 // A vertex through m (world, view and projection), the texture transform and lighting.
 ClipVertex TransformVertex(const FanVertex& v, const GfxMatrix& m, const GfxDeviceState& s);
-// Whether a vertex lies inside the clip volume.
+// Whether a vertex has a place: every coordinate a finite number.
+bool Placed(const ClipVertex& v);
+// Whether a vertex has a place inside the clip volume.
 bool Inside(const ClipVertex& v);
 
 // Sutherland-Hodgman against every plane of the clip volume. A polygon entirely inside comes back

@@ -13,6 +13,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -415,7 +416,7 @@ class Differential {
 
   // A fan of three to eight vertices anywhere, through its own vertex buffer.
   void Fan() {
-    Vertex vertices[8];
+    Vertex vertices[8] = {};
     const uint32_t count = 3 + in_.U8() % 6;
     for (uint32_t i = 0; i < count; ++i) {
       const float spread = static_cast<float>(width_);
@@ -427,6 +428,14 @@ class Differential {
                            static_cast<float>(static_cast<int8_t>(in_.U8())) / 32.0f};
     }
     const uint32_t primitives = in_.U8() % 16 == 0 ? count : count - 2;  // sometimes past the end
+    // Sometimes a vertex with no place on the screen, or one far beyond it.
+    const uint8_t odd = in_.U8();
+    if (odd < 64) {
+      const float values[] = {std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<float>::infinity(),
+                              -std::numeric_limits<float>::infinity(), 3e38f};
+      float& coordinate = (odd & 1) != 0 ? vertices[odd / 2 % count].y : vertices[odd / 2 % count].x;
+      coordinate = values[odd / 16];
+    }
     Both([&](Side& s) {
       void* data = nullptr;
       if (s.fan->Lock(0, 0, &data, 0) != kGfxOk) return kGfxInvalidCall;
