@@ -130,12 +130,13 @@ TEST_F(GameRouteTest, TownDrawsTheBarAtTheCursorAndTheStatusLinesAtTheTopRight) 
   EXPECT_EQ(screen.Pixel(295, 179), kTownHighlightColour);
   EXPECT_EQ(screen.Pixel(296, 179), kClearColour);
 
-  // "1/15(1099) " at y 0 and "20000G " at y 20, both ending at the right edge.
+  // "1/15(1099) " at y 0, "20000G " at y 20 and the key help's hint at y 40, all ending at the right edge.
   EXPECT_GT(screen.Count({600, 0, 800, 20}, Red), 0);
   EXPECT_GT(screen.Count({600, 20, 800, 40}, Red), 0);
+  EXPECT_GT(screen.Count({600, 44, 800, 60}, Red), 0);
   EXPECT_EQ(screen.Count({0, 0, 600, 600}, Red), 0);
-  EXPECT_EQ(screen.Count({600, 45, 800, 600}, Red), 0);
-  EXPECT_EQ(screen.Count({796, 0, 800, 40}, Red), 0) << "the trailing blank ends each line";
+  EXPECT_EQ(screen.Count({600, 65, 800, 600}, Red), 0);
+  EXPECT_EQ(screen.Count({796, 0, 800, 60}, Red), 0) << "the trailing blank ends each line";
 
   // The date's cells reach into the money line's first rows (y 20 to 23); compare the rows apart.
   std::vector<uint32_t> dateLine, moneyLine;

@@ -49,4 +49,5 @@ void TownRender(Canvas& canvas, int32_t townCursor, const PlayerState& player) {
   text.Clear();
   text << player.money << u"G ";
   DrawStatusLine(canvas, text.Str(), kMoneyLineY);
+  DrawStatusLine(canvas, u"F1：操作説明 ", kHelpHintLineY);
 }

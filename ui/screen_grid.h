@@ -37,9 +37,10 @@ constexpr int32_t kBottomPortraitY = 449;
 constexpr int32_t kBesidePortraitX = 186;
 
 // The town: the board fills the screen from its top-left corner, the six bars under its labels are 62
-// apart, and the date and the money stand in red at the top right.
+// apart, and the date, the money and how to get the key help stand in red at the top right.
 constexpr int32_t kTownBarX = 40;
 constexpr int32_t kTownFirstBarY = 55;
 constexpr int32_t kTownRowHeight = 62;
 constexpr int32_t kDateLineY = 0;
 constexpr int32_t kMoneyLineY = 20;
+constexpr int32_t kHelpHintLineY = 40;  // how to get the key help
