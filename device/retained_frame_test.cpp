@@ -5,6 +5,7 @@
 #include <cstring>
 #include <random>
 #include <string>
+#include <vector>
 
 #include "device/software_device.h"
 #include "tests/support/quads.h"
@@ -100,92 +101,141 @@ TEST(RetainedFrame, DifferingAreaIsTheDrawsWithoutAPartner) {
   EXPECT_EQ(Coverage(DifferingArea(manyShown, 1, changed, whole), 100), Coverage(DisjointUnion(all), 100));
 }
 
-// Frames drawn over what the buffer shows give the pixels of frames drawn whole, frame after frame:
-// sprites moved, put in, taken out and retinted, textures written between frames and during one, the
-// clear's colour changed, a part cleared, a turned quad, and draws that read the depth left by a frame
-// drawn only in part.
+// One frame of the retention sequences: the same sprites each time, with the changes asked for.
+struct FrameChanges {
+  uint32_t clear = 0xFF000000;
+  float shift = 0;               // a part of the ring moved right
+  bool glyphSwapped = false;     // one of the glyphs taken out, another put in elsewhere
+  uint32_t tint = 0xFFFFFFFF;    // of the ring's part
+  int writeBefore = -1;          // the dynamic texture written with this seed before the frame
+  bool writtenDuring = false;    // the dynamic texture written while the scene is drawn, and drawn again
+  bool partCleared = false;      // a part of the frame cleared, and drawn over
+  bool generalPath = false;      // a turned quad
+  bool alphaTestOff = false;     // a sprite drawn without the alpha test: every pixel writes depth
+  bool depthAfterAPart = false;  // draws behind the depth of a scene drawn only in part
+};
+
+struct RetentionSequence {
+  const char* mechanism;
+  std::vector<FrameChanges> frames;
+};
+
+// Frames drawn over what the buffer shows give the pixels of frames drawn whole, frame after frame,
+// for each way a frame can differ from the one before it; with two buffers the presenter shows them too.
 TEST(RetainedFrame, FramesDrawnWhereTheyDifferHaveTheWholeFramesPixels) {
   std::vector<uint32_t> cells(64 * 64);
   for (uint32_t i = 0; i < cells.size(); ++i) {
     const uint32_t x = i % 64, y = i / 64, d = (x % 16 - 8) * (x % 16 - 8) + (y % 16 - 8) * (y % 16 - 8);
     cells[i] = (d < 20 ? 0xFF000000u : d < 40 ? 0x80000000u : 0u) | ((i * 2654435761u) & 0x00FFFFFFu);
   }
-  constexpr int kFrames = 16;
-  for (bool keepFrames : {true, false}) {
-    std::vector<std::vector<uint32_t>> frames[2];
-    for (bool retain : {false, true}) {
-      Quads q;
-      q.t.presenter.keepFrames = keepFrames;
-      auto* device = static_cast<SoftwareDevice*>(q.t.device);
-      device->raster.retainFrames = retain;
-      q.UseSpriteBlending();
-      GfxTexture* ring = q.Texture(64, 64, cells);
-      GfxTexture* numbered = q.Texture(64, 64, Numbered(64, 64));
-      GfxTexture* behind = q.Solid(64, 64, 0xFF20C040);
-      GfxTexture* dynamic = q.Dynamic(64, 64);
-      ASSERT_NE(dynamic, nullptr);
-      auto write = [&](uint32_t seed) {
-        std::vector<uint32_t> texels(cells.size());
-        for (uint32_t i = 0; i < texels.size(); ++i)
-          texels[i] = cells[(i + seed * 8) % cells.size()] ^ (seed * 0x00010203u);
-        WriteTexelRows(dynamic, texels, 64, 0, 64);
-      };
-      write(0);
-      q.t.device->EndScene();
-      for (int frame = 0; frame < kFrames; ++frame) {
-        if (frame == 5) write(1);  // between frames
-        q.t.ClearFrame(frame >= 9 && frame < 11 ? 0xFF303030 : 0xFF000000);
-        q.t.device->BeginScene();
-        q.t.device->SetRenderState(kRsZFunc, kCmpLessEqual);
-        q.t.device->SetRenderState(kRsAlphaTestEnable, 1);
-        q.Draw(numbered, 0, 0, 64, 64, 300, 300);
-        q.Draw(ring, 0, 0, 64, 64, 100, 100);
-        const float shift = frame == 2 || frame == 3 ? 7.0f : 0.0f;
-        q.Draw(ring, 8, 8, 40, 40, 140 + shift, 120, frame == 4 ? 0xFF4080FF : 0xFFFFFFFF);
-        for (int glyph = 0; glyph < 6; ++glyph) {
-          if (frame == 3 && glyph == 2) continue;  // taken out
-          q.Draw(ring, 16 * (glyph % 4), 16, 16, 16, 200 + 16 * glyph, 400, 0xFF802010 + glyph);
-        }
-        if (frame == 3) q.Draw(ring, 0, 0, 16, 16, 500, 400);  // put in
-        q.Draw(dynamic, 0, 0, 64, 64, 600, 100);
-        if (frame == 6) {  // a texture written while the scene is drawn, then drawn again
-          write(2);
-          q.Draw(dynamic, 0, 0, 64, 64, 630, 120);
-        }
-        if (frame == 7) {  // a part of the frame cleared
-          const GfxRect part{90, 90, 170, 150};
-          q.t.device->Clear(1, &part, kClearTarget, 0xFF0000FF, 1.0f, 0);
-          q.Draw(ring, 0, 0, 32, 32, 100, 100);
-        }
-        if (frame == 8) {  // the general path
-          q.DrawWith(behind, TurnedWorld(0), Identity(), 0xFFFFFFFF);
-        }
-        if (frame == 12) {  // without the alpha test every pixel of a sprite writes depth
-          q.t.device->SetRenderState(kRsAlphaTestEnable, 0);
-          q.Draw(ring, 0, 0, 64, 64, 120, 110);
-          q.t.device->SetRenderState(kRsAlphaTestEnable, 1);
-        }
-        if (frame == 11 || frame == 14) {
-          // The depth the frame wrote, also under the sprites not filled again, shows a draw behind them.
-          q.t.device->EndScene();
-          q.t.device->BeginScene();
-          q.Draw(behind, 0, 0, 64, 64, 90, 90, 0xFFFFFFFF, 4.5f);
-          q.Draw(behind, 0, 0, 64, 64, 130, 120, 0xFFFFFFFF, 4.5f);
-          q.t.device->SetRenderState(kRsZFunc, kCmpLess);
-          q.Draw(behind, 0, 0, 64, 64, 180, 390);
-        }
+  const FrameChanges same{};
+  const RetentionSequence sequences[] = {
+      {"the same frame again", {same, same, same}},
+      {"a sprite moved and back", {same, {.shift = 7}, {.shift = 7}, same}},
+      {"draws taken out and put in", {same, {.glyphSwapped = true}, same}},
+      {"a sprite retinted", {same, {.tint = 0xFF4080FF}, same}},
+      {"a texture written between frames", {same, {.writeBefore = 1}, same}},
+      {"a texture written while the scene is drawn", {same, {.writtenDuring = true}, same}},
+      {"a part of the frame cleared", {same, {.partCleared = true}, same}},
+      {"the general path", {same, {.generalPath = true}, same}},
+      {"the clear's colour changed and back", {same, {.clear = 0xFF303030}, {.clear = 0xFF303030}, same}},
+      {"depth read after a scene drawn in part", {same, {.depthAfterAPart = true}, same}},
+      {"depth written by every pixel without the alpha test",
+       {same, {.alphaTestOff = true}, same, {.depthAfterAPart = true}}},
+      {"all of them in turn",
+       {same,
+        same,
+        {.shift = 7},
+        {.shift = 7, .glyphSwapped = true},
+        {.tint = 0xFF4080FF},
+        {.writeBefore = 1},
+        {.writtenDuring = true},
+        {.partCleared = true},
+        {.generalPath = true},
+        {.clear = 0xFF303030},
+        {.clear = 0xFF303030},
+        {.depthAfterAPart = true},
+        {.alphaTestOff = true},
+        same,
+        {.depthAfterAPart = true},
+        same}},
+  };
+  for (const RetentionSequence& sequence : sequences) {
+    for (bool keepFrames : {true, false}) {
+      std::vector<std::vector<uint32_t>> frames[2];
+      for (bool retain : {false, true}) {
+        Quads q;
+        q.t.presenter.keepFrames = keepFrames;
+        auto* device = static_cast<SoftwareDevice*>(q.t.device);
+        device->raster.retainFrames = retain;
+        q.UseSpriteBlending();
+        GfxTexture* ring = q.Texture(64, 64, cells);
+        GfxTexture* numbered = q.Texture(64, 64, Numbered(64, 64));
+        GfxTexture* behind = q.Solid(64, 64, 0xFF20C040);
+        GfxTexture* dynamic = q.Dynamic(64, 64);
+        ASSERT_NE(dynamic, nullptr);
+        auto write = [&](uint32_t seed) {
+          std::vector<uint32_t> texels(cells.size());
+          for (uint32_t i = 0; i < texels.size(); ++i)
+            texels[i] = cells[(i + seed * 8) % cells.size()] ^ (seed * 0x00010203u);
+          WriteTexelRows(dynamic, texels, 64, 0, 64);
+        };
+        write(0);
         q.t.device->EndScene();
-        frames[retain].push_back(q.t.device->BackBuffer());
-        q.t.device->Present();
-        if (keepFrames) {
-          EXPECT_TRUE(q.t.presenter.LastFrame() == frames[retain].back()) << "frame " << frame;
+        for (size_t frame = 0; frame < sequence.frames.size(); ++frame) {
+          const FrameChanges& c = sequence.frames[frame];
+          if (c.writeBefore >= 0) write(static_cast<uint32_t>(c.writeBefore));
+          q.t.ClearFrame(c.clear);
+          q.t.device->BeginScene();
+          q.t.device->SetRenderState(kRsZFunc, kCmpLessEqual);
+          q.t.device->SetRenderState(kRsAlphaTestEnable, 1);
+          q.Draw(numbered, 0, 0, 64, 64, 300, 300);
+          q.Draw(ring, 0, 0, 64, 64, 100, 100);
+          q.Draw(ring, 8, 8, 40, 40, 140 + c.shift, 120, c.tint);
+          for (int glyph = 0; glyph < 6; ++glyph) {
+            if (c.glyphSwapped && glyph == 2) continue;  // taken out
+            q.Draw(ring, 16 * (glyph % 4), 16, 16, 16, 200 + 16 * glyph, 400, 0xFF802010 + glyph);
+          }
+          if (c.glyphSwapped) q.Draw(ring, 0, 0, 16, 16, 500, 400);  // put in
+          q.Draw(dynamic, 0, 0, 64, 64, 600, 100);
+          if (c.writtenDuring) {
+            write(2);
+            q.Draw(dynamic, 0, 0, 64, 64, 630, 120);
+          }
+          if (c.partCleared) {
+            const GfxRect part{90, 90, 170, 150};
+            q.t.device->Clear(1, &part, kClearTarget, 0xFF0000FF, 1.0f, 0);
+            q.Draw(ring, 0, 0, 32, 32, 100, 100);
+          }
+          if (c.generalPath) q.DrawWith(behind, TurnedWorld(0), Identity(), 0xFFFFFFFF);
+          if (c.alphaTestOff) {
+            q.t.device->SetRenderState(kRsAlphaTestEnable, 0);
+            q.Draw(ring, 0, 0, 64, 64, 120, 110);
+            q.t.device->SetRenderState(kRsAlphaTestEnable, 1);
+          }
+          if (c.depthAfterAPart) {
+            // The depth the frame wrote, also under the sprites not filled again, shows a draw behind them.
+            q.t.device->EndScene();
+            q.t.device->BeginScene();
+            q.Draw(behind, 0, 0, 64, 64, 90, 90, 0xFFFFFFFF, 4.5f);
+            q.Draw(behind, 0, 0, 64, 64, 130, 120, 0xFFFFFFFF, 4.5f);
+            q.t.device->SetRenderState(kRsZFunc, kCmpLess);
+            q.Draw(behind, 0, 0, 64, 64, 180, 390);
+          }
+          q.t.device->EndScene();
+          frames[retain].push_back(q.t.device->BackBuffer());
+          q.t.device->Present();
+          if (keepFrames) {
+            EXPECT_TRUE(q.t.presenter.LastFrame() == frames[retain].back())
+                << sequence.mechanism << ", frame " << frame;
+          }
         }
+        q.t.device->BeginScene();
       }
-      q.t.device->BeginScene();
-    }
-    for (int frame = 0; frame < kFrames; ++frame) {
-      EXPECT_TRUE(frames[1][frame] == frames[0][frame])
-          << "frame " << frame << (keepFrames ? ", two buffers" : "");
+      for (size_t frame = 0; frame < sequence.frames.size(); ++frame) {
+        EXPECT_TRUE(frames[1][frame] == frames[0][frame])
+            << sequence.mechanism << ", frame " << frame << (keepFrames ? ", two buffers" : "");
+      }
     }
   }
 }
