@@ -128,15 +128,19 @@ void UseSaveScene(Game& game, bool load) {
 
 // A game made anew in the same memory each time: a fresh Game as construction leaves it, without
 // asking the allocator for (and the sanitizer for fresh pages of) a record of more than a megabyte at
-// every input.
+// every input. Destroyed at the end of each input, so that an input frees all it took: libFuzzer runs
+// its leak check again on every input that does not.
 class GameInPlace {
  public:
   Game& MakeNew() {
-    if (made_) Get().~Game();
-    made_ = false;
+    Destroy();
     new (storage_) Game;
     made_ = true;
     return Get();
+  }
+  void Destroy() {
+    if (made_) Get().~Game();
+    made_ = false;
   }
 
  private:
@@ -189,5 +193,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   RunSteps(*game, input.steps);
   DrawLastScreen(*game);
   SaveAndLoadBack(playedGame, *game);
+  playedGame.Destroy();
   return 0;
 }

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <charconv>
 #include <limits>
+#include <memory>
 #include <vector>
 
 #include "commerce/game_random.h"
@@ -242,6 +243,14 @@ std::string FormatCompleteSave(const Game& game, const ItemSaveStamp& itemSave) 
   return out;
 }
 
+// Puts a scene's state back as construction leaves it, where it is: a menu set holds a hundred pages,
+// and a new one made beside it and moved over would cost each load twice the work and the memory.
+template <typename State>
+void MakeAnew(State& state) {
+  std::destroy_at(&state);
+  std::construct_at(&state);
+}
+
 // The gathering hall's month as play leaves it: its goods are goods rows, valid entries first and 0
 // after them, and the auction item is an auction row or 0. Anything else would let the hall sell
 // rows that are not its goods once an entry is bought and the list closes up.
@@ -329,12 +338,12 @@ void ApplySavedGame(Game& game, const SavedGame& saved) {
     item.marketStock = kept.marketStock;
   }
   // The other scenes start again as right after start-up, built from the loaded tables.
-  game.workshop = WorkshopState{};
+  MakeAnew(game.workshop);
   Workshop::SetUp(game.workshop, game.items, game.recipes);
-  game.tradingPost = TradingPostState{};
-  game.tavern = MenuSet{};
+  MakeAnew(game.tradingPost);
+  MakeAnew(game.tavern);
   TavernSetUp(game.tavern, game.destinations);
-  game.guild = MenuSet{};
+  MakeAnew(game.guild);
   GuildSetUp(game.guild, game.parties);
-  game.gatheringHall = GatheringHallState{};
+  MakeAnew(game.gatheringHall);
 }
