@@ -8,8 +8,10 @@ JOBS := $(shell nproc)
 FUZZ_SECONDS ?= 600
 # Each build is configured by its preset of CMakePresets.json (release, sanitize, fuzz), in the folder
 # named here.
+WINDOWS_DIR := build-windows
 
-.PHONY: run test build deps configure test-sanitize bench fuzz soak clean install deb
+.PHONY: run test build deps configure test-sanitize bench fuzz soak clean install deb windows \
+	windows-package test-windows
 
 deps:
 	@bash tools/install_deps.sh
@@ -39,6 +41,7 @@ deb: configure
 test: build
 	cd $(BUILD_DIR) && ctest --output-on-failure -j $(JOBS)
 	@$(MAKE) --no-print-directory test-sanitize
+	@$(MAKE) --no-print-directory test-windows
 
 test-sanitize: deps
 	@cmake --preset sanitize -B $(SANITIZE_DIR) > /dev/null
@@ -57,8 +60,18 @@ fuzz: deps
 	@cmake --build $(FUZZ_DIR) -j $(JOBS) --target fuzz_harnesses
 	@bash tools/run_fuzzers.sh $(FUZZ_DIR) $(FUZZ_SECONDS)
 
+# The Windows game, cross-built with mingw-w64: komorebiya.exe, komorebiya-replay.exe and the test
+# program in $(WINDOWS_DIR)/.
+windows: deps
+	@cmake --preset windows -B $(WINDOWS_DIR) -DKOMOREBIYA_LINUX_BUILD=$(CURDIR)/$(BUILD_DIR) > /dev/null
+	@cmake --build $(WINDOWS_DIR) -j $(JOBS)
+
+# Its tests, under Wine; the replay tool's are compared with the Linux build's.
+test-windows: build windows
+	cd $(WINDOWS_DIR) && ctest --output-on-failure -j $(JOBS)
+
 clean:
-	rm -rf $(BUILD_DIR) $(SANITIZE_DIR) $(FUZZ_DIR)
+	rm -rf $(BUILD_DIR) $(SANITIZE_DIR) $(FUZZ_DIR) $(WINDOWS_DIR)
 
 # The long soak: a million random keys through the whole game on the shipped content, in parallel
 # shards (KEYS and SHARDS to change it).

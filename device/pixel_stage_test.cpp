@@ -29,12 +29,20 @@ std::vector<double> AwkwardValues() {
   return values;
 }
 
+// Rounding half away from zero, exactly: a double less its whole part is exact. The reference for
+// RoundHalfAway, as some C libraries' llround round 0.49999999999999994 up (mingw-w64's among them).
+int64_t ExactRoundHalfAway(double x) {
+  const double whole = std::trunc(x);
+  const double rest = x - whole;
+  return static_cast<int64_t>(whole) + (rest >= 0.5 ? 1 : rest <= -0.5 ? -1 : 0);
+}
+
 TEST(PixelStageRounding, MatchesTheLibraryEverywhere) {
   for (double x : AwkwardValues()) {
     EXPECT_TRUE(SameBits(Floor(x), std::floor(x))) << x;
     EXPECT_TRUE(SameBits(NearestEven(x), std::nearbyint(x))) << x;
     if (std::fabs(x) < 0x1p62) {
-      EXPECT_EQ(RoundHalfAway(x), std::llround(x)) << x;
+      EXPECT_EQ(RoundHalfAway(x), ExactRoundHalfAway(x)) << x;
     }
   }
   EXPECT_TRUE(std::isnan(Floor(std::nan(""))));

@@ -59,7 +59,7 @@ void TellPlayerOfUnreadableDataFiles(const GameFolders& folders) {
 }  // namespace
 
 int32_t GameFontHeight() {
-  return -MulDiv(18, GetDeviceCaps(nullptr, kLogPixelsY), 72);
+  return -MulDivRounded(18, GetDeviceCaps(nullptr, kLogPixelsY), 72);
 }
 
 void Game::LoadData() {

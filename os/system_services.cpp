@@ -9,6 +9,7 @@
 #include <utility>
 #include <vector>
 
+#include "os/system_debugger.h"
 #include "os/utf.h"
 
 namespace {
@@ -55,6 +56,7 @@ void WriteDebugOutput(std::u16string_view text) {
     state.debugSink->Write(text);
     return;
   }
+  WriteToSystemDebugger(text);
   if (!state.debugToStandardError) return;
   const std::string utf8 = Utf16ToUtf8(text);
   std::fwrite(utf8.data(), 1, utf8.size(), stderr);

@@ -531,6 +531,14 @@ TEST_F(TextRendererTest, TextRunningOffTheScreenQueuesOnlyWhatIsSeen) {
 
 }  // namespace
 
+bool IsRegularFileOfSize(const std::filesystem::path& path, uintmax_t size) {
+  std::error_code error;
+  return std::filesystem::is_regular_file(std::filesystem::symlink_status(path, error)) &&
+         std::filesystem::file_size(path, error) == size;
+}
+
+// Pipes, and links made by anyone, are a POSIX system's.
+#ifndef _WIN32
 // A pipe at the sheet's name that nobody reads. A writer that opens it waits for a reader for ever, so
 // after a while this becomes that reader, drains what is written and remembers having had to.
 class PipeNobodyReads {
@@ -569,12 +577,6 @@ class PipeNobodyReads {
   std::thread watchdog_;
 };
 
-bool IsRegularFileOfSize(const char* path, uintmax_t size) {
-  std::error_code error;
-  return std::filesystem::is_regular_file(std::filesystem::symlink_status(path, error)) &&
-         std::filesystem::file_size(path, error) == size;
-}
-
 // Whatever is at the sheet's name, the renderer neither waits on it nor writes through it: the sheet
 // takes the name's place as a file of its own, and nothing else is touched.
 TEST_F(TextRendererTest, SheetReplacesALinkOrAPipeAtItsNameWithoutWritingThroughIt) {
@@ -602,6 +604,7 @@ TEST_F(TextRendererTest, SheetReplacesALinkOrAPipeAtItsNameWithoutWritingThrough
   EXPECT_TRUE(std::filesystem::is_directory("text.bmp")) << "a folder at the name is left alone";
   EXPECT_EQ(std::distance(std::filesystem::directory_iterator("."), {}), 3) << "no temporary file left";
 }
+#endif
 
 // The sheet never takes the free space the saves written after it need: with less room than it and
 // the room it keeps (here the whole disk, which is never all free), nothing is written and the older
@@ -613,8 +616,8 @@ TEST(BmpWriterTest, WritesNothingWhenTheDiskWouldKeepLessThanTheRoomAsked) {
   const std::filesystem::space_info space = std::filesystem::space(folder.Root());
   const std::vector<uint8_t> pixels(1024 * 1024 * 4, 0x7F);
   EXPECT_FALSE(WriteBmp32(path, 1024, 1024, pixels.data(), space.capacity));
-  EXPECT_TRUE(IsRegularFileOfSize(folder.NativePath("text.bmp").c_str(), 54 + 16)) << "the old sheet";
+  EXPECT_TRUE(IsRegularFileOfSize(folder.NativePath("text.bmp"), 54 + 16)) << "the old sheet";
   EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder.Root()), {}), 1) << "no temporary file";
   EXPECT_TRUE(WriteBmp32(path, 1024, 1024, pixels.data(), 0));
-  EXPECT_TRUE(IsRegularFileOfSize(folder.NativePath("text.bmp").c_str(), 54 + pixels.size()));
+  EXPECT_TRUE(IsRegularFileOfSize(folder.NativePath("text.bmp"), 54 + pixels.size()));
 }

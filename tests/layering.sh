@@ -31,7 +31,7 @@ done
 cmake -S . -B "$scratch/build" --graphviz="$scratch/graph/deps.dot" > "$scratch/configure.log" 2>&1 ||
   { cat "$scratch/configure.log" >&2; exit 1; }
 python3 - "$scratch/graph/deps.dot" "$scratch/build/layers.txt" <<'PY' || failed=1
-import glob, re, subprocess, sys
+import glob, os, re, subprocess, sys
 
 text = open(sys.argv[1]).read()
 names = dict(re.findall(r'^\s*"(node\d+)" \[ label = "([^"]+)"', text, re.M))
@@ -45,8 +45,20 @@ libraries = {folder: library for folder, library in layers}
 order = {library: index for index, (_, library) in enumerate(layers)}
 ok = True
 
+# The tree's own sources: build folders (a Windows one holds a Wine prefix, whose drive Z: is the whole
+# file system) are never walked.
+def sources():
+    found = []
+    for top in sorted(os.listdir(".")):
+        if top.startswith(("build", ".")) or not os.path.isdir(top):
+            continue
+        for folder, subfolders, files in os.walk(top):
+            subfolders[:] = sorted(d for d in subfolders if not d.startswith("."))
+            found += [os.path.join(folder, f) for f in files if f.endswith((".cpp", ".h"))]
+    return sorted(found)
+
 # Every folder with code of its own is one library.
-for path in sorted(glob.glob("*/**/*.cpp", recursive=True) + glob.glob("*/**/*.h", recursive=True)):
+for path in sources():
     folder = path.rsplit("/", 1)[0]
     top = folder.split("/")[0]
     if top.startswith("build") or top in ("tests", "bench", "fuzz", "assets"):
@@ -79,7 +91,7 @@ for system_library, (folder, programs) in backends.items():
         if system_library in linked and target != libraries[folder] and target not in programs:
             print(f"{target} links {system_library}, which belongs to {folder}/", file=sys.stderr)
             ok = False
-for path in sorted(glob.glob("*/**/*.cpp", recursive=True) + glob.glob("*/**/*.h", recursive=True)):
+for path in sources():
     if path.split("/")[0].startswith("build") or path.endswith("_test.cpp") or path.startswith(("tests/", "bench/", "fuzz/")):
         continue
     source = open(path, encoding="utf-8").read()
@@ -87,6 +99,17 @@ for path in sorted(glob.glob("*/**/*.cpp", recursive=True) + glob.glob("*/**/*.h
         if not path.startswith(folder + "/") and re.search(r"^#include\s+(" + pattern + ")", source, re.M):
             print(f"{path} includes a header that only {folder}/ may include", file=sys.stderr)
             ok = False
+
+# The system's own headers of Windows stay in its backend folders.
+windows_folders = ("os/windows/", "text/gdi/", "window/win32/")
+for path in sources():
+    if path.startswith(windows_folders):
+        continue
+    if re.search(r"^#include\s+<(windows|winbase|winuser|wingdi|xinput|shlobj|knownfolders|mmsystem)\.h>",
+                 open(path, encoding="utf-8").read(), re.M):
+        print(f"{path} includes a Windows header, which only {', '.join(windows_folders)} may include",
+              file=sys.stderr)
+        ok = False
 
 # Every folder a library's code includes is one the library links, directly or through another.
 def reachable(target):
@@ -98,7 +121,8 @@ def reachable(target):
                 todo.append(linked)
     return seen
 for folder, library in libraries.items():
-    if library is None:
+    # A backend of the other system (window/win32 here) is not configured, and so not in the graph.
+    if library is None or library not in links:
         continue
     linked = reachable(library) | {library}
     for path in sorted(glob.glob(f"{folder}/*.h") + glob.glob(f"{folder}/*.cpp")):

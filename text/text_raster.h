@@ -48,8 +48,9 @@ constexpr uint32_t kSrcCopy = 0x00CC0020;
 // The screen's dots per inch for kLogPixelsY (96); 0 for other indices.
 int32_t GetDeviceCaps(DrawingContext* context, int32_t index);
 // number * numerator / denominator rounded half away from zero; -1 when denominator is 0 or the result
-// does not fit in 32 bits.
-int32_t MulDiv(int32_t number, int32_t numerator, int32_t denominator);
+// does not fit in 32 bits. (The system's MulDiv, under a name of our own: the Windows backend calls
+// the system's.)
+int32_t MulDivRounded(int32_t number, int32_t numerator, int32_t denominator);
 
 // A memory context compatible with the screen (source ignored). Null on failure.
 DrawingContext* CreateCompatibleDC(DrawingContext* source);

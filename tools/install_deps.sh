@@ -14,6 +14,34 @@ packages=(
   desktop-file-utils appstream lintian
   clang libclang-rt-14-dev clang-format clang-tidy
 )
+# The Windows build: the cross compiler, its zlib, Wine to run the programs, the installer maker, the
+# icon maker, and what fetches libpng's Debian source package (no mingw build of it is packaged).
+windows_packages=(
+  g++-mingw-w64-x86-64-posix libz-mingw-w64-dev
+  wine wine64
+  nsis icoutils zip unzip
+  dpkg-dev
+)
+packages+=("${windows_packages[@]}")
+
+# apt-get source needs a deb-src entry for each archive the machine already installs from.
+has_deb_src() {
+  grep -rqsE '^(deb-src |Types:.*deb-src)' /etc/apt/sources.list /etc/apt/sources.list.d/
+}
+add_deb_src() {
+  local list=/etc/apt/sources.list.d/komorebiya-deb-src.sources
+  local new
+  new=$(mktemp)
+  for f in /etc/apt/sources.list.d/*.sources; do
+    [ -e "$f" ] || continue
+    awk 'BEGIN{RS=""; ORS="\n\n"} /(^|\n)Types:[^\n]*deb/ {sub(/Types:[^\n]*/, "Types: deb-src"); print}' "$f" >> "$new"
+  done
+  if [ -f /etc/apt/sources.list ]; then
+    sed -n 's/^deb \(.*\)/deb-src \1/p' /etc/apt/sources.list > /etc/apt/sources.list.d/komorebiya-deb-src.list
+  fi
+  mv "$new" "$list"
+  chmod 644 "$list"
+}
 
 missing=()
 for p in "${packages[@]}"; do
@@ -21,11 +49,20 @@ for p in "${packages[@]}"; do
     missing+=("$p")
   fi
 done
-[ ${#missing[@]} -eq 0 ] && exit 0
+need_sources=0
+has_deb_src || need_sources=1
+[ ${#missing[@]} -eq 0 ] && [ "$need_sources" -eq 0 ] && exit 0
 
-echo "Installing: ${missing[*]}"
 sudo=""
 [ "$(id -u)" -ne 0 ] && sudo="sudo"
 export DEBIAN_FRONTEND=noninteractive
+if [ "$need_sources" -eq 1 ]; then
+  echo "Adding the source entries of the archives in use"
+  export -f add_deb_src
+  $sudo bash -c add_deb_src
+fi
 $sudo apt-get update -qq
-$sudo apt-get install -y -qq --no-install-recommends "${missing[@]}"
+if [ ${#missing[@]} -ne 0 ]; then
+  echo "Installing: ${missing[*]}"
+  $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}"
+fi

@@ -2,6 +2,7 @@
 # Takes a screenshot, the state and the debug output of every screen of the game through the replay
 # tool, so that a change to the device, the kit or a scene can prove that nothing on screen moved:
 #   tools/screen_shots.sh take DIR [BUILD_DIR]      writes NAME.png, NAME.json and NAME.txt per screen
+#                                                   (a Windows build folder's tool runs under Wine)
 #   tools/screen_shots.sh compare BEFORE AFTER      lists every screen whose files differ; exit 1 if any
 # Each screen starts a new game in a scratch folder holding a copy of the shipped files of Data/ (the
 # tables and images, never a save left there by playing), so every run starts from the same game.
@@ -89,12 +90,17 @@ take() {
   scratch=$(mktemp -d)
   trap 'rm -rf "$scratch"' RETURN
   local name keys count=0
+  # A Windows build's tool runs under Wine, in the prefix of its build folder.
+  local replay=("$build/komorebiya-replay")
+  if [ -f "$build/komorebiya-replay.exe" ]; then
+    replay=(bash tools/wine_run.sh "$(cd "$build" && pwd)/wine" "$build/komorebiya-replay.exe")
+  fi
   while IFS='|' read -r name keys; do
     [[ "$keys" == @* ]] && keys=$(grep -v '^#' "${keys#@}" | tr '\n' ' ')
     rm -rf "${scratch:?}"/*
     mkdir "$scratch/Data"
     cp Data/*.png Data/tova_item.txt Data/tova_mix.txt "$scratch/Data/"
-    "$build/komorebiya-replay" --dir "$scratch" --keys "$keys" --shot "$out/$name.png" \
+    "${replay[@]}" --dir "$scratch" --keys "$keys" --shot "$out/$name.png" \
       --state "$out/$name.json" --debug "$out/$name.txt"
     count=$((count + 1))
   done < <(screens)

@@ -4,12 +4,14 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <initializer_list>
 #include <memory>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "commerce/game_random.h"
 #include "game/game.h"
@@ -114,5 +116,13 @@ class SaveLoadTest : public SceneTest {
 
   std::unique_ptr<WorkingFolder> folder_;
 };
+
+// The names of everything in Data, sorted.
+inline std::vector<std::string> SaveFolderFiles() {
+  std::vector<std::string> names;
+  for (const auto& entry : fs::directory_iterator("Data")) names.push_back(entry.path().filename().string());
+  std::sort(names.begin(), names.end());
+  return names;
+}
 
 }  // namespace save_load_testing

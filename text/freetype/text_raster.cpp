@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "device/coverage_blend.h"
+#include "text/context_pixels.h"
 #include "text/freetype/font_face.h"
 
 struct BitmapObject {
@@ -18,24 +19,8 @@ struct BitmapObject {
 namespace {
 
 constexpr int32_t kScreenDpi = 96;
-constexpr int32_t kBytesPerPixel = 4;
 // The largest bitmap made, in pixels: far beyond the game's 1024 by 1024 sheet.
 constexpr int64_t kMaxBitmapPixels = int64_t{1} << 26;
-
-uint8_t* PixelAt(const PixelTarget& target, int32_t x, int32_t row) {
-  const int32_t memoryRow = target.bottomUp ? target.height - 1 - row : row;
-  return target.bits + static_cast<int64_t>(memoryRow) * target.pitch +
-         static_cast<int64_t>(x) * kBytesPerPixel;
-}
-
-struct Span {
-  int32_t begin;
-  int32_t end;
-};
-
-Span Clip(int32_t begin, int32_t end, int32_t size) {
-  return {std::max(begin, 0), std::min(end, size)};
-}
 
 // The code point at text[*i], moving *i past it; an unpaired surrogate stays as it is (the face has no
 // glyph for it).
@@ -107,18 +92,13 @@ bool IsControl(char32_t cp) {
   return cp < 0x20 || (cp >= 0x7F && cp < 0xA0);
 }
 
-bool HasPixels(const DrawingContext* context) {
-  return context != nullptr && context->target.bits != nullptr && context->target.width > 0 &&
-         context->target.height > 0;
-}
-
 }  // namespace
 
 int32_t GetDeviceCaps(DrawingContext*, int32_t index) {
   return index == kLogPixelsY ? kScreenDpi : 0;
 }
 
-int32_t MulDiv(int32_t number, int32_t numerator, int32_t denominator) {
+int32_t MulDivRounded(int32_t number, int32_t numerator, int32_t denominator) {
   if (denominator == 0) return -1;
   const int64_t product = int64_t{number} * numerator;
   const uint64_t magnitude =
@@ -222,27 +202,6 @@ bool GetTextMetricsW(DrawingContext* context, TextMetrics* metrics) {
   return true;
 }
 
-bool FillSolidRect(DrawingContext* context, int32_t left, int32_t top, int32_t right, int32_t bottom,
-                   uint32_t colour) {
-  if (!HasPixels(context)) return false;
-  const PixelTarget& target = context->target;
-  const uint8_t pixel[4] = {static_cast<uint8_t>(colour >> 16), static_cast<uint8_t>(colour >> 8),
-                            static_cast<uint8_t>(colour), 0};
-  const Span rows = Clip(top, bottom, target.height);
-  const Span columns = Clip(left, right, target.width);
-  if (rows.begin < rows.end && columns.begin < columns.end) {
-    // One row pixel by pixel, the others copied from it.
-    uint8_t* first = PixelAt(target, columns.begin, rows.begin);
-    for (int32_t x = columns.begin; x < columns.end; ++x)
-      std::memcpy(first + int64_t{x - columns.begin} * kBytesPerPixel, pixel, sizeof pixel);
-    const size_t rowBytes = static_cast<size_t>(columns.end - columns.begin) * kBytesPerPixel;
-    for (int32_t row = rows.begin + 1; row < rows.end; ++row)
-      std::memcpy(PixelAt(target, columns.begin, row), first, rowBytes);
-  }
-  MarkDrawn(context, {columns.begin, rows.begin, columns.end, rows.end});
-  return true;
-}
-
 bool GetCharAdvance(DrawingContext* context, char32_t cp, int32_t* advance) {
   if (context == nullptr || context->font == nullptr || advance == nullptr) return false;
   if (IsControl(cp)) {
@@ -301,35 +260,5 @@ bool TextOutW(DrawingContext* context, int32_t x, int32_t y, std::u16string_view
     }
     pen += glyph.advance;
   }
-  return true;
-}
-
-bool BitBlt(DrawingContext* destination, int32_t dx, int32_t dy, int32_t width, int32_t height,
-            DrawingContext* source, int32_t sx, int32_t sy, uint32_t rop) {
-  if (rop != kSrcCopy || !HasPixels(destination) || !HasPixels(source) || width <= 0 || height <= 0)
-    return false;
-  const PixelTarget& to = destination->target;
-  const PixelTarget& from = source->target;
-  // Shift the rectangle so that it lies inside both pictures.
-  const int32_t skipX = std::max({0, -dx, -sx});
-  const int32_t skipY = std::max({0, -dy, -sy});
-  const int32_t columns = std::min({width - skipX, to.width - (dx + skipX), from.width - (sx + skipX)});
-  const int32_t rows = std::min({height - skipY, to.height - (dy + skipY), from.height - (sy + skipY)});
-  if (columns <= 0 || rows <= 0) return true;
-  const size_t rowBytes = static_cast<size_t>(columns) * kBytesPerPixel;
-  // Within one picture, copy through a buffer so that overlapping rectangles read the old pixels.
-  std::vector<uint8_t> staged;
-  if (to.bits == from.bits) {
-    staged.resize(rowBytes * rows);
-    for (int32_t r = 0; r < rows; ++r) {
-      std::memcpy(staged.data() + r * rowBytes, PixelAt(from, sx + skipX, sy + skipY + r), rowBytes);
-    }
-  }
-  for (int32_t r = 0; r < rows; ++r) {
-    const uint8_t* row =
-        staged.empty() ? PixelAt(from, sx + skipX, sy + skipY + r) : staged.data() + r * rowBytes;
-    std::memmove(PixelAt(to, dx + skipX, dy + skipY + r), row, rowBytes);
-  }
-  MarkDrawn(destination, {dx + skipX, dy + skipY, dx + skipX + columns, dy + skipY + rows});
   return true;
 }

@@ -23,7 +23,7 @@ FontRequest GameFont(std::u16string face = u"MS Gothic", int32_t height = kGameF
   return request;
 }
 
-TEST(MulDivTest, RoundsHalfAwayFromZero) {
+TEST(MulDivRoundedTest, RoundsHalfAwayFromZero) {
   struct Case {
     int32_t number, numerator, denominator, expected;
   };
@@ -46,7 +46,7 @@ TEST(MulDivTest, RoundsHalfAwayFromZero) {
       {std::numeric_limits<int32_t>::min(), -1, 1, -1},
   };
   for (const Case& c : cases) {
-    EXPECT_EQ(MulDiv(c.number, c.numerator, c.denominator), c.expected)
+    EXPECT_EQ(MulDivRounded(c.number, c.numerator, c.denominator), c.expected)
         << c.number << " * " << c.numerator << " / " << c.denominator;
   }
   EXPECT_EQ(GetDeviceCaps(nullptr, kLogPixelsY), 96);

@@ -1,7 +1,5 @@
 // Large-page memory: aligned, zeroed and writable for every size, on large pages where the system has
 // them, given back whole, and refused (not faked) when nothing can be mapped.
-#include "device/page_memory.h"
-
 #include <gtest/gtest.h>
 #include <sys/mman.h>
 #include <sys/prctl.h>
@@ -12,6 +10,8 @@
 #include <new>
 #include <string>
 #include <vector>
+
+#include "device/page_memory.h"
 
 namespace {
 
