@@ -3,9 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <vector>
 
 #include "input/key_codes.h"
 #include "os/system_services.h"
+#include "os/utf.h"
+#include "render/text_renderer.h"
 #include "tests/support/scene_game.h"
 #include "tests/support/scene_screen.h"
 #include "workshop/workshop_scene.h"
@@ -154,6 +157,43 @@ TEST_F(GameRouteTest, TownDrawsTheBarAtTheCursorAndTheStatusLinesAtTheTopRight) 
   EXPECT_NE(dateAfter, dateLine) << "the next frame shows 1/16(1098)";
   EXPECT_EQ(moneyAfter, moneyLine);
   EXPECT_EQ(screen.Pixel(40, 179), kTownHighlightColour);
+}
+
+// The status lines say what they say, not only where: the date as month/day with the days left, and the
+// money. Their fully red pixels are the ones the texts give drawn alone; a date with day and month
+// swapped gives others.
+TEST_F(GameRouteTest, TheTownsStatusLinesReadMonthSlashDayTheDaysLeftAndTheMoney) {
+  SceneScreen screen(*game_);
+  game_->player.month = 3;
+  game_->player.day = 7;
+  game_->player.daysLeft = 812;
+  game_->player.money = 4321;
+  const ScreenPixels town = screen.Draw();
+  const auto fullRed = [](uint32_t pixel) { return pixel == 0xFFFF0000; };
+  // Rows where only one line's cells reach (the date's cells run into the money line's first rows).
+  const auto redMask = [&](const ScreenPixels& frame, int32_t top, int32_t bottom) {
+    std::vector<bool> mask;
+    for (int32_t y = top; y < bottom; ++y)
+      for (int32_t x = 500; x < 800; ++x) mask.push_back(fullRed(frame.At(x, y)));
+    return mask;
+  };
+  const auto alone = [&](const char16_t* text, int32_t y) {
+    return screen.Draw([&](Canvas& canvas) {
+      const TextLayout layout{800, y, 0, 0};
+      DrawText(text, &canvas.batch, &canvas.text, &layout, kTextFlagsRight, 0xFFFF0000);
+    });
+  };
+  struct Line {
+    const char16_t* text;
+    int32_t y, top, bottom;
+  };
+  for (const Line& line : {Line{u"3/7(812) ", 0, 0, 20}, Line{u"4321G ", 20, 24, 40}}) {
+    const ScreenPixels drawn = alone(line.text, line.y);
+    EXPECT_GT(drawn.Count({500, line.top, 800, line.bottom}, fullRed), 0);
+    EXPECT_EQ(redMask(town, line.top, line.bottom), redMask(drawn, line.top, line.bottom))
+        << Utf16ToUtf8(line.text);
+  }
+  EXPECT_NE(redMask(town, 0, 20), redMask(alone(u"7/3(812) ", 0), 0, 20)) << "day and month swapped";
 }
 
 }  // namespace

@@ -28,6 +28,19 @@ TEST(PlayerStateTest, AdvanceDaysFollowsTheCalendar) {
   }
 }
 
+// The last day of every month leads to the first of the next, the twelfth to the first month again.
+TEST(PlayerStateTest, EveryMonthsLastDayLeadsToTheNextMonth) {
+  for (uint32_t month = 1; month <= 12; ++month) {
+    PlayerState player;
+    player.Initialize();
+    player.month = month;
+    player.day = 30;
+    player.AdvanceDays(1);
+    EXPECT_EQ(player.month, month % 12 + 1) << "after month " << month;
+    EXPECT_EQ(player.day, 1u) << "after month " << month;
+  }
+}
+
 TEST(PlayerStateTest, MonthChangeClearsTheMonthlyValuesOnly) {
   PlayerState player;
   player.Initialize();

@@ -58,6 +58,24 @@ TEST(MenuPageTest, ListAndMenuCursorsWrap) {
   EXPECT_EQ(page.menuCursor, 0);
 }
 
+// In a list and a menu of four rows, each key moves one row from every row, the middle ones included.
+TEST(MenuPageTest, CursorsOfFourRowsMoveOneRowFromEveryRow) {
+  for (int32_t row = 0; row < 4; ++row) {
+    for (const CursorKey key : {CursorKey::Up, CursorKey::Down}) {
+      const int32_t want = key == CursorKey::Up ? (row + 3) % 4 : (row + 1) % 4;
+      MenuPage page;
+      page.listCursorOn = 1;
+      page.listFirst = page.menuFirst = 0;
+      page.listLast = page.menuLast = 3;
+      page.listCursor = page.menuCursor = row;
+      MoveListCursor(page, key);
+      MoveMenuCursor(page, key);
+      EXPECT_EQ(page.listCursor, want) << "list, from row " << row;
+      EXPECT_EQ(page.menuCursor, want) << "menu, from row " << row;
+    }
+  }
+}
+
 TEST(MenuPageTest, MakeYesNoLinksBothAnswers) {
   MenuPage page;
   page.MakeYesNo(6, 4, u"契約しますか？", 3, 2, 2);

@@ -252,6 +252,20 @@ TEST_F(CraftingTest, UnmakeableRecipesShowTheShortage) {
   }
 }
 
+// Holdings that are exactly what one product takes make one, not a shortage.
+TEST_F(CraftingTest, ExactlyTheMaterialForOneProductMakesOne) {
+  Recipe(0, 30, {10, 3}, {20, 1}, 4, 5);  // the three wood owned, the ore bought
+  Open();
+  Press({kKeyZ, kKeyZ});
+  EXPECT_EQ(PageAt(kWorkshopRecipeList).columnE[0], u"1 / 5");
+  Press(kKeyZ);
+  ASSERT_EQ(Page(), kWorkshopCountEntry);
+  EXPECT_EQ(Entry().listFirst, 1);
+  Press({kKeyUp, kKeyZ});
+  EXPECT_EQ(game_->items[3].owned, 1) << "one chair";
+  EXPECT_EQ(game_->items[1].owned, 2) << "one unit of wood taken, as for every product";
+}
+
 TEST_F(CraftingTest, DebugLinesNameMaterialZeroAndThePrices) {
   Open();
   Press({kKeyZ, kKeyZ});
