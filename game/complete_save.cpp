@@ -76,6 +76,7 @@ std::vector<std::string_view> MeaningfulLines(std::string_view text) {
 
 std::vector<std::string_view> Words(std::string_view line) {
   std::vector<std::string_view> words;
+  words.reserve(8);  // every line the game writes but a long name's: one allocation, not four
   size_t at = 0;
   while (at < line.size()) {
     while (at < line.size() && (line[at] == ' ' || line[at] == '\t')) ++at;
@@ -243,12 +244,25 @@ std::string FormatCompleteSave(const Game& game, const ItemSaveStamp& itemSave) 
   return out;
 }
 
-// Puts a scene's state back as construction leaves it, where it is: a menu set holds a hundred pages,
-// and a new one made beside it and moved over would cost each load twice the work and the memory.
+// Puts a scene's state back as construction leaves it, where it is.
 template <typename State>
 void MakeAnew(State& state) {
   std::destroy_at(&state);
   std::construct_at(&state);
+}
+
+// A menu set as construction leaves it, in the hundred pages it has: a new set would take them from the
+// allocator again at every load.
+void MakeAnew(MenuSet& set) {
+  set.currentPage = 0;
+  for (int32_t index = 0; index < kMenuPageCount; ++index) MakeAnew(set.Page(index));
+}
+
+void MakeAnew(WorkshopState& workshop) {
+  MakeAnew(workshop.menu);
+  workshop.purchaseCost = 0;
+  workshop.listTop = 0;
+  workshop.makeableCount = {};
 }
 
 // The gathering hall's month as play leaves it: its goods are goods rows, valid entries first and 0

@@ -7,6 +7,9 @@ set -uo pipefail
 build_dir=$(cd "$1" && pwd)
 seconds=$2
 root=$(cd "$(dirname "$0")/.." && pwd)
+# The harnesses' scratch folders (every file the game writes) in memory where the machine has a
+# memory file system: the whole-game harness saves and loads thousands of times a minute.
+if [ -z "${TMPDIR:-}" ] && [ -d /dev/shm ] && [ -w /dev/shm ]; then export TMPDIR=/dev/shm; fi
 # The fonts' library keeps its configuration for the life of the process; that is no leak of ours.
 export LSAN_OPTIONS=suppressions=$root/tools/leak_suppressions.txt
 

@@ -35,7 +35,8 @@ struct MenuPage {
   int32_t menuFirst = 0;
   int32_t menuLast = 0;
 
-  MenuPage() { Reset(); }
+  // Every field starts as Reset leaves it.
+  MenuPage() = default;
 
   // Empties the texts of headers, prompt and columns B to F, zeroes id, backPage, menuCursor, rowCount,
   // sourcePage and the rows' links and actions. kind, columns A and G and the list cursor stay.
