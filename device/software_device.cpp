@@ -15,39 +15,6 @@
 #include "device/retained_frame.h"
 #include "device/word_fill.h"
 
-namespace {
-
-constexpr uint32_t kSpriteFvf = kFvfXyz | kFvfDiffuse | kFvfTex1;
-constexpr uint32_t kVertexSize = 24;
-constexpr uint32_t kMaxTextureSize = 8192;
-
-}  // namespace
-
-GfxSystem* CreateGfxSystem(uint32_t sdkVersion, GfxPresenter* presenter) {
-  if (sdkVersion != kGfxSdkVersion || presenter == nullptr) return nullptr;
-  return new SoftwareSystem(presenter);
-}
-
-GfxResult SoftwareSystem::GetAdapterDisplayMode(uint32_t adapter, GfxDisplayMode* mode) {
-  if (adapter != kAdapterDefault || mode == nullptr) return kGfxInvalidCall;
-  *mode = presenter_->CurrentDisplayMode();
-  if (mode->format == kFormatUnknown) mode->format = kFormatX8R8G8B8;
-  return kGfxOk;
-}
-
-GfxResult SoftwareSystem::CreateDevice(uint32_t adapter, GfxDeviceType type, WindowHandle focusWindow,
-                                       uint32_t, GfxPresentParams* params, GfxDevice** device) {
-  if (device == nullptr) return kGfxInvalidCall;
-  *device = nullptr;
-  if (adapter != kAdapterDefault || type != kDeviceTypeHal || params == nullptr) return kGfxInvalidCall;
-  GfxPresentParams completed = *params;
-  if (!CompletePresentParams(presenter_, focusWindow, &completed)) return kGfxInvalidCall;
-  *params = completed;
-  WindowHandle window = params->deviceWindow != nullptr ? params->deviceWindow : focusWindow;
-  *device = new SoftwareDevice(this, presenter_, window, *params);
-  return kGfxOk;
-}
-
 SoftwareDevice::SoftwareDevice(SoftwareSystem* system, GfxPresenter* presenter, WindowHandle window,
                                const GfxPresentParams& params)
     : system_(system),
@@ -501,45 +468,4 @@ void SoftwareDevice::DrawGeneralFanNow(const FanVertex* vertices, uint32_t verte
   DrawGeneralFan(state_, vertices, vertexCount, texture, target);
   NoteAllChanged();
   retained_->shown.known = false;
-}
-
-GfxResult SoftwareDevice::CreateVertexBuffer(uint32_t length, uint32_t usage, uint32_t fvf, GfxPool pool,
-                                             GfxVertexBuffer** buffer) {
-  if (buffer == nullptr) return kGfxInvalidCall;
-  *buffer = nullptr;
-  if (length == 0 || (fvf != 0 && fvf != kSpriteFvf) || (fvf != 0 && length < kVertexSize) ||
-      (usage & ~kUsageDynamic) != 0 || (pool != kPoolDefault && pool != kPoolSystemMem)) {
-    return kGfxInvalidCall;
-  }
-  *buffer = new SoftwareVertexBuffer(this, length, pool);
-  return kGfxOk;
-}
-
-GfxResult SoftwareDevice::CreateTexture(uint32_t width, uint32_t height, uint32_t levels, uint32_t usage,
-                                        GfxFormat format, GfxPool pool, GfxTexture** texture) {
-  if (texture == nullptr) return kGfxInvalidCall;
-  *texture = nullptr;
-  const bool oneLevel = levels == 1 || (levels == 0 && width == 1 && height == 1);
-  if (width == 0 || height == 0 || width > kMaxTextureSize || height > kMaxTextureSize || !oneLevel ||
-      (usage & ~kUsageDynamic) != 0 || !IsTargetFormat(format) ||
-      (pool != kPoolDefault && pool != kPoolSystemMem)) {
-    return kGfxInvalidCall;
-  }
-  *texture = new SoftwareTexture(this, width, height, usage, format, pool);
-  return kGfxOk;
-}
-
-GfxResult SoftwareDevice::UpdateTexture(GfxTexture* source, GfxTexture* destination) {
-  auto* from = dynamic_cast<SoftwareTexture*>(source);
-  auto* to = dynamic_cast<SoftwareTexture*>(destination);
-  if (from == nullptr || to == nullptr || from->Owner() != this || to->Owner() != this)
-    return kGfxInvalidCall;
-  const GfxSurfaceDesc& a = from->Desc();
-  const GfxSurfaceDesc& b = to->Desc();
-  if (a.pool != kPoolSystemMem || b.pool != kPoolDefault || a.width != b.width || a.height != b.height ||
-      a.format != b.format || from->Busy() || to->Busy()) {
-    return kGfxInvalidCall;
-  }
-  to->CopyTexels(*from);
-  return kGfxOk;
 }

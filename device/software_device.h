@@ -18,6 +18,10 @@
 #include "device/texel_cells.h"
 #include "device/texel_runs.h"
 
+// The one vertex format the device draws: XYZ | DIFFUSE | TEX1, 24 bytes a vertex.
+constexpr uint32_t kSpriteFvf = kFvfXyz | kFvfDiffuse | kFvfTex1;
+constexpr uint32_t kVertexSize = 24;
+
 class SoftwareDevice;
 class RectangleMemory;
 struct FanVertex;

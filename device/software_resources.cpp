@@ -1,14 +1,17 @@
-// Textures, their surfaces and vertex buffers of the software device.
+// Textures, their surfaces and vertex buffers of the software device, and their creation.
 #include <algorithm>
 #include <atomic>
 #include <cstring>
 #include <memory>
 #include <utility>
 
+#include "device/present_params.h"
 #include "device/software_device.h"
 #include "os/system_pages.h"
 
 namespace {
+
+constexpr uint32_t kMaxTextureSize = 8192;
 
 const char* PoolName(GfxPool pool) {
   return pool == kPoolDefault ? "default pool" : "system memory";
@@ -242,4 +245,45 @@ GfxResult SoftwareVertexBuffer::Unlock() {
 
 std::string SoftwareVertexBuffer::Describe() const {
   return "vertex buffer " + std::to_string(bytes_.size()) + " bytes " + PoolName(Pool());
+}
+
+GfxResult SoftwareDevice::CreateVertexBuffer(uint32_t length, uint32_t usage, uint32_t fvf, GfxPool pool,
+                                             GfxVertexBuffer** buffer) {
+  if (buffer == nullptr) return kGfxInvalidCall;
+  *buffer = nullptr;
+  if (length == 0 || (fvf != 0 && fvf != kSpriteFvf) || (fvf != 0 && length < kVertexSize) ||
+      (usage & ~kUsageDynamic) != 0 || (pool != kPoolDefault && pool != kPoolSystemMem)) {
+    return kGfxInvalidCall;
+  }
+  *buffer = new SoftwareVertexBuffer(this, length, pool);
+  return kGfxOk;
+}
+
+GfxResult SoftwareDevice::CreateTexture(uint32_t width, uint32_t height, uint32_t levels, uint32_t usage,
+                                        GfxFormat format, GfxPool pool, GfxTexture** texture) {
+  if (texture == nullptr) return kGfxInvalidCall;
+  *texture = nullptr;
+  const bool oneLevel = levels == 1 || (levels == 0 && width == 1 && height == 1);
+  if (width == 0 || height == 0 || width > kMaxTextureSize || height > kMaxTextureSize || !oneLevel ||
+      (usage & ~kUsageDynamic) != 0 || !IsTargetFormat(format) ||
+      (pool != kPoolDefault && pool != kPoolSystemMem)) {
+    return kGfxInvalidCall;
+  }
+  *texture = new SoftwareTexture(this, width, height, usage, format, pool);
+  return kGfxOk;
+}
+
+GfxResult SoftwareDevice::UpdateTexture(GfxTexture* source, GfxTexture* destination) {
+  auto* from = dynamic_cast<SoftwareTexture*>(source);
+  auto* to = dynamic_cast<SoftwareTexture*>(destination);
+  if (from == nullptr || to == nullptr || from->Owner() != this || to->Owner() != this)
+    return kGfxInvalidCall;
+  const GfxSurfaceDesc& a = from->Desc();
+  const GfxSurfaceDesc& b = to->Desc();
+  if (a.pool != kPoolSystemMem || b.pool != kPoolDefault || a.width != b.width || a.height != b.height ||
+      a.format != b.format || from->Busy() || to->Busy()) {
+    return kGfxInvalidCall;
+  }
+  to->CopyTexels(*from);
+  return kGfxOk;
 }
