@@ -96,8 +96,11 @@ still_spans() {
     sleep "$span"
     c1=$(cpu_ns "$game_pid"); w1=$(wakeups "$game_pid"); t1=$(date +%s%N)
     awk -v c=$((c1 - c0)) -v w=$((w1 - w0)) -v t=$((t1 - t0)) 'BEGIN { printf "%.4f %.2f\n", 100 * c / t, w * 1e9 / t }'
-  done | sort -n | awk '{ c[NR] = $1; w[NR] = $2 }
-    END { printf "%.3f %% of a core (%.3f to %.3f), %.2f wakeups/s (%.2f to %.2f)", c[2], c[1], c[3], w[2], w[1], w[3] }'
+  done >"$session_work/still.txt"
+  local cpu wake
+  cpu=$(awk '{ print $1 }' "$session_work/still.txt" | sort -n | paste -sd' ')
+  wake=$(awk '{ print $2 }' "$session_work/still.txt" | sort -n | paste -sd' ')
+  echo "$cpu $wake" | awk '{ printf "%.3f %% of a core (%.3f to %.3f), %.2f wakeups/s (%.2f to %.2f)", $2, $1, $3, $5, $4, $6 }'
 }
 
 report_process() {
