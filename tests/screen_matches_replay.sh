@@ -89,6 +89,8 @@ rm -f "$session_work/tree/Data/komorebiya_autosave.txt"
 keys=()
 start_game WAYLAND_DISPLAY=wayland-screen SDL_VIDEODRIVER=wayland
 timeout 10 xdotool windowfocus --sync "$weston_window" || fail "Weston's window cannot take the keyboard focus"
+# Weston draws its pointer over what lies under it; out of its window there is none.
+xdotool mousemove 1599 1199
 sleep 2
 # The game's frame in Weston's output: the box of the clear colour, which the frame's edges have.
 frame_shot() {
