@@ -46,7 +46,9 @@ start_openbox() {
 }
 
 # Weston of WIDTH x HEIGHT on its X11 backend, in a window on DISPLAY, serving the socket named by
-# argument 3 in a runtime folder of its own; exports XDG_RUNTIME_DIR and sets weston_window.
+# argument 3 in a runtime folder of its own; exports XDG_RUNTIME_DIR and sets weston_window. Weston's
+# window takes the X keyboard focus before any client starts: a focus change that Weston sees after a
+# client's window has the keyboard can leave that window without it for good.
 start_weston() {
   export XDG_RUNTIME_DIR="$session_work/runtime"
   mkdir -m 700 "$XDG_RUNTIME_DIR"
@@ -59,6 +61,7 @@ start_weston() {
   done
   [ -S "$XDG_RUNTIME_DIR/$3" ] || fail "Weston did not start: $(cat "$session_work/weston.log")"
   weston_window=$(xwininfo -root -children | awk '/Weston Compositor/ {print $1; exit}')
+  timeout 10 xdotool windowfocus --sync "$weston_window" || fail "Weston's window cannot take the keyboard focus"
 }
 
 # start_program PROGRAM FOLDER [ENV ARGUMENTS...]: PROGRAM started from FOLDER, with what `env` makes
