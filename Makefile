@@ -66,8 +66,12 @@ windows: deps
 	@cmake --preset windows -B $(WINDOWS_DIR) -DKOMOREBIYA_LINUX_BUILD=$(CURDIR)/$(BUILD_DIR) > /dev/null
 	@cmake --build $(WINDOWS_DIR) -j $(JOBS)
 
+# Its zip and its installer, in $(WINDOWS_DIR)/.
+windows-package: windows
+	@cmake --build $(WINDOWS_DIR) --target windows-package
+
 # Its tests, under Wine; the replay tool's are compared with the Linux build's.
-test-windows: build windows
+test-windows: build windows-package
 	cd $(WINDOWS_DIR) && ctest --output-on-failure -j $(JOBS)
 
 clean:

@@ -19,7 +19,7 @@ packages=(
 windows_packages=(
   g++-mingw-w64-x86-64-posix libz-mingw-w64-dev
   wine wine64
-  nsis icoutils zip unzip
+  nsis icoutils
   dpkg-dev
 )
 packages+=("${windows_packages[@]}")
