@@ -6,10 +6,11 @@
 //   e               Enter, the switch between window and full screen
 //   !               the device is lost at the next frame
 //
-// A frame is drawn after each key, as the main loop does when keys come one at a time; a capital
-// letter is the same key without a frame after it, as when keys queue up between two frames. Line ends
-// are skipped; any other byte is one of those steps too (mostly Z, rarely Enter or a lost device, a
-// frame after it when its top bit is clear), so that every mutation does something.
+// A capital letter is the same key marked as coming without a frame after it, as when keys queue up
+// between two frames; the whole-game harness draws no frame between keys and passes over the display
+// switches and lost devices (game_fuzz.cpp), which the format keeps for the kept inputs. Line ends are
+// skipped; any other byte is one of those steps too (mostly Z, rarely Enter or a lost device, marked
+// with a frame when its top bit is clear), so that every mutation does something.
 #pragma once
 
 #include <cstdint>
