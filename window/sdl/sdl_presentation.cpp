@@ -74,6 +74,30 @@ void ChangedScreenRects(const ScreenLayout& layout, const PresentedFrame& frame,
     const GfxRect onScreen = Intersect(Offset(inBox, box.left, box.top), {0, 0, width, height});
     if (!Empty(onScreen)) rects->push_back(onScreen);
   }
+  MergeNearRects(rects);
+}
+
+void MergeNearRects(std::vector<GfxRect>* rects) {
+  // Each rectangle costs the display server a request of its own, worth some thousands of pixels
+  // copied: two close ones go as the box around both when that box adds no more than that.
+  constexpr int64_t kRequestPixels = 4096;
+  const auto area = [](const GfxRect& r) { return int64_t{r.right - r.left} * (r.bottom - r.top); };
+  for (bool merged = true; merged;) {
+    merged = false;
+    for (size_t a = 0; a < rects->size() && !merged; ++a) {
+      for (size_t b = a + 1; b < rects->size(); ++b) {
+        const GfxRect& first = (*rects)[a];
+        const GfxRect& second = (*rects)[b];
+        const GfxRect both{std::min(first.left, second.left), std::min(first.top, second.top),
+                           std::max(first.right, second.right), std::max(first.bottom, second.bottom)};
+        if (area(both) - area(first) - area(second) > kRequestPixels) continue;
+        (*rects)[a] = both;
+        rects->erase(rects->begin() + static_cast<std::ptrdiff_t>(b));
+        merged = true;
+        break;
+      }
+    }
+  }
 }
 
 void DrawScreenRect(const ScreenLayout& layout, const PresentedFrame& frame, const ScreenPixels& screen,

@@ -40,6 +40,8 @@ bool LayOutFrame(ScreenLayout& layout, int32_t frameWidth, int32_t frameHeight, 
 // The screen rectangles the frame's changed rectangles reach, or all of the screen when whole.
 void ChangedScreenRects(const ScreenLayout& layout, const PresentedFrame& frame, bool whole, int32_t width,
                         int32_t height, std::vector<GfxRect>* rects);
+// Joins rectangles whose surrounding box costs the display server less than the requests it saves.
+void MergeNearRects(std::vector<GfxRect>* rects);
 // Draws rect of the screen from the frame: the frame, scaled where it must be, inside the box, black
 // around it.
 void DrawScreenRect(const ScreenLayout& layout, const PresentedFrame& frame, const ScreenPixels& screen,

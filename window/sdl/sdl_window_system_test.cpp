@@ -5,6 +5,7 @@
 #include <SDL2/SDL.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <csignal>
 #include <cstdlib>
 #include <span>
@@ -212,6 +213,35 @@ TEST_F(SdlWindowSystemTest, EveryChangedPixelReachesTheSurfaceAndNothingElseIsWr
   for (const GfxRect& change : more) Fill(frame, change, 0xFFF0E0D0);
   ASSERT_TRUE(windows->PresentFrame(window, {frame.data(), 800, 600, 800, more}));
   EXPECT_EQ(SurfacePixels(native), scaledExpectation());
+}
+
+TEST(MergeNearRectsTest, JoinsOnlyWhatCostsLessThanARequest) {
+  struct Case {
+    const char* what;
+    std::vector<GfxRect> rects;
+    size_t left;
+  };
+  const Case cases[] = {
+      {"the text of one row, in three pieces",
+       {{50, 300, 180, 324}, {339, 300, 363, 324}, {418, 300, 513, 324}},
+       1},
+      {"rows one above the other", {{50, 300, 180, 324}, {50, 324, 180, 348}}, 1},
+      {"two far corners", {{0, 0, 10, 10}, {790, 590, 800, 600}}, 2},
+      {"overlapping scaled areas", {{0, 0, 40, 40}, {30, 30, 70, 70}}, 1},
+      {"an overlap with much empty around it", {{0, 0, 100, 100}, {90, 90, 200, 200}}, 2},
+  };
+  for (const Case& c : cases) {
+    std::vector<GfxRect> rects = c.rects;
+    MergeNearRects(&rects);
+    EXPECT_EQ(rects.size(), c.left) << c.what;
+    for (const GfxRect& before : c.rects) {
+      const bool covered = std::any_of(rects.begin(), rects.end(), [&](const GfxRect& r) {
+        return r.left <= before.left && r.top <= before.top && r.right >= before.right &&
+               r.bottom >= before.bottom;
+      });
+      EXPECT_TRUE(covered) << c.what;
+    }
+  }
 }
 
 TEST_F(SdlWindowSystemTest, PresentsOnlyWhatChangedOrWhenTheWindowAsksForIt) {
