@@ -201,7 +201,9 @@ intptr_t WindowSystem::GetWindowUserData(WindowHandle window) const {
 }
 
 bool WindowSystem::PeekMessage(WindowMessage* message) {
-  CollectInput();
+  // What the backend brought joins the queue behind what is in it, so it is only asked for when the
+  // queue is empty: once per pass, not once per message.
+  if (queue_.empty()) CollectInput();
   if (queue_.empty() || message == nullptr) return false;
   *message = queue_.front();
   queue_.pop_front();

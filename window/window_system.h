@@ -144,7 +144,8 @@ class WindowSystem : public GfxPresenter, public SystemServices {
   intptr_t SetWindowUserData(WindowHandle window, intptr_t value);
   intptr_t GetWindowUserData(WindowHandle window) const;
 
-  // Takes the next message (removing it), after collecting what the backend's input brought.
+  // Takes the next message (removing it); with none queued, collects what the backend's input brought
+  // first.
   bool PeekMessage(WindowMessage* message);
   // Blocks until a message is queued or a window asks to be drawn again (exposed, resized, moved to
   // another display): what a loop waits for while nothing it shows can change. Returns at once when
