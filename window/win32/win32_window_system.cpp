@@ -22,6 +22,7 @@
 #include "input/key_codes.h"
 #include "os/system_services.h"
 #include "os/utf.h"
+#include "window/win32/xinput_keys.h"
 
 struct Win32WindowSystem::Native {
   Win32WindowSystem* system = nullptr;
@@ -36,22 +37,11 @@ namespace {
 // The icon of the executable's resources (its version resource and manifest are beside it).
 constexpr int kIconResource = 1;
 
-// The controller's buttons the game reads, each one input of its controller; the left stick is another.
-struct PadButton {
-  WORD mask;
-  uint32_t input;
-  uint32_t key;
-};
-constexpr std::array<PadButton, 7> kPadButtons = {{
-    {XINPUT_GAMEPAD_DPAD_UP, 1, kKeyUp},
-    {XINPUT_GAMEPAD_DPAD_DOWN, 2, kKeyDown},
-    {XINPUT_GAMEPAD_DPAD_LEFT, 3, kKeyLeft},
-    {XINPUT_GAMEPAD_DPAD_RIGHT, 4, kKeyRight},
-    {XINPUT_GAMEPAD_A, 5, kKeyZ},
-    {XINPUT_GAMEPAD_B, 6, kKeyX},
-    {XINPUT_GAMEPAD_START, 7, kKeyEnter},
-}};
-constexpr uint32_t kLeftStick = 8;
+// The button bits of the controller mapping are XInput's own.
+static_assert(kXInputDpadUp == XINPUT_GAMEPAD_DPAD_UP && kXInputDpadDown == XINPUT_GAMEPAD_DPAD_DOWN &&
+              kXInputDpadLeft == XINPUT_GAMEPAD_DPAD_LEFT && kXInputDpadRight == XINPUT_GAMEPAD_DPAD_RIGHT &&
+              kXInputStart == XINPUT_GAMEPAD_START && kXInputA == XINPUT_GAMEPAD_A &&
+              kXInputB == XINPUT_GAMEPAD_B);
 constexpr int32_t kPadCount = XUSER_MAX_COUNT;
 // Asking for a controller that is not plugged in is slow; absent ones are asked for once a second.
 constexpr uint64_t kAbsentPollMs = 1000;
@@ -77,13 +67,6 @@ KeyRepeatTiming KeyboardRepeatTiming() {
     timing.intervalMs = static_cast<uint32_t>(1000.0 / perSecond);
   }
   return timing;
-}
-
-uint32_t StickKeyHeld(const PadKeyState& state, int32_t pad) {
-  for (const HeldPadKey& held : state.held) {
-    if (held.pad == pad && held.input == kLeftStick) return held.key;
-  }
-  return 0;
 }
 
 MONITORINFOEXW MonitorOf(HWND hwnd) {
@@ -394,14 +377,8 @@ void Win32WindowSystem::PollControllers() {
       continue;
     }
     connectedPads_ |= bit;
-    const WORD buttons = state.Gamepad.wButtons;
-    for (const PadButton& button : kPadButtons) {
-      HoldPadKey(padKeys_, pad, button.input, (buttons & button.mask) != 0 ? button.key : 0, now, &keys);
-    }
-    // XInput's stick y grows upwards; the game's downwards.
-    const int32_t x = state.Gamepad.sThumbLX;
-    const int32_t y = std::min(32767, -int32_t{state.Gamepad.sThumbLY});
-    HoldPadKey(padKeys_, pad, kLeftStick, StickKey(x, y, StickKeyHeld(padKeys_, pad)), now, &keys);
+    HoldXInputPad(padKeys_, pad, {state.Gamepad.wButtons, state.Gamepad.sThumbLX, state.Gamepad.sThumbLY},
+                  now, &keys);
   }
   if (askAbsent) nextAbsentPollMs_ = now + kAbsentPollMs;
   RepeatPadKeys(padKeys_, now, &keys);
