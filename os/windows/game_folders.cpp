@@ -85,7 +85,8 @@ GameFolders GameFoldersOfThisProgram() {
   const std::filesystem::path executable = ExecutablePath();
   if (executable.empty()) return {};
   const std::filesystem::path data = executable.parent_path() / "Data";
-  GameFolders folders = LocateGameFolders(executable, LocalAppDataFolder(), FolderWritable(data));
+  const std::filesystem::path localAppData = LocalAppDataFolder();
+  GameFolders folders = LocateGameFolders(executable, localAppData, FolderWritable(data));
   if (folders.written.empty()) {
     TellPlayer("no folder for the user's data: saves go to the working directory");
   } else if (folders.written != folders.shipped) {
@@ -94,5 +95,7 @@ GameFolders GameFoldersOfThisProgram() {
       TellPlayer("cannot make the folder for saves: " + failure);
     }
   }
+  // Every copy keeps the player's settings (the window's place) in the user's folder, made when written.
+  if (!localAppData.empty()) folders.config = localAppData / kUserFolderName;
   return folders;
 }

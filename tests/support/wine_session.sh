@@ -17,6 +17,9 @@ start_wine_desktop() {
   session_pids+=("$wine_server_pid")
   WINEDLLOVERRIDES="mscoree,mshtml=" wine wineboot >/dev/null 2>&1 </dev/null
   trap 'end_wine_desktop; session_cleanup' EXIT
+  # Each test starts as a new player: nothing kept from an earlier one (saves, the window's place).
+  find "$WINEPREFIX/drive_c/users" -maxdepth 4 -ipath '*/AppData/Local/komorebiya' -prune -exec rm -rf {} +
+
 }
 
 # The server ends the prefix's programs, services and desktop, then itself; by its id if it does not.
@@ -46,10 +49,18 @@ start_windows_game() {
   game_pid=$!
 }
 
-# The game's visible window (Wine names its X window by the title); sets window.
+# The game's visible window (Wine names its X window by the title); sets window. Asked again and again
+# rather than with --sync: a window that goes while xdotool walks the tree (Wine's own, at a first
+# start) ends that search with an X error. A first start in a new prefix builds Wine's font cache.
 wait_for_windows_game() {
-  window=$(timeout 30 xdotool search --sync --onlyvisible --name '^こもれびや$' | head -n1) ||
-    fail "no window titled こもれびや appeared; game output: $(cat "$game_log")"
+  window=""
+  for _ in $(seq 600); do
+    window=$(xdotool search --onlyvisible --name '^こもれびや$' 2>/dev/null | head -n1 || true)
+    [ -n "$window" ] && return 0
+    kill -0 "$game_pid" 2>/dev/null || fail "the game ended before its window appeared; game output: $(cat "$game_log")"
+    sleep 0.1
+  done
+  fail "no window titled こもれびや appeared; game output: $(cat "$game_log")"
 }
 
 geometry() { xwininfo -id "$window" | awk -v key="$1" '$0 ~ key {print $NF}'; }
@@ -107,9 +118,10 @@ expect_window_shows() {
   fail "the window does not show $3 as the replay tool draws it: $differ pixels differ"
 }
 
-# Nothing of the game in the user's local application data folder of the prefix.
+# No saves in the user's local application data folder of the prefix (the window's place may be kept
+# there, by every copy).
 expect_nothing_in_user_folder() {
   local found
-  found=$(find "$WINEPREFIX/drive_c/users" -maxdepth 4 -iname komorebiya 2>/dev/null | head -n1)
-  [ -z "$found" ] || fail "the copy beside its Data wrote into the user's folder: $found"
+  found=$(find "$WINEPREFIX/drive_c/users" -ipath '*/komorebiya/Data' 2>/dev/null | head -n1)
+  [ -z "$found" ] || fail "the copy beside its Data wrote saves into the user's folder: $found"
 }

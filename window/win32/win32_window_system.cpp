@@ -197,19 +197,12 @@ struct Win32Messages {
       case WM_ERASEBKGND:
         return 1;  // the next frame covers it all
       case WM_MOVE:
-        if (!native->fullScreen && !WindowSystem::IsFullScreenStyle(window->appliedStyle) &&
-            !IsIconic(hwnd)) {
-          // The player moved the window: the model's frame follows, so that it comes back here.
-          GfxRect client{};
-          system.GetClientRect(window, &client);
-          const int32_t left = static_cast<int16_t>(LOWORD(lParam));
-          const int32_t top = static_cast<int16_t>(HIWORD(lParam));
-          window->frame = WindowSystem::OuterRectForClient(
-              {left, top, left + client.right, top + client.bottom}, window->appliedStyle);
-        }
+        system.NoteRealClient(*native);
         native->pacing.interval = MonitorRefresh(hwnd);
         break;
       case WM_SIZE:
+        if (wParam == SIZE_RESTORED || wParam == SIZE_MAXIMIZED) system.NoteRealClient(*native);
+        [[fallthrough]];
       case WM_DISPLAYCHANGE:
         native->pacing.repaintDue = true;
         native->pacing.interval = MonitorRefresh(hwnd);
@@ -348,6 +341,20 @@ void Win32WindowSystem::PlaceWindow(Native& native) {
   SetWindowLongPtrW(native.hwnd, GWL_STYLE, static_cast<LONG_PTR>(style));
   ::SetWindowPos(native.hwnd, nullptr, outer.left, outer.top, outer.right - outer.left,
                  outer.bottom - outer.top, SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED);
+}
+
+// The player moved or sized the window (or the system did): the model's frame follows, so that the
+// game's window comes back there and is kept there.
+void Win32WindowSystem::NoteRealClient(Native& native) {
+  PlatformWindow& window = *native.window;
+  if (native.fullScreen || IsFullScreenStyle(window.appliedStyle) || IsIconic(native.hwnd)) return;
+  RECT client{};
+  if (!::GetClientRect(native.hwnd, &client)) return;
+  POINT origin{0, 0};
+  ClientToScreen(native.hwnd, &origin);
+  window.frame = OuterRectForClient(
+      {origin.x, origin.y, origin.x + (client.right - client.left), origin.y + (client.bottom - client.top)},
+      window.appliedStyle);
 }
 
 void Win32WindowSystem::CollectInput() {

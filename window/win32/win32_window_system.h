@@ -69,6 +69,7 @@ class Win32WindowSystem : public WindowSystem {
   uint32_t WaitLimitMs() const;
   // Places the real window as the model says: its client area on the screen, or the whole monitor.
   void PlaceWindow(Native& native);
+  void NoteRealClient(Native& native);
 
   std::vector<std::unique_ptr<Native>> natives_;
   std::u16string className_;
