@@ -221,7 +221,13 @@ void SdlWindowSystem::WindowChanged(PlatformWindow& window) {
 
 void SdlWindowSystem::CollectInput() {
   const uint64_t now = SDL_GetTicks64();
-  if (controllers_.started) SDL_GameControllerUpdate();
+  // An open controller is read whenever input is collected; looking for one plugged in costs the
+  // device manager's socket, so that is done at most once a second.
+  constexpr uint64_t kPlugLookMs = 1000;
+  if (controllers_.started && (!controllers_.open.empty() || now - lastPlugLookMs_ >= kPlugLookMs)) {
+    SDL_GameControllerUpdate();
+    lastPlugLookMs_ = now;
+  }
   std::vector<PadKeyEvent> padKeys;
   SDL_Event event;
   while (SDL_PollEvent(&event) != 0) {
@@ -290,7 +296,7 @@ void SdlWindowSystem::PostPadKeys(std::vector<PadKeyEvent>* keys) {
 }
 
 bool SdlWindowSystem::WaitMessage() {
-  CollectInput();
+  // SDL's wait returns at once for events already in its queue.
   while (!HasQueuedMessages() && !RepaintDue()) {
     SDL_WaitEventTimeout(nullptr, WaitLimitMs());
     CollectInput();

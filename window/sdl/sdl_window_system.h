@@ -103,5 +103,6 @@ class SdlWindowSystem : public WindowSystem {
   bool videoStarted_ = false;
   bool onWayland_ = false;
   SdlGameControllers controllers_;
+  uint64_t lastPlugLookMs_ = 0;  // when SDL last looked for controllers plugged in
   std::vector<Native> natives_;
 };
