@@ -107,6 +107,8 @@ bool TellPlayer(std::string_view line) {
   if (std::find(told.begin(), told.end(), line) != told.end()) return false;
   told.emplace_back(line);
   std::fprintf(stderr, "%s: %.*s\n", kProgramName, static_cast<int>(line.size()), line.data());
+  // A program with no terminal (the Windows game) has the system's debugger output.
+  WriteToSystemDebugger(Utf8ToUtf16(std::string(kProgramName) + ": " + std::string(line) + "\n"));
   return true;
 }
 

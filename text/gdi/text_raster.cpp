@@ -49,8 +49,13 @@ constexpr int64_t kMaxBitmapPixels = int64_t{1} << 26;
 constexpr wchar_t kJapaneseProbes[] = L"\u3042\u6F22";
 
 constexpr char kNoJapaneseFontLine[] =
-    "no font that can draw Japanese found: the text shows as boxes (install the Japanese supplemental fonts)";
-constexpr char kNoFontLine[] = "no font found: no text can be drawn";
+    "no font that can draw Japanese found: the text shows as boxes (add the Japanese supplemental fonts)";
+constexpr char kNoFontLine[] = "no font found: the game's text cannot be drawn";
+// The same in a message box, in English: the box may have no font for Japanese either.
+constexpr char16_t kNoJapaneseFontBox[] =
+    u"No font that can draw Japanese was found, so the game's text shows as boxes.\n\n"
+    u"Add the Japanese Supplemental Fonts (Settings > Apps > Optional features) and start the game again.";
+constexpr char16_t kNoFontBox[] = u"No font was found, so the game's text cannot be drawn.";
 
 // The faces asked for by name when the requested one cannot draw Japanese, in order: those of a
 // Windows with Japanese support, then free ones a Wine installation has.
@@ -202,7 +207,7 @@ FontObject* CreateFontW(const FontRequest& request) {
     }
   }
   if (font == nullptr) {
-    TellPlayer(kNoFontLine);
+    TellPlayerInAMessageBox(kNoFontLine, kNoFontBox);
     return nullptr;
   }
   auto* object = new FontObject;
@@ -211,7 +216,7 @@ FontObject* CreateFontW(const FontRequest& request) {
   if (!FillMetrics(object, request.height)) {
     ::DeleteObject(font);
     delete object;
-    TellPlayer(kNoFontLine);
+    TellPlayerInAMessageBox(kNoFontLine, kNoFontBox);
     return nullptr;
   }
   if (substituted) {
@@ -224,7 +229,7 @@ FontObject* CreateFontW(const FontRequest& request) {
     object->toldOfSubstitute = true;
     WriteDebugOutput(u"Font \"" + request.faceName + u"\": no face can draw Japanese; using " +
                      Text16(object->family) + u"\n");
-    TellPlayer(kNoJapaneseFontLine);
+    TellPlayerInAMessageBox(kNoJapaneseFontLine, kNoJapaneseFontBox);
   }
   return object;
 }
