@@ -3,7 +3,8 @@
 # a copy unpacked from the zip: its window's title and 800x600 client area, the town on screen as the
 # replay tool draws it, keys reaching the game, Enter to a full screen over the whole display and back
 # to the same place, Escape and a close (Alt+F4) each ending with status 255 and leaving the autosave
-# in Data\ beside the executable, then a save through the records row and its load in a later run.
+# in Data\ beside the executable, then a save through the records row and its load in a later run, and
+# the end of the Windows session writing the autosave.
 # Usage: tests/windows/game_under_wine.sh WINDOWS_BUILD_DIR
 set -euo pipefail
 build_dir=$(cd "${1:?usage: game_under_wine.sh WINDOWS_BUILD_DIR}" && pwd)
@@ -67,4 +68,18 @@ replay_state "$copy" "$loaded_keys" > "$session_work/loaded.json"
 grep -q '"day": 17' "$session_work/loaded.json" || fail "the load did not bring back the saved day: $(grep -o '"day": [0-9]*' "$session_work/loaded.json" | head -n1)"
 xdotool key Escape
 expect_game_end "Escape after the load"
-echo "ok: window, town, keys, full screen and back, Escape and Alt+F4 with 255 and the autosave, save and load"
+
+# The end of the Windows session (what logging off sends every program) writes the autosave before
+# Windows ends the game, whatever status Windows gives it then.
+before_session_end=$(md5sum < "$copy/Data/komorebiya_autosave.txt")
+start_windows_game "$copy"
+wait_for_windows_game
+focus_game_window
+press Left Left Left
+sleep 0.5
+WINEDLLOVERRIDES="mscoree,mshtml=" timeout 30 wine wineboot --end-session >/dev/null 2>&1 </dev/null || true
+timeout 20 tail --pid="$game_pid" -f /dev/null || fail "the game did not end with the session"
+game_pid=""
+[ "$(md5sum < "$copy/Data/komorebiya_autosave.txt")" != "$before_session_end" ] ||
+  fail "the end of the session wrote no autosave"
+echo "ok: window, town, keys, full screen and back, Escape and Alt+F4 with 255 and the autosave, save and load, the end of the session"
