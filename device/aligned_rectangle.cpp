@@ -83,6 +83,23 @@ struct TexelSide {
   }
 };
 
+// Position of a rectangle's pixel row j in its texture, as the general path computes it, in 1/256 texels.
+double RowPosition(const AlignedRectangle& r, const RasterTexture& texture, int64_t j) {
+  const double dy = (static_cast<double>(r.ys + j) + 0.5) - r.t.y0;
+  return SubTexelPosition(DivideByQ(Evaluate(r.t.attr[kAttrV], r.dxFirst, dy), r.q), texture.height);
+}
+
+TexelSide RowSide(const AlignedRectangle& r, const RasterTexture& texture) {
+  return TexelSide::Make(texture, texture.height, r.ye - r.ys,
+                         [&](int64_t j) { return RowPosition(r, texture, j); });
+}
+
+// The texture row that pixel row y of the rectangle reads.
+int32_t RowAt(const TexelSide& rows, const AlignedRectangle& r, const RasterTexture& texture, int64_t y) {
+  const int64_t j = y - r.ys;
+  return rows.At(j, rows.run.stepped ? 0 : RowPosition(r, texture, j));
+}
+
 // Sprite rows at least this wide go by their texture's runs; narrower ones have too few texels per run
 // to gain from it.
 constexpr int64_t kRowsByRunsFrom = 64;
@@ -183,16 +200,9 @@ void FillAlignedRectangle(const AlignedRectangle& r, const PixelState& p, const 
     const double dx = (static_cast<double>(r.xs + i) + 0.5) - t.x0;
     return SubTexelPosition(DivideByQ(Evaluate(t.attr[kAttrU], dx, r.dyFirst), r.q), texture.width);
   };
-  auto rowPosition = [&](int64_t j) {
-    const double dy = (static_cast<double>(r.ys + j) + 0.5) - t.y0;
-    return SubTexelPosition(DivideByQ(Evaluate(t.attr[kAttrV], r.dxFirst, dy), r.q), texture.height);
-  };
   const TexelSide columns = TexelSide::Make(texture, texture.width, count, columnPosition);
-  const TexelSide rows = TexelSide::Make(texture, texture.height, r.ye - r.ys, rowPosition);
-  auto rowAt = [&](int64_t y) {
-    const int64_t j = y - r.ys;
-    return rows.At(j, rows.run.stepped ? 0 : rowPosition(j));
-  };
+  const TexelSide rows = RowSide(r, texture);
+  auto rowAt = [&](int64_t y) { return RowAt(rows, r, texture, y); };
   const int64_t first = xs - r.xs, width = xe - xs;  // the columns drawn, from the rectangle's first
 
   const uint32_t diffuse = p.usesDiffuse ? DiffuseAt(t, r.dxFirst, r.dyFirst, r.q) : 0;
@@ -301,6 +311,27 @@ void HoldRectangle(HeldRectangle* held, const GfxDeviceState& state, const Raste
   held->coversDepth = MarksDepthOnly(p, texture, depth, target.deferredDepth);
   held->realDepth = p.depthTest && !held->coversDepth;
   held->key = 0;
+  held->readContent = held->content;
+}
+
+std::pair<int32_t, int32_t> TexelRowsRead(const AlignedRectangle& r, const RasterTexture& texture) {
+  if (texture.texels == nullptr || r.ys >= r.ye || r.xs >= r.xe) return {0, 0};
+  const TexelSide rows = RowSide(r, texture);
+  if (rows.run.stepped) {
+    // Rows in steps that never wrap run from one end's row to the other's.
+    auto index = [](int64_t sub) { return (sub >= 0 ? sub : sub - 255) / 256; };
+    const int64_t first = index(rows.run.first);
+    const int64_t last = index(rows.run.first + (r.ye - r.ys - 1) * rows.run.step);
+    const int64_t low = std::min(first, last), high = std::max(first, last);
+    if (low >= 0 && high < texture.height) return {static_cast<int32_t>(low), static_cast<int32_t>(high + 1)};
+  }
+  int32_t top = texture.height, bottom = 0;
+  for (int64_t y = r.ys; y < r.ye; ++y) {
+    const int32_t row = RowAt(rows, r, texture, y);
+    top = std::min(top, row);
+    bottom = std::max(bottom, row + 1);
+  }
+  return {top, bottom};
 }
 
 void FillHeldRectangle(const HeldRectangle& held, const RasterTarget& target, const RasterOptions& options,

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <utility>
 
 #include "device/drawing_context.h"
 #include "device/held_rectangle.h"
@@ -26,9 +27,12 @@ void FillAlignedRectangle(const AlignedRectangle& r, const PixelState& p, const 
                           bool coverLater);
 
 // Completes held, whose shape is found, with the states and texture it is drawn with now; content names
-// what the texture holds. Its key is left 0.
+// what the texture holds, and names what it reads until the caller narrows readContent to the rows it
+// reads. Its key is left 0.
 void HoldRectangle(HeldRectangle* held, const GfxDeviceState& state, const RasterTexture& texture,
                    uint64_t content, const RasterTarget& target);
+// The rows [first, second) of texture that the rectangle's pixels read; empty when it reads none.
+std::pair<int32_t, int32_t> TexelRowsRead(const AlignedRectangle& r, const RasterTexture& texture);
 // Fills the pixels of a held rectangle that lie inside clip, as they are in the whole rectangle. With
 // coverLater, the depth bits of a draw that only marks where it wrote are left for later: the caller
 // keeps the draw to set them before anything could read them.

@@ -62,7 +62,10 @@ struct HeldRectangle {
   PixelArea box;             // the pixels it covers
   bool coversDepth = false;  // at depth 0 over a depth clear still owed: it only marks where it wrote
   bool realDepth = false;    // it reads or writes the depth buffer's values
-  uint64_t key = 0;          // a digest of the above, equal for equal draws
+  uint64_t key = 0;          // a digest of what it draws, equal for equal draws
+  // What the texture rows it reads held when drawn (SoftwareTexture::RowsContent): equal for two draws
+  // of the same rows when none of them was written in between, whatever else of the texture was.
+  uint64_t readContent = 0;
 };
 
 // Whether two held draws write the same pixels over the same pixels.

@@ -108,6 +108,68 @@ TEST(PresentedChange, EveryDifferingPixelIsInTheChangedRectangles) {
   }
 }
 
+int32_t Missed(const std::vector<GfxRect>& rects, const std::vector<uint32_t>& before,
+               const std::vector<uint32_t>& after) {
+  int32_t missed = 0;
+  for (int32_t y = 0; y < 600; ++y) {
+    for (int32_t x = 0; x < 800; ++x) {
+      const size_t i = static_cast<size_t>(y * 800 + x);
+      if (after[i] != before[i] && !Inside(rects, x, y)) ++missed;
+    }
+  }
+  return missed;
+}
+
+// A texture that gains texels in rows no draw reads, as a glyph cache gains a glyph, changes nothing
+// its other rows drew: only the draw of the new rows, shifting the rest down the list, is changed. Texels
+// rewritten where draws read them change those draws.
+TEST(PresentedChange, TexelsWrittenElsewhereInATextureLeaveItsDrawsUnchanged) {
+  struct Case {
+    const char* what;
+    int32_t writtenTop, writtenBottom;  // the rows written before the second frame
+    int64_t mostChanged;
+  };
+  const std::vector<Case> cases = {
+      {"rows no draw read", 32, 48, 16 * 16},
+      {"rows the draws read", 0, 16, 5 * 16 * 16},
+  };
+  for (const Case& c : cases) {
+    for (const bool keepFrames : {false, true}) {
+      Quads q;
+      q.t.presenter.keepFrames = keepFrames;
+      q.UseSpriteBlending();
+      GfxTexture* atlas = q.Dynamic(64, 64);
+      ASSERT_NE(atlas, nullptr);
+      WriteTexelRows(atlas, Numbered(64, 64), 64, 0, 64);
+      q.t.device->EndScene();
+      const auto frame = [&](bool withNew) {
+        q.t.ClearFrame(0xFF000000);
+        q.t.device->BeginScene();
+        for (int32_t i = 0; i < 3; ++i) {
+          q.Draw(atlas, 16 * i, 0, 16, 16, 100.0f + 40 * i, 100);
+          if (withNew && i == 0) q.Draw(atlas, 0, 32, 16, 16, 100, 300);
+        }
+        q.Draw(atlas, 48, 0, 16, 16, 300, 100);
+        q.t.device->EndScene();
+        std::vector<uint32_t> pixels = q.t.device->BackBuffer();
+        EXPECT_EQ(q.t.device->Present(), kGfxOk);
+        return pixels;
+      };
+      frame(false);
+      const std::vector<uint32_t> before = frame(false);
+      std::vector<uint32_t> written(64 * 64, 0xFF4080C0u);
+      WriteTexelRows(atlas, written, 64, c.writtenTop, c.writtenBottom);
+      const std::vector<uint32_t> after = frame(true);
+      const std::vector<GfxRect>& changed = q.t.presenter.lastChanged;
+      const auto what = ::testing::Message() << c.what << (keepFrames ? ", two buffers" : ", one buffer");
+      EXPECT_EQ(Missed(changed, before, after), 0) << what;
+      EXPECT_GT(Covered(changed), 0) << what;
+      EXPECT_LE(Covered(changed), c.mostChanged) << what;
+      q.t.device->BeginScene();
+    }
+  }
+}
+
 // A present the display refused, and a Reset, leave nothing known: the next frame is changed all over.
 TEST(PresentedChange, AfterALostPresentAndAResetTheWholeFrameChanged) {
   TestDevice t;

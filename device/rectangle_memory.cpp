@@ -93,7 +93,7 @@ uint64_t HeldDigest(const HeldRectangle& held) {
   };
   mix(word(held.box.left, held.box.top));
   mix(word(held.box.right, held.box.bottom));
-  mix(held.content);
+  mix(held.readContent);
   mix(held.pixels.constant);
   uint64_t bits;
   std::memcpy(&bits, &held.shape.t.attr[kAttrU].a0, 8);
@@ -104,7 +104,7 @@ uint64_t HeldDigest(const HeldRectangle& held) {
 }
 
 bool SamePixels(const HeldRectangle& a, const HeldRectangle& b) {
-  return a.key == b.key && a.content == b.content && a.coversDepth == b.coversDepth &&
+  return a.key == b.key && a.readContent == b.readContent && a.coversDepth == b.coversDepth &&
          a.texture.width == b.texture.width && a.texture.height == b.texture.height &&
          a.texture.hasAlpha == b.texture.hasAlpha &&
          (a.texture.texels == nullptr) == (b.texture.texels == nullptr) && a.box == b.box &&

@@ -425,6 +425,10 @@ GfxResult SoftwareDevice::DrawPrimitive(GfxPrimitive type, uint32_t startVertex,
   }
   ++shortcutDraws;
   HoldRectangle(&found, state_, texture, texture_ != nullptr ? texture_->Content() : 0, target);
+  if (texture_ != nullptr && texture.texels != nullptr) {
+    const auto [top, bottom] = TexelRowsRead(found.shape, texture);
+    found.readContent = texture_->RowsContent(top, bottom);
+  }
   // A texture being written has no content to name yet; a draw that uses depth's values needs them now.
   const bool canWait = !found.realDepth && (texture_ == nullptr || !texture_->Busy());
   if (KeepInHeldScene(found, canWait)) return kGfxOk;

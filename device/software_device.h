@@ -69,6 +69,9 @@ class SoftwareTexture final : public GfxTexture, public SoftwareResource {
   bool Busy() const { return locked_ || hasContext_; }
   // Names what the texels hold: a number no other texture, and no other content of this one, has.
   uint64_t Content() const { return content_; }
+  // Names what rows [top, bottom) hold: a number no other texture has, and that changes only when
+  // one of those rows is written (the last content given to any of them).
+  uint64_t RowsContent(int32_t top, int32_t bottom) const;
   // The texels' runs, for a texture with alpha; null without.
   TexelRuns* Runs() const;
   // Parts of the texels packed for narrow draws.
@@ -102,6 +105,7 @@ class SoftwareTexture final : public GfxTexture, public SoftwareResource {
   // from them is stale.
   void RowsChanged(int32_t top, int32_t bottom);
   uint64_t content_;
+  std::vector<uint64_t> rowContent_;  // for each row, the content_ given when it was last written
 };
 
 class SoftwareSurface final : public GfxSurface, public SoftwareResource {

@@ -58,7 +58,10 @@ SoftwareResource::~SoftwareResource() {
 
 SoftwareTexture::SoftwareTexture(SoftwareDevice* device, uint32_t width, uint32_t height, uint32_t usage,
                                  GfxFormat format, GfxPool pool)
-    : SoftwareResource(device, pool), desc_{format, usage, pool, width, height}, content_(NewContent()) {
+    : SoftwareResource(device, pool),
+      desc_{format, usage, pool, width, height},
+      content_(NewContent()),
+      rowContent_(height, content_) {
   if (format == kFormatA8R8G8B8) runs_.Reset(static_cast<int32_t>(width), static_cast<int32_t>(height));
   // A system-memory texture is made to be written, mostly whole and soon, often on another thread:
   // its memory is taken here, from the creating thread's warm heap, and cleared only if something
@@ -88,8 +91,21 @@ void SoftwareTexture::ClearIfUnwritten() const {
 void SoftwareTexture::RowsChanged(int32_t top, int32_t bottom) {
   if (desc_.pool == kPoolDefault) Owner()->CheckTexelsUnheld(content_);
   content_ = NewContent();
+  const int32_t height = static_cast<int32_t>(desc_.height);
+  const int32_t first = std::clamp(top, 0, height), end = std::clamp(bottom, first, height);
+  std::fill(rowContent_.begin() + first, rowContent_.begin() + end, content_);
   runs_.Changed(top, bottom);
   cells_.Changed(top, bottom);
+}
+
+uint64_t SoftwareTexture::RowsContent(int32_t top, int32_t bottom) const {
+  const int32_t height = static_cast<int32_t>(desc_.height);
+  top = std::clamp(top, 0, height);
+  bottom = std::clamp(bottom, top, height);
+  // Contents are given in increasing order: the last given to any of the rows changes with any of them.
+  uint64_t last = 0;
+  for (int32_t y = top; y < bottom; ++y) last = std::max(last, rowContent_[static_cast<size_t>(y)]);
+  return top < bottom ? last : content_;
 }
 
 TexelRuns* SoftwareTexture::Runs() const {
