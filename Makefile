@@ -1,5 +1,6 @@
 # The two commands of the README: `make run` builds and starts the game, `make test` builds and
-# runs every test (an ordinary build, then one under the address and undefined-behaviour sanitizers).
+# runs every test (an ordinary build with its clang-tidy check, then one under the address and
+# undefined-behaviour sanitizers, then the Windows build under Wine).
 # Both install what is missing first.
 BUILD_DIR := build
 SANITIZE_DIR := build-sanitize
@@ -40,6 +41,7 @@ deb: configure
 
 test: build
 	cd $(BUILD_DIR) && ctest --output-on-failure -j $(JOBS)
+	@bash tools/tidy.sh $(BUILD_DIR)
 	@$(MAKE) --no-print-directory test-sanitize
 	@$(MAKE) --no-print-directory test-windows
 

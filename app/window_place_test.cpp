@@ -105,7 +105,7 @@ TEST(WindowPlaceTest, TheFileIsWrittenWholeAndAnUnreadableOneIsPassedOverWithOne
   std::filesystem::create_directory(file);
   EXPECT_FALSE(ReadWindowPlace(file).has_value());
   EXPECT_FALSE(WriteWindowPlace(file, place));
-  const std::u16string lines = debug.Text();
+  const std::u16string& lines = debug.Text();
   EXPECT_EQ(std::count(lines.begin(), lines.end(), u'\n'), 2) << Utf16ToUtf8(lines);
 }
 

@@ -83,6 +83,7 @@ const Case kCases[] = {
        uint8_t* bits = nullptr;
        BitmapObject* bitmap = CreateDIBSection(128, 8, false, &bits);
        ASSERT_NE(bitmap, nullptr);
+       // NOLINTNEXTLINE(bugprone-not-null-terminated-result): four bytes of a pixel, not a string
        for (size_t i = 0; i < 128 * 8; ++i) std::memcpy(bits + 4 * i, "\x00\xFF\x00\xFF", 4);  // opaque green
        DrawingContext* memory = CreateCompatibleDC(nullptr);
        SelectBitmap(memory, bitmap);

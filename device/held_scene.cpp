@@ -13,16 +13,16 @@ std::vector<PixelArea> SettlingArea(const RetainedFrames& frames, bool onlyWhere
                             : std::vector<PixelArea>{whole};
 }
 
-uint64_t SettleHeldScene(RetainedFrames& r, const std::vector<PixelArea>& area, const RasterTarget& target,
-                         const RasterOptions& options) {
-  r.holding = false;
+uint64_t SettleHeldScene(RetainedFrames& frames, const std::vector<PixelArea>& area,
+                         const RasterTarget& target, const RasterOptions& options) {
+  frames.holding = false;
   auto draws = std::make_shared<HeldDraws>();
-  draws->swap(r.draws);
+  draws->swap(frames.draws);
   uint64_t filled = 0;
   if (!area.empty()) {
     const uint32_t width = static_cast<uint32_t>(target.width);
     for (const PixelArea& box : area) {
-      FillRectangle(target.colour, width, box.left, box.top, box.right, box.bottom, r.clearColour);
+      FillRectangle(target.colour, width, box.left, box.top, box.right, box.bottom, frames.clearColour);
       filled += static_cast<uint64_t>(box.right - box.left) * static_cast<uint64_t>(box.bottom - box.top);
     }
     for (const HeldRectangle& draw : *draws) {
@@ -33,13 +33,13 @@ uint64_t SettleHeldScene(RetainedFrames& r, const std::vector<PixelArea>& area, 
   }
   // Their depth bits wait until something could read them, which the game's frames never do.
   if (std::any_of(draws->begin(), draws->end(), [](const HeldRectangle& d) { return d.coversDepth; }))
-    r.owedCover.push_back(draws);
+    frames.owedCover.push_back(draws);
   // The list it replaces, when nothing else holds it, keeps its memory for the next scene.
-  if (r.shown.draws != nullptr && r.shown.draws.use_count() == 1) {
-    r.draws.swap(*r.shown.draws);
-    r.draws.clear();
+  if (frames.shown.draws != nullptr && frames.shown.draws.use_count() == 1) {
+    frames.draws.swap(*frames.shown.draws);
+    frames.draws.clear();
   }
-  r.shown = FrameContent{true, r.clearColour, std::move(draws)};
+  frames.shown = FrameContent{true, frames.clearColour, std::move(draws)};
   return filled;
 }
 
@@ -58,19 +58,19 @@ bool ShowsRecordedFrame(const FrameContent& shown, const RasterTarget& target, c
   return std::equal(colour.begin(), colour.end(), target.colour);
 }
 
-void PayOwedCover(RetainedFrames& r, const RasterTarget& target, const RasterOptions& options) {
-  if (r.owedCover.empty()) return;
+void PayOwedCover(RetainedFrames& frames, const RasterTarget& target, const RasterOptions& options) {
+  if (frames.owedCover.empty()) return;
   if (target.deferredDepth != nullptr && target.deferredDepth->active) {
     // The bits do not depend on the colour under a draw: fill them all again somewhere else.
-    r.scratch.resize(static_cast<size_t>(target.width) * static_cast<size_t>(target.height));
+    frames.scratch.resize(static_cast<size_t>(target.width) * static_cast<size_t>(target.height));
     RasterTarget scratch = target;
-    scratch.colour = r.scratch.data();
+    scratch.colour = frames.scratch.data();
     const PixelArea whole{0, 0, target.width, target.height};
-    for (const std::shared_ptr<HeldDraws>& draws : r.owedCover) {
+    for (const std::shared_ptr<HeldDraws>& draws : frames.owedCover) {
       for (const HeldRectangle& draw : *draws) {
         if (draw.coversDepth) FillHeldRectangle(draw, scratch, options, whole, false);
       }
     }
   }
-  r.owedCover.clear();
+  frames.owedCover.clear();
 }

@@ -327,6 +327,7 @@ class Differential {
   // or scaled, turned, mirrored or moved off its depth.
   void Sprite() {
     const uint8_t slot = in_.U8() % (kSlots + 1);  // kSlots: no texture
+    // NOLINTNEXTLINE(bugprone-signed-char-misuse): a byte read as a signed offset, on purpose
     const int32_t left = static_cast<int8_t>(in_.U8()), top = static_cast<int8_t>(in_.U8());
     const uint8_t sizes = in_.U8();
     const int32_t w = 1 + (sizes & 0x0F) * ((sizes & 0x10) ? 17 : 3),
@@ -433,6 +434,7 @@ class Differential {
     if (odd < 64) {
       const float values[] = {std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<float>::infinity(),
                               -std::numeric_limits<float>::infinity(), 3e38f};
+      // NOLINTNEXTLINE(clang-analyzer-core.DivideZero): count is three at the least
       float& coordinate = (odd & 1) != 0 ? vertices[odd / 2 % count].y : vertices[odd / 2 % count].x;
       coordinate = values[odd / 16];
     }

@@ -156,8 +156,10 @@ void LookAtSaves(SaveLoadState& state, const GameFolders& folders) {
   if (state.mode == SaveLoadMode::Load) {
     LookAt(folders.Written(kAutosavePath), state.autosave, state.autosaveMonth, state.autosaveDay,
            state.autosaveMoney);
+    static_assert(std::size(kOlderAutosavePaths) == std::tuple_size_v<decltype(state.olderAutosaves)>);
     for (size_t i = 0; i < state.olderAutosaves.size(); ++i) {
       SaveSummary& older = state.olderAutosaves[i];
+      // NOLINTNEXTLINE(clang-analyzer-core.CallAndMessage): one path for each older autosave, asserted above
       LookAt(folders.Written(kOlderAutosavePaths[i]), older.view, older.month, older.day, older.money);
     }
   }
@@ -195,14 +197,18 @@ void DrawSlotEntries(Canvas& canvas, const SaveLoadState& state) {
   static constexpr const char16_t* kOlderNames[] = {u"前回の自動セーブ", u"前々回の自動セーブ"};
   static constexpr const char16_t* kOlderUnreadable[] = {u"読み込めない前回の自動セーブ",
                                                          u"読み込めない前々回の自動セーブ"};
+  static_assert(std::size(kOlderNames) == std::tuple_size_v<decltype(state.olderAutosaves)> &&
+                std::size(kOlderUnreadable) == std::size(kOlderNames));
   for (size_t i = 0; i < state.olderAutosaves.size(); ++i) {
     const SaveSummary& older = state.olderAutosaves[i];
     const int32_t olderY = autosaveY + kRowHeight * static_cast<int32_t>(i + 1);
+    // NOLINTBEGIN(clang-analyzer-core.CallAndMessage): a name for each older autosave, asserted above
     if (older.view == SaveSlotView::Unreadable) {
       DrawLabel(canvas, kOlderUnreadable[i], kMessageX, olderY);
     } else if (older.view == SaveSlotView::Saved) {
       DrawSaveSummary(canvas, kOlderNames[i], older.month, older.day, older.money, olderY);
     }
+    // NOLINTEND(clang-analyzer-core.CallAndMessage)
   }
 }
 

@@ -260,7 +260,9 @@ TEST_F(GlyphCacheFileTest, DamagedFilesCostFreeTypeOnlyTheGlyphsTheyLose) {
     for (const auto& [offset, length] : layout.spans) lost += offset + length > size;
     return lost;
   };
-  const auto [middleOffset, middleLength] = layout.spans[n / 2];
+  // Plain names, not a structured binding: the lambdas below capture them.
+  const uint32_t middleOffset = layout.spans[n / 2].first;
+  const uint32_t middleLength = layout.spans[n / 2].second;
   // A field of the middle record set to value, with the record's checksum made to match: what only a
   // file crafted to be read would hold.
   auto crafted = [&](size_t fieldAt, int32_t value) {
