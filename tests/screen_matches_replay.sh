@@ -89,8 +89,11 @@ rm -f "$session_work/tree/Data/komorebiya_autosave.txt"
 keys=()
 start_game WAYLAND_DISPLAY=wayland-screen SDL_VIDEODRIVER=wayland
 timeout 10 xdotool windowfocus --sync "$weston_window" || fail "Weston's window cannot take the keyboard focus"
-# Weston draws its pointer over what lies under it; out of its window there is none.
-xdotool mousemove 1599 1199
+# Weston draws its pointer over what lies under it. Moved out of its window, the pointer can still come
+# back over the game's frame where Weston maps the window after it saw the pointer leave: it is kept in
+# the output's last corner instead, which the frame never reaches (the window, with its title bar and
+# shadow, is smaller than the output by more than the pointer's size).
+xdotool mousemove 1023 767
 sleep 2
 # The game's frame in Weston's output: the box of the clear colour, which the frame's edges have.
 frame_shot() {
