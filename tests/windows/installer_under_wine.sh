@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # The Windows packages under Wine: the zip holds the game, its Data\ and the licences; the installer,
 # run silently, puts exactly those into Program Files with the uninstaller and a Start menu entry;
-# the installed copy plays, keeping its autosave in the user's local application data folder and
-# writing nothing into Program Files; the uninstaller leaves no installed file and keeps the saves.
+# the installed copy plays, switches to full screen and back, saves and loads, keeping its saves in the
+# user's local application data folder and writing nothing into Program Files; the uninstaller leaves no installed file and keeps the saves.
 # (The installers' own exit status says little under Wine: the files are what is checked.)
 # Usage: tests/windows/installer_under_wine.sh WINDOWS_BUILD_DIR
 set -euo pipefail
@@ -56,11 +56,36 @@ before=$(listing "$installed")
 start_windows_game "$installed"
 wait_for_windows_game
 expect_window_shows "$installed" "" "the town of the installed copy"
+wait_for_size 800 600
+created=$(position)
 focus_game_window
-xdotool key Left
+xdotool key Return
+wait_for_size 1280 1024
+[ "$(position)" = "0,0" ] || fail "the installed copy's full screen window is at $(position)"
+xdotool key Return
+wait_for_size 800 600
+wait_for_position "$created"
+# A save through the records row, then a day more, so that the quit has play to keep.
+press Down Down Down Down Down z z z x x Left
 xdotool key Escape
 expect_game_end "Escape in the installed copy"
+[ -s "$user_folder/Data/komorebiya_save.txt" ] || fail "no save in $user_folder/Data"
 [ -s "$user_folder/Data/komorebiya_autosave.txt" ] || fail "no autosave in $user_folder/Data"
+[ "$(listing "$installed")" = "$before" ] || fail "the installed copy wrote into Program Files: $(listing "$installed")"
+# The next run of the installed copy loads the save from the user's folder.
+start_windows_game "$installed"
+wait_for_windows_game
+focus_game_window
+press Down Down Down Down Down z Down z z x
+# What the replay tool draws after the same keys from the installed tables and the player's saves.
+mkdir -p "$session_work/played/Data"
+cp "$installed"/Data/* "$user_folder"/Data/*.txt "$session_work/played/Data/"
+expect_window_shows "$session_work/played" "Down*5 Z Down Z Z X" "the town after the installed copy's load"
+replay_state "$session_work/played" "Down*5 Z Down Z Z X" > "$session_work/loaded.json"
+grep -q '"day": 16' "$session_work/loaded.json" ||
+  fail "the load did not bring back the saved day: $(grep -o '"day": [0-9]*' "$session_work/loaded.json" | head -n1)"
+xdotool key Escape
+expect_game_end "Escape after the load in the installed copy"
 [ "$(listing "$installed")" = "$before" ] || fail "the installed copy wrote into Program Files: $(listing "$installed")"
 
 # The uninstaller runs from a copy of its own and returns at once: its work is waited for.
