@@ -10,7 +10,6 @@
 #include <cerrno>
 #include <chrono>
 #include <cstdio>
-#include <random>
 #include <string_view>
 #include <thread>
 #include <utility>
@@ -18,6 +17,7 @@
 #include "os/descriptor_io.h"
 #include "os/path_text.h"
 #include "os/system_services.h"
+#include "os/temporary_name.h"
 #include "os/utf.h"
 
 namespace {
@@ -37,29 +37,15 @@ void FlushFolder(const std::string& path) {
   if (folder >= 0) ::close(folder);
 }
 
-constexpr char kTemporaryMark[] = ".tmp-";
-constexpr size_t kRandomLength = 6;
-constexpr std::string_view kLetters = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
-
-// A fresh candidate for the temporary file's name; the random part makes a name that another save is
-// using, or that someone placed in the folder, unlikely, and O_EXCL turns any that is taken into a retry.
-std::string TemporaryNameFor(const std::string& finalPath) {
-  static std::mt19937 generator{std::random_device{}()};
-  std::uniform_int_distribution<size_t> pick(0, kLetters.size() - 1);
-  std::string name = finalPath + kTemporaryMark;
-  for (size_t i = 0; i < kRandomLength; ++i) name += kLetters[pick(generator)];
-  return name;
-}
-
 void RemoveLeftoversOf(const std::string& finalPath) {
   const size_t slash = finalPath.find_last_of('/');
-  const std::string prefix = finalPath.substr(slash == std::string::npos ? 0 : slash + 1) + kTemporaryMark;
+  const std::string_view finalName =
+      std::string_view(finalPath).substr(slash == std::string::npos ? 0 : slash + 1);
   DIR* folder = ::opendir(FolderOf(finalPath).c_str());
   if (folder == nullptr) return;
   while (const dirent* entry = ::readdir(folder)) {
     const std::string_view name = entry->d_name;
-    const bool ours = name.size() == prefix.size() + kRandomLength && name.starts_with(prefix) &&
-                      name.find_first_not_of(kLetters, prefix.size()) == std::string_view::npos;
+    const bool ours = IsTemporaryNameOf(name, finalName);
     struct stat status {};
     if (ours && ::fstatat(::dirfd(folder), entry->d_name, &status, AT_SYMLINK_NOFOLLOW) == 0 &&
         S_ISREG(status.st_mode)) {
@@ -87,7 +73,7 @@ bool PendingFile::Open(std::u16string_view path) {
   Abandon();
   finalPath_ = PathOf(path);
   for (int attempt = 0; attempt < kNameAttempts; ++attempt) {
-    const std::string candidate = TemporaryNameFor(finalPath_.native());
+    const std::string candidate = TemporaryNameFor(std::string_view(finalPath_.native()));
     // Created here or not at all: an existing file, or a link even to nothing, is a taken name.
     file_ = ::open(candidate.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
     if (file_ >= 0) {

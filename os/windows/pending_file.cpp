@@ -3,19 +3,16 @@
 #include <windows.h>
 
 #include <chrono>
-#include <random>
 #include <string>
 #include <thread>
 #include <utility>
 
 #include "os/system_services.h"
+#include "os/temporary_name.h"
 #include "os/windows/wide_text.h"
 
 namespace {
 
-constexpr wchar_t kTemporaryMark[] = L".tmp-";
-constexpr size_t kRandomLength = 6;
-constexpr std::wstring_view kLetters = L"abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
 constexpr int kNameAttempts = 100;
 
 bool flushesToDisk = true;
@@ -34,27 +31,17 @@ HANDLE HandleOf(intptr_t file) {
   return reinterpret_cast<HANDLE>(file);
 }
 
-// A fresh candidate for the temporary file's name; CREATE_NEW turns one that is taken into a retry.
-std::wstring TemporaryNameFor(const std::wstring& finalPath) {
-  static std::mt19937 generator{std::random_device{}()};
-  std::uniform_int_distribution<size_t> pick(0, kLetters.size() - 1);
-  std::wstring name = finalPath + kTemporaryMark;
-  for (size_t i = 0; i < kRandomLength; ++i) name += kLetters[pick(generator)];
-  return name;
-}
-
 // Removes the temporary files of finalPath that saves cut short left behind: plain files with names as
-// TemporaryNameFor makes them. A link, a folder or anything else at such a name stays.
+// TemporaryNameFor (os/temporary_name.h) makes them. A link, a folder or anything else at such a name stays.
 void RemoveLeftoversOf(const std::filesystem::path& finalPath) {
-  const std::wstring prefix = finalPath.filename().native() + kTemporaryMark;
-  const std::wstring pattern = (finalPath.parent_path() / (prefix + L"*")).native();
+  const std::wstring finalName = finalPath.filename().native();
+  const std::wstring pattern = (finalPath.parent_path() / (finalName + L".tmp-*")).native();
   WIN32_FIND_DATAW found{};
   const HANDLE search = FindFirstFileW(pattern.c_str(), &found);
   if (search == INVALID_HANDLE_VALUE) return;
   do {
     const std::wstring_view name = found.cFileName;
-    const bool ours = name.size() == prefix.size() + kRandomLength && name.starts_with(prefix) &&
-                      name.find_first_not_of(kLetters, prefix.size()) == std::wstring_view::npos;
+    const bool ours = IsTemporaryNameOf(name, std::wstring_view(finalName));
     const DWORD refused = FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT | FILE_ATTRIBUTE_DEVICE;
     if (ours && (found.dwFileAttributes & refused) == 0) {
       DeleteFileW((finalPath.parent_path() / found.cFileName).c_str());
@@ -73,7 +60,7 @@ bool PendingFile::Open(std::u16string_view path) {
   Abandon();
   finalPath_ = Wide(path);
   for (int attempt = 0; attempt < kNameAttempts; ++attempt) {
-    const std::wstring candidate = TemporaryNameFor(finalPath_.native());
+    const std::wstring candidate = TemporaryNameFor(std::wstring_view(finalPath_.native()));
     // Created here or not at all: an existing file, or a link even to nothing, is a taken name.
     const HANDLE file = CreateFileW(candidate.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
                                     FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
