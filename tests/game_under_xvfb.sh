@@ -37,15 +37,6 @@ want = [width, height] + [a << 24 | r << 16 | g << 8 | b for row in rows for r, 
 sys.exit(0 if shown == want else 1)
 PY
 
-geometry() { xwininfo -id "$window" | awk -v key="$1" '$0 ~ key {print $NF}'; }
-position() { echo "$(geometry 'Absolute upper-left X:'),$(geometry 'Absolute upper-left Y:')"; }
-wait_for_size() {
-  for _ in $(seq 150); do
-    [ "$(geometry 'Width:')" = "$1" ] && [ "$(geometry 'Height:')" = "$2" ] && return 0
-    sleep 0.1
-  done
-  fail "window is $(geometry 'Width:')x$(geometry 'Height:'), expected $1x$2"
-}
 full_screen_state() { xprop -id "$window" _NET_WM_STATE | grep -c _NET_WM_STATE_FULLSCREEN || true; }
 wait_for_size 800 600
 

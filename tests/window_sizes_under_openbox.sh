@@ -18,15 +18,7 @@ mkdir -p "$work/tree"
 cp -r "$source_dir/Data" "$work/tree/Data"
 "$build_dir/komorebiya-replay" --dir "$work/tree" --shot "$work/town.png" 2>/dev/null
 
-geometry() { xwininfo -id "$window" | awk -v key="$1" '$0 ~ key {print $NF}'; }
 client() { echo "$(geometry 'Width:')x$(geometry 'Height:')+$(geometry 'Absolute upper-left X:')+$(geometry 'Absolute upper-left Y:')"; }
-wait_for_size() {
-  for _ in $(seq 150); do
-    [ "$(geometry 'Width:')x$(geometry 'Height:')" = "$1" ] && return 0
-    sleep 0.1
-  done
-  fail "window is $(geometry 'Width:')x$(geometry 'Height:'), expected $1"
-}
 # The window's picture once the frame in it is the town's at whole multiples: the box (WxH+X+Y) taken
 # one pixel in MULTIPLE is the replay tool's town, and every frame pixel is a square of one colour.
 expect_sharp_town() {
@@ -52,7 +44,7 @@ expect_game_end_by() {  # key or signal
 # A first start: twice the frame, placed by the window manager, sharp.
 start_game
 wait_for_game_window
-wait_for_size 1600x1200
+wait_for_size 1600 1200
 expect_sharp_town 1600x1200+0+0 2
 actions=$(xprop -id "$window" _NET_WM_ALLOWED_ACTIONS)
 [[ "$actions" == *_NET_WM_ACTION_MAXIMIZE_HORZ* && "$actions" == *_NET_WM_ACTION_MAXIMIZE_VERT* &&
@@ -68,7 +60,7 @@ wmctrl -i -r "$window" -b remove,maximized_vert,maximized_horz
 
 # Resized smaller than twice the frame: the letterbox, smooth, with black bands at the sides.
 xdotool windowsize "$window" 1000 700
-wait_for_size 1000x700
+wait_for_size 1000 700
 for _ in $(seq 100); do
   window_shot "$work/window.png" &&
     [ "$(convert "$work/window.png" -bordercolor black -trim -format '%wx%h%O' info:)" = "933x700+33+0" ] && break
@@ -89,22 +81,22 @@ expect_game_end_by Escape
 # The next start: where and as large as it was left; then full screen, ended by the desktop.
 start_game
 wait_for_game_window
-wait_for_size 1000x700
+wait_for_size 1000 700
 for _ in $(seq 50); do [ "$(client)" = "$place" ] && break; sleep 0.1; done
 [ "$(client)" = "$place" ] || fail "the window came back at $(client), not at $place"
 focus_game_window
 xdotool key Return
-wait_for_size 3840x2160
+wait_for_size 3840 2160
 expect_game_end_by SIGTERM
 
 # And the next in full screen, three frames large and sharp, which Enter leaves for the window it was.
 start_game
 wait_for_game_window
-wait_for_size 3840x2160
+wait_for_size 3840 2160
 expect_sharp_town 2400x1800+720+180 3
 focus_game_window
 xdotool key Return
-wait_for_size 1000x700
+wait_for_size 1000 700
 for _ in $(seq 50); do [ "$(client)" = "$place" ] && break; sleep 0.1; done
 [ "$(client)" = "$place" ] || fail "back from full screen the window is at $(client), not at $place"
 expect_game_end_by Escape

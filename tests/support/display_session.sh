@@ -129,6 +129,25 @@ expect_game_end() {
   [ "$status" -eq 255 ] || fail "exit status $status after $1, expected 255; game output: $(tail -c 2000 "$game_log")"
 }
 
+# The game's window ($window): a line of its xwininfo (by its label), its place as X,Y, and waits for
+# its client area to be WIDTH HEIGHT or its place to be X,Y.
+geometry() { xwininfo -id "$window" | awk -v key="$1" '$0 ~ key {print $NF}'; }
+position() { echo "$(geometry 'Absolute upper-left X:'),$(geometry 'Absolute upper-left Y:')"; }
+wait_for_size() {
+  for _ in $(seq 150); do
+    [ "$(geometry 'Width:')" = "$1" ] && [ "$(geometry 'Height:')" = "$2" ] && return 0
+    sleep 0.1
+  done
+  fail "window is $(geometry 'Width:')x$(geometry 'Height:'), expected $1x$2"
+}
+wait_for_position() {
+  for _ in $(seq 50); do
+    [ "$(position)" = "$1" ] && return 0
+    sleep 0.1
+  done
+  fail "window is at $(position), expected $1"
+}
+
 # The game's window into a PNG; fails while the window cannot be read.
 window_shot() { import -window "$window" "$1" 2>/dev/null; }
 

@@ -63,22 +63,6 @@ wait_for_windows_game() {
   fail "no window titled こもれびや appeared; game output: $(cat "$game_log")"
 }
 
-geometry() { xwininfo -id "$window" | awk -v key="$1" '$0 ~ key {print $NF}'; }
-position() { echo "$(geometry 'Absolute upper-left X:'),$(geometry 'Absolute upper-left Y:')"; }
-wait_for_size() {
-  for _ in $(seq 150); do
-    [ "$(geometry 'Width:')" = "$1" ] && [ "$(geometry 'Height:')" = "$2" ] && return 0
-    sleep 0.1
-  done
-  fail "window is $(geometry 'Width:')x$(geometry 'Height:'), expected $1x$2"
-}
-wait_for_position() {
-  for _ in $(seq 50); do
-    [ "$(position)" = "$1" ] && return 0
-    sleep 0.1
-  done
-  fail "window is at $(position), expected $1"
-}
 
 # Keys one after another, as the player types them.
 press() {
