@@ -5,7 +5,7 @@
 namespace {
 
 // A row's text, or nothing for a cursor outside the page's rows: drawing never reads past a page.
-std::u16string_view RowText(const PageColumn& column, int32_t row) {
+std::u16string_view RowText(const MenuColumn& column, int32_t row) {
   if (row < 0 || row >= kMenuRows) return {};
   return column[static_cast<size_t>(row)];
 }

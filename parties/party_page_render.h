@@ -2,7 +2,6 @@
 // which cursor marks the highlighted row and in which columns hold a menu's labels and notes.
 #pragma once
 
-#include <array>
 #include <cstdint>
 #include <string>
 
@@ -17,12 +16,10 @@ constexpr int32_t kPartyPageQuestionOverList = 4;
 constexpr int32_t kPartyPageTalk = 5;
 constexpr int32_t kPartyPageQuestion = 6;
 
-using PageColumn = std::array<std::u16string, kMenuRows>;
-
 struct PartyPageStyle {
   int32_t MenuPage::*cursor;         // the highlighted row
-  PageColumn MenuPage::*menuLabels;  // a menu page's row labels
-  PageColumn MenuPage::*menuNotes;   // a menu page's note for the highlighted row
+  MenuColumn MenuPage::*menuLabels;  // a menu page's row labels
+  MenuColumn MenuPage::*menuNotes;   // a menu page's note for the highlighted row
 };
 
 constexpr PartyPageStyle kGuildPageStyle{&MenuPage::listCursor, &MenuPage::columnB, &MenuPage::columnF};

@@ -1,5 +1,10 @@
 #include "ui/menu_page.h"
 
+const std::u16string& MenuColumn::EmptyRow() {
+  static const std::u16string empty;
+  return empty;
+}
+
 void MenuPage::Reset() {
   id = 0;
   backPage = 0;
@@ -8,15 +13,13 @@ void MenuPage::Reset() {
   for (auto& header : headers) header.clear();
   prompt.clear();
   sourcePage = 0;
-  for (int row = 0; row < kMenuRows; ++row) {
-    columnB[row].clear();
-    columnC[row].clear();
-    columnD[row].clear();
-    columnE[row].clear();
-    columnF[row].clear();
-    nextPage[row] = 0;
-    action[row] = 0;
-  }
+  columnB.Clear();
+  columnC.Clear();
+  columnD.Clear();
+  columnE.Clear();
+  columnF.Clear();
+  nextPage.fill(0);
+  action.fill(0);
 }
 
 void MenuPage::MakeYesNo(int32_t pageId, int32_t pageKind, std::u16string_view question, int32_t yesAction,

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -9,19 +10,52 @@
 constexpr int kMenuRows = 20;
 constexpr int kMenuPageCount = 100;
 
+// The texts of one column of a page, one a row. Most pages fill few of their columns and most of a
+// set's pages none, so a column's rows are made when one is first written to; until then every row
+// reads as empty. A game holds three sets of a hundred pages and makes them anew at every load.
+class MenuColumn {
+ public:
+  MenuColumn() = default;
+  MenuColumn(const MenuColumn& other) : rows_(other.rows_ ? std::make_unique<Rows>(*other.rows_) : nullptr) {}
+  MenuColumn& operator=(const MenuColumn& other) {
+    if (this != &other) rows_ = other.rows_ ? std::make_unique<Rows>(*other.rows_) : nullptr;
+    return *this;
+  }
+  MenuColumn(MenuColumn&&) noexcept = default;
+  MenuColumn& operator=(MenuColumn&&) noexcept = default;
+  ~MenuColumn() = default;
+
+  std::u16string& operator[](size_t row) {
+    if (!rows_) rows_ = std::make_unique<Rows>();
+    return (*rows_)[row];
+  }
+  const std::u16string& operator[](size_t row) const { return rows_ ? (*rows_)[row] : EmptyRow(); }
+  // Empties every row.
+  void Clear() {
+    if (rows_) {
+      for (std::u16string& text : *rows_) text.clear();
+    }
+  }
+
+ private:
+  using Rows = std::array<std::u16string, kMenuRows>;
+  static const std::u16string& EmptyRow();
+  std::unique_ptr<Rows> rows_;
+};
+
 struct MenuPage {
   int32_t id = 0;
   int32_t kind = 0;
   uint32_t rowCount = 0;
   std::array<std::u16string, 4> headers;
   std::u16string prompt;
-  std::array<std::u16string, kMenuRows> columnA;
-  std::array<std::u16string, kMenuRows> columnB;
-  std::array<std::u16string, kMenuRows> columnC;
-  std::array<std::u16string, kMenuRows> columnD;
-  std::array<std::u16string, kMenuRows> columnE;
-  std::array<std::u16string, kMenuRows> columnF;
-  std::array<std::u16string, kMenuRows> columnG;
+  MenuColumn columnA;
+  MenuColumn columnB;
+  MenuColumn columnC;
+  MenuColumn columnD;
+  MenuColumn columnE;
+  MenuColumn columnF;
+  MenuColumn columnG;
   std::array<int32_t, kMenuRows> nextPage{};
   int32_t backPage = 0;
   std::array<int32_t, kMenuRows> action{};

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <utility>
+
 namespace {
 
 TEST(MenuPageTest, ResetKeepsKindColumnsAGAndListCursor) {
@@ -21,6 +23,22 @@ TEST(MenuPageTest, ResetKeepsKindColumnsAGAndListCursor) {
   EXPECT_TRUE(page.columnB[0].empty());
   EXPECT_EQ(page.nextPage[4], 0);
   EXPECT_EQ(page.menuCursor, 0);
+}
+
+// A column's rows are made at the first write; before it every row reads empty, and a copied page owns
+// its texts.
+TEST(MenuPageTest, ColumnsReadEmptyUntilWrittenAndCopyTheirTexts) {
+  MenuPage page;
+  const MenuPage& unwritten = page;
+  for (int32_t row = 0; row < kMenuRows; ++row) EXPECT_TRUE(unwritten.columnC[row].empty()) << row;
+  page.columnC[kMenuRows - 1] = u"last";
+  MenuPage copy = page;
+  page.columnC[kMenuRows - 1] = u"changed";
+  EXPECT_EQ(copy.columnC[kMenuRows - 1], u"last");
+  EXPECT_TRUE(copy.columnC[0].empty());
+  copy = MenuPage{};
+  EXPECT_TRUE(std::as_const(copy).columnC[kMenuRows - 1].empty());
+  EXPECT_EQ(page.columnC[kMenuRows - 1], u"changed");
 }
 
 TEST(MenuPageTest, NumberEntryHoldsAtBothEnds) {

@@ -4,6 +4,7 @@
 #include <initializer_list>
 #include <limits>
 #include <sstream>
+#include <string_view>
 
 #include "commerce/monthly_stock.h"
 #include "game/game.h"
@@ -14,27 +15,48 @@ namespace {
 // Far beyond what play can earn: money above it can only be a subtraction that wrapped.
 constexpr uint32_t kWrappedMoney = 0x80000000u;
 
+// A field's name as a finding gives it: "base", "base[index]" or "base[index].member". Made into text
+// only for a field that broke, since the checks run after every key of a fuzz run.
+struct FieldName {
+  FieldName(const char* name) : base(name) {}  // implicit: most checks name a plain field
+  FieldName(std::string_view name, int32_t row, std::string_view field = {})
+      : base(name), index(row), member(field) {}
+
+  std::string_view base;
+  int32_t index = -1;  // none when below 0
+  std::string_view member;
+
+  std::string Text() const {
+    std::string text(base);
+    if (index >= 0) text.append("[").append(std::to_string(index)).append("]");
+    if (!member.empty()) text.append(".").append(member);
+    return text;
+  }
+};
+
 class Checker {
  public:
-  void InRange(const std::string& name, int64_t value, int64_t low, int64_t high) {
+  void InRange(const FieldName& name, int64_t value, int64_t low, int64_t high) {
     if (value < low || value > high)
       Fail(name, value, "outside " + std::to_string(low) + ".." + std::to_string(high));
   }
-  void OneOf(const std::string& name, int64_t value, std::initializer_list<int64_t> allowed) {
+  void OneOf(const FieldName& name, int64_t value, std::initializer_list<int64_t> allowed) {
     if (std::find(allowed.begin(), allowed.end(), value) == allowed.end())
       Fail(name, value, "is not one of its values");
   }
-  void Fail(const std::string& name, int64_t value, const std::string& why) {
+  void Fail(const FieldName& name, int64_t value, const std::string& why) {
     std::ostringstream line;
-    line << name << " " << value << " " << why;
+    line << name.Text() << " " << value << " " << why;
     broken.push_back(line.str());
   }
   std::vector<std::string> broken;
 };
 
-void CheckMenuSet(Checker& check, const std::string& name, const MenuSet& menu,
+void CheckMenuSet(Checker& check, std::string_view name, const MenuSet& menu,
                   std::initializer_list<int64_t> pages) {
-  check.OneOf(name + ".currentPage", menu.currentPage, pages);
+  // A menu set's fields read "workshop.currentPage": the set's name, then the member.
+  const auto field = [name](std::string_view member) { return FieldName{name, -1, member}; };
+  check.OneOf(field("currentPage"), menu.currentPage, pages);
   if (menu.currentPage < 0 || menu.currentPage >= kMenuPageCount) return;
   const MenuPage& page = menu.Current();
   if (page.listCursorOn != 0) {
@@ -42,12 +64,12 @@ void CheckMenuSet(Checker& check, const std::string& name, const MenuSet& menu,
     const int32_t high = std::max(page.listFirst, page.listLast);
     // An empty list (last below first) leaves its cursor on row 0.
     if (page.numberEntry == 0 && page.listLast < page.listFirst) {
-      check.InRange(name + ".listCursor", page.listCursor, 0, 0);
+      check.InRange(field("listCursor"), page.listCursor, 0, 0);
     } else {
-      check.InRange(name + ".listCursor", page.listCursor, low, high);
+      check.InRange(field("listCursor"), page.listCursor, low, high);
     }
   }
-  check.InRange(name + ".menuCursor", page.menuCursor, std::min(page.menuFirst, page.menuLast),
+  check.InRange(field("menuCursor"), page.menuCursor, std::min(page.menuFirst, page.menuLast),
                 std::max(page.menuFirst, page.menuLast));
 }
 
@@ -69,10 +91,9 @@ std::vector<std::string> BrokenInvariants(const Game& game, TableValues tables) 
   for (int i = 0; i < kHallStockSize; ++i) {
     const int32_t row = player.hallStock[i];
     if (i < player.hallStockCount) {
-      check.InRange("player.hallStock[" + std::to_string(i) + "]", row, kFirstHallGoodsRow,
-                    kLastHallGoodsRow);
+      check.InRange({"player.hallStock", i}, row, kFirstHallGoodsRow, kLastHallGoodsRow);
     } else {
-      check.InRange("player.hallStock[" + std::to_string(i) + "]", row, 0, 0);
+      check.InRange({"player.hallStock", i}, row, 0, 0);
     }
   }
   if (player.auctionItem != 0)
@@ -82,9 +103,8 @@ std::vector<std::string> BrokenInvariants(const Game& game, TableValues tables) 
 
   for (int row = 0; sound && row < kItemRowCount; ++row) {
     const ItemDef& item = game.items[row];
-    if (item.owned < 0) check.Fail("items[" + std::to_string(row) + "].owned", item.owned, "below 0");
-    if (item.marketStock < 0)
-      check.Fail("items[" + std::to_string(row) + "].marketStock", item.marketStock, "below 0");
+    if (item.owned < 0) check.Fail({"items", row, "owned"}, item.owned, "below 0");
+    if (item.marketStock < 0) check.Fail({"items", row, "marketStock"}, item.marketStock, "below 0");
   }
 
   check.InRange("townCursor", game.townCursor, 0, 5);
@@ -148,11 +168,10 @@ std::vector<std::string> WrappedCounts(const CountSnapshot& before, const Game& 
   };
   for (int row = 0; row < kItemRowCount; ++row) {
     const ItemDef& item = after.items[row];
-    const auto name = [row] { return "items[" + std::to_string(row) + "]"; };
     if (jumped(before.owned[row], item.owned))
-      check.Fail(name() + ".owned", item.owned, "wrapped from " + std::to_string(before.owned[row]));
+      check.Fail({"items", row, "owned"}, item.owned, "wrapped from " + std::to_string(before.owned[row]));
     if (jumped(before.marketStock[row], item.marketStock) && item.marketStock != item.standardStock)
-      check.Fail(name() + ".marketStock", item.marketStock,
+      check.Fail({"items", row, "marketStock"}, item.marketStock,
                  "wrapped from " + std::to_string(before.marketStock[row]));
   }
   const PlayerState& player = after.player;
