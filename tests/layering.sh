@@ -79,10 +79,10 @@ for library, linked in sorted(links.items()):
 
 # Outside libraries that speak to the system: the backend folder that uses each, and the programs
 # that may link them too (the test program drives the SDL backend with SDL events; the benchmarks
-# time SDL's own renderer).
+# time SDL's own renderer, and their reference clients are an X client and a Wayland client of their own).
 backends = {"PkgConfig::SDL2": ("window/sdl", {"komorebiya_tests", "komorebiya_bench"}),
-            "PkgConfig::X11": ("window/sdl", set()),
-            "PkgConfig::WAYLAND_CLIENT": ("window/sdl", set()),
+            "PkgConfig::X11": ("window/sdl", {"komorebiya-x11-reference"}),
+            "PkgConfig::WAYLAND_CLIENT": ("window/sdl", {"komorebiya-wayland-reference"}),
             "PkgConfig::FREETYPE": ("text/freetype", set()),
             "PkgConfig::FONTCONFIG": ("text/freetype", set())}
 headers = {"window/sdl": r"<(SDL2/|X11/|wayland-)", "text/freetype": r"<(ft2build\.h|freetype/|fontconfig/)|FT_[A-Z_]+_H"}

@@ -6,6 +6,8 @@ packages=(
   build-essential cmake pkg-config
   libpng-dev zlib1g-dev
   libsdl2-dev libx11-dev libwayland-dev libdecor-0-plugin-1-cairo
+  # what the benchmarks' reference clients link, and the protocol descriptions they are built from
+  libxext-dev wayland-protocols
   libfreetype-dev libfontconfig-dev fonts-ipafont-gothic
   nlohmann-json3-dev
   python3

@@ -2,16 +2,28 @@
 # The real game on a real screen, beside the headless benchmarks: under an Xvfb of its own (SDL's X11
 # driver) and under Weston's X11 backend (SDL's Wayland driver), driven by xdotool as a player would.
 #   tools/screen_bench.sh [BUILD_DIR] [KEYS_PER_ROUND] [STILL_SECONDS]
-# For each display it measures
-#   - Down on the workshop's recipe list, windowed and in full screen: the processor time of the game
-#     and of the display server (Xvfb, or Weston) per key, in units of one memcpy of an 800x600 frame
-#     timed by the benchmark program in the same run; five rounds of KEYS_PER_ROUND keys (40), 50 ms
-#     apart, each round a figure, reported as median and spread (lowest to highest);
+# For each display it measures, in units of one memcpy of an 800x600 frame timed by the benchmark
+# program in the same run:
+#   - what the display server spends on xdotool's injection of a key with nobody to receive it;
+#   - the floor: a reference client (bench/*_reference_client.cpp) that receives each Down and puts on
+#     the screen the area the game presents for one, and nothing else, on a display of its own, in
+#     rounds that alternate with the game's, so that both meet the same moments of a noisy machine;
+#   - Down on the workshop's recipe list, windowed (and on X11 in full screen): the processor time of
+#     the game and of the display server (Xvfb, or Weston) per key; five rounds of KEYS_PER_ROUND keys
+#     (40), 50 ms apart, each round a figure, reported as median and spread (lowest to highest), and
+#     the game's excess over the reference;
 #   - a still screen over STILL_SECONDS (30), in three spans: the game's share of one core and its
 #     voluntary context switches (wakeups) a second;
-#   - the game's threads and its peak resident memory, against the replay tool's peak.
-# Each round checks it did its work: the screen changed after every round and the keys all arrived
-# (the windowed X11 screen is compared with the replay tool's frame for the same keys).
+#   - the game's threads and its peak resident memory, against the replay tool's peak;
+# and ends with one line against the goals. Each round checks it did its work: the screen changed
+# after every round and the keys all arrived (the windowed X11 screen is the replay tool's frame for
+# the same keys; each reference client counts the Down keys it showed).
+#
+# xdotool's `key` is the cheapest injection it has: each press and each release is its own libxdo call,
+# which fetches the whole keyboard mapping (to find a spare keycode), reads the keyboard's state, locks
+# the key's group and back around the XTEST event and ends with an XSync: three round trips, six for a
+# key, whatever the options (`keydown`/`keyup`, chained `sleep`s or a delay of 0 send the same
+# requests; `--window` to a window without the focus sends synthetic events that no real key makes).
 set -euo pipefail
 
 build_dir=$(cd "${1:-build}" && pwd)
@@ -21,7 +33,9 @@ cd "$(dirname "$0")/.."
 game="$build_dir/komorebiya"
 replay="$build_dir/komorebiya-replay"
 bench="$build_dir/komorebiya_bench"
-for program in "$game" "$replay" "$bench"; do
+x11_reference="$build_dir/komorebiya-x11-reference"
+wayland_reference="$build_dir/komorebiya-wayland-reference"
+for program in "$game" "$replay" "$bench" "$x11_reference" "$wayland_reference"; do
   [ -x "$program" ] || { echo "screen_bench: no $program (build first)" >&2; exit 1; }
 done
 source tests/support/display_session.sh
@@ -64,28 +78,67 @@ wait_for_change() {
 }
 settle() { sleep 0.5; }
 
-# Rounds of Down keys; prints one figure per round: (game + server) ns per key / memcpy ns, and the two
-# parts. Arguments: the server's pid, the window to read the screen from, a label.
-key_rounds() {
-  local server=$1 shown=$2 label=$3 round before_game before_server after_game after_server
+# One round of Down keys into the window that has the keyboard on DISPLAY; prints (client + server)
+# ns per key / memcpy ns, and the two parts. Arguments: the client's pid, the server's pid, the window
+# to read the screen from, a label.
+key_round() {
+  local client=$1 server=$2 shown=$3 label=$4 before_client before_server after_client after_server
+  screen_shot "$shown" "$session_work/before.png"
+  before_client=$(cpu_ns "$client")
+  before_server=$(cpu_ns "$server")
+  xdotool key --delay 50 $(printf 'Down %.0s' $(seq "$keys_per_round"))
+  settle
+  after_client=$(cpu_ns "$client")
+  after_server=$(cpu_ns "$server")
+  wait_for_change "$shown" "$session_work/before.png" "$label"
+  awk -v c=$((after_client - before_client)) -v s=$((after_server - before_server)) -v k="$keys_per_round" \
+    -v m="$memcpy_ns" 'BEGIN { printf "%.3f %.3f %.3f\n", (c + s) / k / m, c / k / m, s / k / m }'
+}
+
+# What the server with pid $1 spends on one round of injected keys that nobody receives.
+injection_round() {
+  local before after
+  before=$(cpu_ns "$1")
+  xdotool key --delay 50 $(printf 'Down %.0s' $(seq "$keys_per_round"))
+  after=$(cpu_ns "$1")
+  awk -v s=$((after - before)) -v k="$keys_per_round" -v m="$memcpy_ns" 'BEGIN { printf "%.3f 0 %.3f\n", s / k / m, s / k / m }'
+}
+
+# Five rounds alternating between the reference client (on display $1, client pid $2, server pid $3,
+# window $4) and the game (display $5, server pid $6, window $7), into $session_work/$8.reference and
+# $session_work/$8.game.
+alternating_rounds() {
+  local round
+  : >"$session_work/$8.reference"
+  : >"$session_work/$8.game"
   for round in 1 2 3 4 5; do
-    screen_shot "$shown" "$session_work/before.png"
-    before_game=$(cpu_ns "$game_pid")
-    before_server=$(cpu_ns "$server")
-    xdotool key --delay 50 $(printf 'Down %.0s' $(seq "$keys_per_round"))
-    settle
-    after_game=$(cpu_ns "$game_pid")
-    after_server=$(cpu_ns "$server")
-    wait_for_change "$shown" "$session_work/before.png" "$label round $round"
-    awk -v g=$((after_game - before_game)) -v s=$((after_server - before_server)) -v k="$keys_per_round" \
-      -v m="$memcpy_ns" 'BEGIN { printf "%.3f %.3f %.3f\n", (g + s) / k / m, g / k / m, s / k / m }'
+    DISPLAY=$1 key_round "$2" "$3" "$4" "$8 reference round $round" >>"$session_work/$8.reference"
+    DISPLAY=$5 key_round "$game_pid" "$6" "$7" "$8 game round $round" >>"$session_work/$8.game"
   done
 }
 
-# Median and spread of column 1 (and the medians of columns 2 and 3) of figures on standard input.
-summary() {
-  sort -n | awk '{ a[NR] = $1; g[NR] = $2; s[NR] = $3 }
-    END { m = int((NR + 1) / 2); printf "%.2f (%.2f to %.2f; game %.2f, server %.2f)", a[m], a[1], a[NR], g[m], s[m] }'
+# The median and spread of column 1 of the round figures in file $1, and the medians of columns 2
+# (client) and 3 (server): "total low high client server".
+medians() {
+  awk '{ print $1 }' "$1" | sort -n | paste -sd' ' | awk '{ printf "%s %s %s ", $(int((NF + 1) / 2)), $1, $NF }'
+  awk '{ print $2 }' "$1" | sort -n | paste -sd' ' | awk '{ printf "%s ", $(int((NF + 1) / 2)) }'
+  awk '{ print $3 }' "$1" | sort -n | paste -sd' ' | awk '{ print $(int((NF + 1) / 2)) }'
+}
+# "total (low to high; NAME client, server server)" of a medians line.
+figure() { echo "$1" | awk -v name="$2" '{ printf "%.2f (%.2f to %.2f; %s %.2f, server %.2f)", $1, $2, $3, name, $4, $5 }'; }
+field() { echo "$1" | awk -v i="$2" '{ print $i }'; }
+# The game's excess over the reference, from the medians of each: total, game against client, server.
+excess() {
+  awk -v g="$1" -v r="$2" 'BEGIN { split(g, a, " "); split(r, b, " ")
+    printf "%+.2f memcpy per key (game %+.2f, server %+.2f)", a[1] - b[1], a[4] - b[4], a[5] - b[5] }'
+}
+# The reference client's count of the Down keys it showed, after Escape ends it: $1 its pid, $2 its
+# output, $3 the count expected, $4 a label.
+expect_reference_count() {
+  xdotool key Escape
+  timeout 10 tail --pid="$1" -f /dev/null || fail "$4: the reference client did not end on Escape"
+  wait "$1" 2>/dev/null || fail "$4: the reference client failed: $(cat "$2")"
+  grep -qx "$3 Down keys shown" "$2" || fail "$4: the reference client showed $(cat "$2"), expected $3 Down keys"
 }
 
 # The game's share of a core and its wakeups a second on a still screen, in three spans.
@@ -100,65 +153,137 @@ still_spans() {
   local cpu wake
   cpu=$(awk '{ print $1 }' "$session_work/still.txt" | sort -n | paste -sd' ')
   wake=$(awk '{ print $2 }' "$session_work/still.txt" | sort -n | paste -sd' ')
-  echo "$cpu $wake" | awk '{ printf "%.3f %% of a core (%.3f to %.3f), %.2f wakeups/s (%.2f to %.2f)", $2, $1, $3, $5, $4, $6 }'
+  echo "$cpu $wake"
+}
+still_figure() {
+  echo "$1" | awk '{ printf "%.3f %% of a core (%.3f to %.3f), %.2f wakeups/s (%.2f to %.2f)", $2, $1, $3, $5, $4, $6 }'
 }
 
-report_process() {
+# The game's threads and its peak resident memory against the replay tool's: "threads ratio MiB".
+game_process() {
   local peak
   peak=$(peak_kib "$game_pid")
-  printf '  threads %s; peak resident %.1f MiB = %.2f x the replay peak\n' "$(threads "$game_pid")" \
-    "$(awk -v k="$peak" 'BEGIN { print k / 1024 }')" "$(awk -v k="$peak" -v r="$replay_peak_mib" 'BEGIN { print k / 1024 / r }')"
+  awk -v t="$(threads "$game_pid")" -v k="$peak" -v r="$replay_peak_mib" 'BEGIN { printf "%d %.2f %.1f\n", t, k / 1024 / r, k / 1024 }'
 }
+process_figure() { echo "$1" | awk '{ printf "  threads %d; peak resident %.1f MiB = %.2f x the replay peak\n", $1, $3, $2 }'; }
+
+rounds_keys=$((5 * keys_per_round))
 
 # --- X11 -----------------------------------------------------------------------------------------
+# The game and the reference client each on an Xvfb of their own, no window manager.
 start_xvfb 1280 1024
-xvfb_pid=${session_pids[-1]}
-# What the X server spends on xdotool's key injection alone, with nobody to receive the keys: part of
-# every server figure below, and no part of the game's presentation.
-injection() {
-  local before after
-  before=$(cpu_ns "$xvfb_pid")
-  xdotool key --delay 50 $(printf 'Down %.0s' $(seq "$keys_per_round"))
-  after=$(cpu_ns "$xvfb_pid")
-  awk -v s=$((after - before)) -v k="$keys_per_round" -v m="$memcpy_ns" 'BEGIN { printf "%.3f 0 0\n", s / k / m }'
-}
-injected=$(for _ in 1 2 3; do injection; done | summary)
+reference_display=$DISPLAY
+reference_xvfb=${session_pids[-1]}
+start_xvfb 1280 1024
+game_display=$DISPLAY
+game_xvfb=${session_pids[-1]}
+for _ in 1 2 3 4 5; do injection_round "$game_xvfb"; done >"$session_work/x11.injection"
+x11_injection=$(medians "$session_work/x11.injection")
+
+DISPLAY=$reference_display "$x11_reference" >"$session_work/x11_reference.out" 2>&1 &
+x11_reference_pid=$!
+session_pids+=("$x11_reference_pid")
+reference_window=$(DISPLAY=$reference_display timeout 10 xdotool search --sync --onlyvisible --class '^KomorebiyaReference$' | head -n1) ||
+  fail "the X reference client showed no window: $(cat "$session_work/x11_reference.out")"
+DISPLAY=$reference_display timeout 10 xdotool windowfocus --sync "$reference_window" || fail "the X reference client cannot take the keyboard focus"
+
 start_game
 wait_for_game_window
 focus_game_window
 settle
 xdotool key --delay 200 z z # into the workshop's recipe list
 settle
-echo "X11 (Xvfb 1280x1024, no window manager):"
-printf '  xdotool key injection alone, X server: %s memcpy per key\n' "${injected%% (*}"
-printf '  still screen, %s s: %s\n' "$still_seconds" "$(still_spans)"
-printf '  Down on the recipe list, windowed: %s memcpy per key\n' "$(key_rounds "$xvfb_pid" "$window" windowed | summary)"
+x11_still=$(still_spans)
+alternating_rounds "$reference_display" "$x11_reference_pid" "$reference_xvfb" "$reference_window" \
+  "$game_display" "$game_xvfb" "$window" x11
+x11_reference=$(medians "$session_work/x11.reference")
+x11_game=$(medians "$session_work/x11.game")
+DISPLAY=$reference_display expect_reference_count "$x11_reference_pid" "$session_work/x11_reference.out" "$rounds_keys" X11
 # The keys all arrived: the screen is the replay tool's for the same keys.
-rounds_keys=$((5 * keys_per_round))
 "$replay" --dir "$session_work/tree" --keys "Z Z Down*$rounds_keys" --shot "$session_work/replay.png" >/dev/null
 screen_shot "$window" "$session_work/x11.png"
 [ "$(differing_pixels "$session_work/replay.png" "$session_work/x11.png")" = 0 ] ||
   fail "the X screen is not the replay tool's after $rounds_keys keys on the recipe list"
 xdotool key Return
 sleep 1
-printf '  Down on the recipe list, full screen: %s memcpy per key\n' "$(key_rounds "$xvfb_pid" root 'full screen' | summary)"
-report_process
+for round in 1 2 3 4 5; do key_round "$game_pid" "$game_xvfb" root "full screen round $round"; done >"$session_work/x11.full"
+x11_full=$(medians "$session_work/x11.full")
+x11_process=$(game_process)
 kill "$game_pid"
 wait "$game_pid" 2>/dev/null || true
 game_pid=""
 
+echo "X11 (Xvfb 1280x1024, no window manager):"
+printf '  xdotool key injection alone, X server: %.2f memcpy per key (%.2f to %.2f)\n' \
+  "$(field "$x11_injection" 1)" "$(field "$x11_injection" 2)" "$(field "$x11_injection" 3)"
+printf '  reference client, windowed (Xlib, shared-memory image, 2 rectangles, 39,360 pixels a key): %s memcpy per key\n' \
+  "$(figure "$x11_reference" client)"
+printf '  Down on the recipe list, windowed: %s memcpy per key\n' "$(figure "$x11_game" game)"
+printf '  the game over the reference, windowed: %s\n' "$(excess "$x11_game" "$x11_reference")"
+printf '  Down on the recipe list, full screen: %s memcpy per key\n' "$(figure "$x11_full" game)"
+printf '  still screen, %s s: %s\n' "$still_seconds" "$(still_figure "$x11_still")"
+process_figure "$x11_process"
+
 # --- Wayland ---------------------------------------------------------------------------------------
-start_weston 1024 768 wayland-bench
-weston_pid=${session_pids[-1]}
-start_game WAYLAND_DISPLAY=wayland-bench SDL_VIDEODRIVER=wayland
-timeout 10 xdotool windowfocus --sync "$weston_window" || fail "Weston's window cannot take the keyboard focus"
-sleep 3 # the game's window up, with the keyboard
-screen_shot "$weston_window" "$session_work/weston0.png"
+# A Weston for the game on the game's Xvfb and one for the reference client on the reference's, each
+# with a runtime folder of its own.
+DISPLAY=$game_display start_weston 1024 768 wayland-bench
+game_weston=${session_pids[-1]}
+game_runtime=$XDG_RUNTIME_DIR
+game_weston_window=$weston_window
+main_work=$session_work
+session_work="$main_work/reference-weston"
+mkdir "$session_work"
+DISPLAY=$reference_display start_weston 1024 768 wayland-reference
+session_work=$main_work
+reference_weston=${session_pids[-1]}
+reference_runtime=$XDG_RUNTIME_DIR
+reference_weston_window=$weston_window
+export DISPLAY=$game_display XDG_RUNTIME_DIR=$game_runtime
+sleep 1 # past the compositors' own start
+for _ in 1 2 3 4 5; do injection_round "$game_weston"; done >"$session_work/wayland.injection"
+wayland_injection=$(medians "$session_work/wayland.injection")
+
+XDG_RUNTIME_DIR=$reference_runtime WAYLAND_DISPLAY=wayland-reference "$wayland_reference" \
+  >"$session_work/wayland_reference.out" 2>&1 &
+wayland_reference_pid=$!
+session_pids+=("$wayland_reference_pid")
+start_game XDG_RUNTIME_DIR="$game_runtime" WAYLAND_DISPLAY=wayland-bench SDL_VIDEODRIVER=wayland
+timeout 10 xdotool windowfocus --sync "$game_weston_window" || fail "Weston's window cannot take the keyboard focus"
+sleep 3 # both windows up, with the keyboard
+screen_shot "$game_weston_window" "$session_work/weston0.png"
 xdotool key --delay 300 z z
-wait_for_change "$weston_window" "$session_work/weston0.png" "Weston: into the recipe list"
+wait_for_change "$game_weston_window" "$session_work/weston0.png" "Weston: into the recipe list"
 settle
-echo "Wayland (Weston 1024x768 on its X11 backend):"
-printf '  still screen, %s s: %s\n' "$still_seconds" "$(still_spans)"
-printf '  Down on the recipe list, windowed: %s memcpy per key (server: Weston)\n' \
-  "$(key_rounds "$weston_pid" "$weston_window" 'Weston windowed' | summary)"
-report_process
+wayland_still=$(still_spans)
+alternating_rounds "$reference_display" "$wayland_reference_pid" "$reference_weston" "$reference_weston_window" \
+  "$game_display" "$game_weston" "$game_weston_window" wayland
+wayland_reference=$(medians "$session_work/wayland.reference")
+wayland_game=$(medians "$session_work/wayland.game")
+DISPLAY=$reference_display expect_reference_count "$wayland_reference_pid" "$session_work/wayland_reference.out" \
+  "$rounds_keys" Wayland
+wayland_process=$(game_process)
+
+echo "Wayland (Weston 1024x768 on its X11 backend; server: Weston):"
+printf '  xdotool key injection alone, Weston: %.2f memcpy per key (%.2f to %.2f)\n' \
+  "$(field "$wayland_injection" 1)" "$(field "$wayland_injection" 2)" "$(field "$wayland_injection" 3)"
+printf '  reference client, windowed (wayland-client, xdg-shell, wl_shm, 2 damaged rectangles, 39,360 pixels a key): %s memcpy per key\n' \
+  "$(figure "$wayland_reference" client)"
+printf '  Down on the recipe list, windowed: %s memcpy per key\n' "$(figure "$wayland_game" game)"
+printf '  the game over the reference, windowed: %s\n' "$(excess "$wayland_game" "$wayland_reference")"
+printf '  still screen, %s s: %s\n' "$still_seconds" "$(still_figure "$wayland_still")"
+process_figure "$wayland_process"
+
+# One line against the goals (windowed X11 <= 4, full screen <= 12, Weston <= 6 memcpy a key; a still
+# screen <= 0.1 % of a core and <= 1 wakeup a second; <= 6 threads, <= 1.2 x the replay's memory).
+verdict() { awk -v v="$1" -v goal="$2" 'BEGIN { print (v <= goal) ? "met" : "not met" }'; }
+still_worst() { echo "$1" | awk -v i="$2" '{ print $i }'; }
+printf 'Goals: windowed %.1f (<= 4: %s; reference %.1f), full screen %.1f (<= 12: %s), Weston %.1f (<= 6: %s; reference %.1f), ' \
+  "$(field "$x11_game" 1)" "$(verdict "$(field "$x11_game" 1)" 4)" "$(field "$x11_reference" 1)" \
+  "$(field "$x11_full" 1)" "$(verdict "$(field "$x11_full" 1)" 12)" \
+  "$(field "$wayland_game" 1)" "$(verdict "$(field "$wayland_game" 1)" 6)" "$(field "$wayland_reference" 1)"
+printf 'still %.3f %% (<= 0.1: %s), %.2f wakeups/s (<= 1: %s), threads %d (<= 6: %s), memory %.2f x (<= 1.2: %s)\n' \
+  "$(still_worst "$x11_still" 2)" "$(verdict "$(still_worst "$x11_still" 2)" 0.1)" \
+  "$(still_worst "$x11_still" 5)" "$(verdict "$(still_worst "$x11_still" 5)" 1)" \
+  "$(field "$x11_process" 1)" "$(verdict "$(field "$x11_process" 1)" 6)" \
+  "$(field "$x11_process" 2)" "$(verdict "$(field "$x11_process" 2)" 1.2)"
