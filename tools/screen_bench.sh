@@ -79,29 +79,31 @@ wait_for_change() {
 settle() { sleep 0.5; }
 
 # One round of Down keys into the window that has the keyboard on DISPLAY; prints (client + server)
-# ns per key / memcpy ns, and the two parts. Arguments: the client's pid, the server's pid, the window
-# to read the screen from, a label.
+# ns per key / memcpy ns, the two parts, and the wakeups a key of each. Arguments: the client's pid,
+# the server's pid, the window to read the screen from, a label.
 key_round() {
-  local client=$1 server=$2 shown=$3 label=$4 before_client before_server after_client after_server
+  local client=$1 server=$2 shown=$3 label=$4 c0 s0 cw0 sw0 c1 s1 cw1 sw1
   screen_shot "$shown" "$session_work/before.png"
-  before_client=$(cpu_ns "$client")
-  before_server=$(cpu_ns "$server")
+  c0=$(cpu_ns "$client"); cw0=$(wakeups "$client")
+  s0=$(cpu_ns "$server"); sw0=$(wakeups "$server")
   xdotool key --delay 50 $(printf 'Down %.0s' $(seq "$keys_per_round"))
   settle
-  after_client=$(cpu_ns "$client")
-  after_server=$(cpu_ns "$server")
+  c1=$(cpu_ns "$client"); cw1=$(wakeups "$client")
+  s1=$(cpu_ns "$server"); sw1=$(wakeups "$server")
   wait_for_change "$shown" "$session_work/before.png" "$label"
-  awk -v c=$((after_client - before_client)) -v s=$((after_server - before_server)) -v k="$keys_per_round" \
-    -v m="$memcpy_ns" 'BEGIN { printf "%.3f %.3f %.3f\n", (c + s) / k / m, c / k / m, s / k / m }'
+  awk -v c=$((c1 - c0)) -v s=$((s1 - s0)) -v cw=$((cw1 - cw0)) -v sw=$((sw1 - sw0)) -v k="$keys_per_round" \
+    -v m="$memcpy_ns" 'BEGIN { printf "%.3f %.3f %.3f %.2f %.2f\n", (c + s) / k / m, c / k / m, s / k / m, cw / k, sw / k }'
 }
 
-# What the server with pid $1 spends on one round of injected keys that nobody receives.
+# What the server with pid $1 spends on one round of injected keys that nobody receives, as a round
+# of key_round would print it.
 injection_round() {
-  local before after
-  before=$(cpu_ns "$1")
+  local before after w0 w1
+  before=$(cpu_ns "$1"); w0=$(wakeups "$1")
   xdotool key --delay 50 $(printf 'Down %.0s' $(seq "$keys_per_round"))
-  after=$(cpu_ns "$1")
-  awk -v s=$((after - before)) -v k="$keys_per_round" -v m="$memcpy_ns" 'BEGIN { printf "%.3f 0 %.3f\n", s / k / m, s / k / m }'
+  after=$(cpu_ns "$1"); w1=$(wakeups "$1")
+  awk -v s=$((after - before)) -v w=$((w1 - w0)) -v k="$keys_per_round" -v m="$memcpy_ns" \
+    'BEGIN { printf "%.3f 0 %.3f 0 %.2f\n", s / k / m, s / k / m, w / k }'
 }
 
 # Five rounds alternating between the reference client (on display $1, client pid $2, server pid $3,
@@ -117,15 +119,20 @@ alternating_rounds() {
   done
 }
 
-# The median and spread of column 1 of the round figures in file $1, and the medians of columns 2
-# (client) and 3 (server): "total low high client server".
+# The median and spread of column 1 of the round figures in file $1, and the medians of the other
+# columns: "total low high client server client-wakeups server-wakeups".
 medians() {
-  awk '{ print $1 }' "$1" | sort -n | paste -sd' ' | awk '{ printf "%s %s %s ", $(int((NF + 1) / 2)), $1, $NF }'
-  awk '{ print $2 }' "$1" | sort -n | paste -sd' ' | awk '{ printf "%s ", $(int((NF + 1) / 2)) }'
-  awk '{ print $3 }' "$1" | sort -n | paste -sd' ' | awk '{ print $(int((NF + 1) / 2)) }'
+  local column
+  awk '{ print $1 }' "$1" | sort -n | paste -sd' ' | awk '{ printf "%s %s %s", $(int((NF + 1) / 2)), $1, $NF }'
+  for column in 2 3 4 5; do
+    awk -v i="$column" '{ print $i }' "$1" | sort -n | paste -sd' ' | awk '{ printf " %s", $(int((NF + 1) / 2)) }'
+  done
+  echo
 }
-# "total (low to high; NAME client, server server)" of a medians line.
-figure() { echo "$1" | awk -v name="$2" '{ printf "%.2f (%.2f to %.2f; %s %.2f, server %.2f)", $1, $2, $3, name, $4, $5 }'; }
+# A medians line as "T memcpy per key (low to high; NAME client in its wakeups a key, server in its)".
+figure() {
+  echo "$1" | awk -v name="$2" '{ printf "%.2f memcpy per key (%.2f to %.2f; %s %.2f in %.1f wakeups a key, server %.2f in %.1f)", $1, $2, $3, name, $4, $6, $5, $7 }'
+}
 field() { echo "$1" | awk -v i="$2" '{ print $i }'; }
 # The game's excess over the reference, from the medians of each: total, game against client, server.
 excess() {
@@ -214,13 +221,13 @@ wait "$game_pid" 2>/dev/null || true
 game_pid=""
 
 echo "X11 (Xvfb 1280x1024, no window manager):"
-printf '  xdotool key injection alone, X server: %.2f memcpy per key (%.2f to %.2f)\n' \
-  "$(field "$x11_injection" 1)" "$(field "$x11_injection" 2)" "$(field "$x11_injection" 3)"
-printf '  reference client, windowed (Xlib, shared-memory image, 2 rectangles, 39,360 pixels a key): %s memcpy per key\n' \
+printf '  xdotool key injection alone, X server: %.2f memcpy per key (%.2f to %.2f) in %.1f wakeups\n' \
+  "$(field "$x11_injection" 1)" "$(field "$x11_injection" 2)" "$(field "$x11_injection" 3)" "$(field "$x11_injection" 7)"
+printf '  reference client, windowed (Xlib, shared-memory image, 2 rectangles, 39,360 pixels a key): %s\n' \
   "$(figure "$x11_reference" client)"
-printf '  Down on the recipe list, windowed: %s memcpy per key\n' "$(figure "$x11_game" game)"
+printf '  Down on the recipe list, windowed: %s\n' "$(figure "$x11_game" game)"
 printf '  the game over the reference, windowed: %s\n' "$(excess "$x11_game" "$x11_reference")"
-printf '  Down on the recipe list, full screen: %s memcpy per key\n' "$(figure "$x11_full" game)"
+printf '  Down on the recipe list, full screen: %s\n' "$(figure "$x11_full" game)"
 printf '  still screen, %s s: %s\n' "$still_seconds" "$(still_figure "$x11_still")"
 process_figure "$x11_process"
 
@@ -265,11 +272,11 @@ DISPLAY=$reference_display expect_reference_count "$wayland_reference_pid" "$ses
 wayland_process=$(game_process)
 
 echo "Wayland (Weston 1024x768 on its X11 backend; server: Weston):"
-printf '  xdotool key injection alone, Weston: %.2f memcpy per key (%.2f to %.2f)\n' \
-  "$(field "$wayland_injection" 1)" "$(field "$wayland_injection" 2)" "$(field "$wayland_injection" 3)"
-printf '  reference client, windowed (wayland-client, xdg-shell, wl_shm, 2 damaged rectangles, 39,360 pixels a key): %s memcpy per key\n' \
+printf '  xdotool key injection alone, Weston: %.2f memcpy per key (%.2f to %.2f) in %.1f wakeups\n' \
+  "$(field "$wayland_injection" 1)" "$(field "$wayland_injection" 2)" "$(field "$wayland_injection" 3)" "$(field "$wayland_injection" 7)"
+printf '  reference client, windowed (wayland-client, xdg-shell, wl_shm, 2 damaged rectangles, 39,360 pixels a key): %s\n' \
   "$(figure "$wayland_reference" client)"
-printf '  Down on the recipe list, windowed: %s memcpy per key\n' "$(figure "$wayland_game" game)"
+printf '  Down on the recipe list, windowed: %s\n' "$(figure "$wayland_game" game)"
 printf '  the game over the reference, windowed: %s\n' "$(excess "$wayland_game" "$wayland_reference")"
 printf '  still screen, %s s: %s\n' "$still_seconds" "$(still_figure "$wayland_still")"
 process_figure "$wayland_process"
