@@ -2,7 +2,7 @@
 # Every pixel a key changes reaches the real screen: what the game's window shows on an X server is
 # the replay tool's frame for the same keys, windowed and in full screen (a sharp double on a 1600x1200
 # display), after the window was unmapped and mapped again (its pixels lost, drawn again on the
-# expose), and after Enter twice; on Wayland, in a Weston of its own, the frame in the compositor's
+# expose), and after Enter twice, on a server that shares memory with the game and on one that does not; on Wayland, in a Weston of its own, the frame in the compositor's
 # output is the replay tool's.
 # Argument 1: the build directory.
 set -euo pipefail
@@ -50,38 +50,47 @@ press() {
   done
 }
 
-# --- X11 ---
-start_xvfb 1600 1200
-start_game
-wait_for_game_window
-focus_game_window
-sleep 0.5
-press Z Z Down Down
-replay_frame 1
-expect_screen game_window_shot "windowed, on the recipe list"
+# --- X11 --- with the server's shared memory, and without it, as across a network (frames then go
+# through SDL's window surface).
+x11_screens() { # LABEL [XVFB OPTIONS...]
+  local label=$1
+  shift
+  start_xvfb 1600 1200 "$@"
+  rm -f "$session_work/tree/Data/komorebiya_autosave.txt"
+  keys=()
+  start_game
+  wait_for_game_window
+  focus_game_window
+  sleep 0.5
+  press Z Z Down Down
+  replay_frame 1
+  expect_screen game_window_shot "$label: windowed, on the recipe list"
 
-xdotool windowunmap --sync "$window"
-xdotool windowmap --sync "$window"
-expect_screen game_window_shot "windowed, after an expose"
-focus_game_window # an unmapped window loses the keyboard
+  xdotool windowunmap --sync "$window"
+  xdotool windowmap --sync "$window"
+  expect_screen game_window_shot "$label: windowed, after an expose"
+  focus_game_window # an unmapped window loses the keyboard
 
-keys+=(Enter) # the game's frame does not change with the switch
-xdotool key Return
-replay_frame 2
-expect_screen root_shot "full screen, a sharp double"
-press Down Up Up Right
-replay_frame 2
-expect_screen root_shot "full screen, after keys"
+  keys+=(Enter) # the game's frame does not change with the switch
+  xdotool key Return
+  replay_frame 2
+  expect_screen root_shot "$label: full screen, a sharp double"
+  press Down Up Up Right
+  replay_frame 2
+  expect_screen root_shot "$label: full screen, after keys"
 
-keys+=(Enter)
-xdotool key Return
-press Down
-replay_frame 1
-focus_game_window
-expect_screen game_window_shot "windowed again, after Enter twice"
-kill "$game_pid"
-wait "$game_pid" 2>/dev/null || true
-game_pid=""
+  keys+=(Enter)
+  xdotool key Return
+  press Down
+  replay_frame 1
+  focus_game_window
+  expect_screen game_window_shot "$label: windowed again, after Enter twice"
+  kill "$game_pid"
+  wait "$game_pid" 2>/dev/null || true
+  game_pid=""
+}
+x11_screens "X11 without shared memory" -extension MIT-SHM
+x11_screens "X11" # Weston, next, runs on this one
 
 # --- Wayland ---
 start_weston 1024 768 wayland-screen

@@ -5,9 +5,9 @@ set -euo pipefail
 packages=(
   build-essential cmake pkg-config
   libpng-dev zlib1g-dev
-  libsdl2-dev libx11-dev libwayland-dev libdecor-0-plugin-1-cairo
-  # what the benchmarks' reference clients link, and the protocol descriptions they are built from
-  libxext-dev wayland-protocols
+  libsdl2-dev libx11-dev libxext-dev libwayland-dev libdecor-0-plugin-1-cairo
+  # the protocol descriptions the benchmarks' reference Wayland client is built from
+  wayland-protocols
   libfreetype-dev libfontconfig-dev fonts-ipafont-gothic
   nlohmann-json3-dev
   python3

@@ -8,14 +8,14 @@ source "$(dirname "${BASH_SOURCE[0]}")/script_session.sh"
 # The game's standard error (its debugger output, Wayland's protocol log), new for each start.
 game_log="$session_work/game.log"
 
-# Xvfb of WIDTH x HEIGHT, waited for until it answers a client; exports DISPLAY. It keeps running as
+# Xvfb of WIDTH x HEIGHT [SERVER OPTIONS...], waited for until it answers a client; exports DISPLAY. It keeps running as
 # it is when its last client leaves (-noreset), so that a game started after another finds it ready. A
 # server that ends before it answers is started again, twice at the most.
 start_xvfb() {
   local attempt
   for attempt in 1 2 3; do
     rm -f "$session_work/display"
-    Xvfb -displayfd 3 -screen 0 "$1x$2x24" -nolisten tcp -noreset 3>"$session_work/display" \
+    Xvfb -displayfd 3 -screen 0 "$1x$2x24" -nolisten tcp -noreset "${@:3}" 3>"$session_work/display" \
       2>"$session_work/xvfb.log" &
     session_pids+=($!)
     for _ in $(seq 200); do

@@ -15,6 +15,7 @@
 #include "window/sdl/sdl_game_controller.h"
 #include "window/sdl/sdl_presentation.h"
 #include "window/sdl/sudden_endings.h"
+#include "window/sdl/x11_wait.h"
 
 namespace {
 
@@ -101,6 +102,7 @@ void ShowIcon(SDL_Window* sdlWindow, const WindowIcon& icon) {
 SdlWindowSystem::~SdlWindowSystem() {
   for (Native& native : natives_) {
     native.wayland.reset();
+    native.x11.reset();
     if (native.sdlWindow != nullptr) SDL_DestroyWindow(native.sdlWindow);
   }
   natives_.clear();
@@ -177,7 +179,9 @@ bool SdlWindowSystem::ShowNewWindow(PlatformWindow& window) {
   controllers_.keys.timing = KeyboardRepeat(sdlWindow);
   native.pacing.interval = WindowRefreshInterval(sdlWindow);
   if (onWayland_) native.wayland = MakeWaylandScreen(sdlWindow);
-  if (native.wayland == nullptr && SDL_GetWindowSurface(sdlWindow) == nullptr) {
+  if (!onWayland_) native.x11 = MakeX11Screen(sdlWindow);
+  if (x11Display_ == nullptr) x11Display_ = X11DisplayOf(sdlWindow);
+  if (native.wayland == nullptr && native.x11 == nullptr && SDL_GetWindowSurface(sdlWindow) == nullptr) {
     TellPlayer(std::string("cannot present to the window: ") + SDL_GetError());
     SDL_DestroyWindow(sdlWindow);
     return false;
@@ -190,6 +194,7 @@ void SdlWindowSystem::RemoveWindow(PlatformWindow& window) {
   Native* native = FindNative(&window);
   if (native == nullptr) return;
   native->wayland.reset();
+  native->x11.reset();
   SDL_DestroyWindow(native->sdlWindow);
   natives_.erase(natives_.begin() + (native - natives_.data()));
 }
@@ -229,8 +234,10 @@ void SdlWindowSystem::CollectInput() {
     lastPlugLookMs_ = now;
   }
   std::vector<PadKeyEvent> padKeys;
+  // One pump takes in all the display has sent; SDL's poll would pump again for every event taken.
+  SDL_PumpEvents();
   SDL_Event event;
-  while (SDL_PollEvent(&event) != 0) {
+  while (SDL_PeepEvents(&event, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0) {
     switch (event.type) {
       case SDL_QUIT:
         if (onWayland_ && !natives_.empty() && WaylandConnectionBroken(natives_.front().sdlWindow)) {
@@ -296,10 +303,17 @@ void SdlWindowSystem::PostPadKeys(std::vector<PadKeyEvent>* keys) {
 }
 
 bool SdlWindowSystem::WaitMessage() {
-  // SDL's wait returns at once for events already in its queue.
   while (!HasQueuedMessages() && !RepaintDue()) {
-    SDL_WaitEventTimeout(nullptr, WaitLimitMs());
+    if (x11Display_ == nullptr) {
+      // SDL's wait returns at once for events already in its queue.
+      SDL_WaitEventTimeout(nullptr, WaitLimitMs());
+      CollectInput();
+      continue;
+    }
+    const HeldEndingSignals held;
     CollectInput();
+    if (HasQueuedMessages() || RepaintDue()) break;
+    WaitForX11Input(x11Display_, WaitLimitMs(), held);
   }
   return RepaintDue();
 }
@@ -329,9 +343,16 @@ bool SdlWindowSystem::PresentFrame(WindowHandle window, const PresentedFrame& fr
   const PresentStep step = PlanPresent(pacing, !frame.changed.empty(), PaceClock::now());
   if (!step.present) return true;
   std::this_thread::sleep_for(step.wait);
-  const bool shown = native->wayland != nullptr
-                         ? ShowOnWayland(*native->wayland, native->sdlWindow, frame, step.whole)
-                         : ShowOnSurface(native->sdlWindow, native->screen, frame, step.whole);
+  bool shown = false;
+  if (native->wayland != nullptr) {
+    shown = ShowOnWayland(*native->wayland, native->sdlWindow, frame, step.whole);
+  } else if (native->x11 != nullptr) {
+    shown = ShowOnX11(*native->x11, native->sdlWindow, frame, step.whole);
+    // An image the server cannot have (shared memory used up): SDL's surface from now on.
+    if (!shown) native->x11.reset();
+  } else {
+    shown = ShowOnSurface(native->sdlWindow, native->screen, frame, step.whole);
+  }
   if (!shown) {
     // What the window shows is unknown now: the device's Reset draws everything again.
     pacing.repaintDue = true;

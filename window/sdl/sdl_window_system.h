@@ -21,12 +21,14 @@
 // only with a frame, so a focus change there draws the window again. A controller's held direction
 // repeats at the keyboard's own rate on X11 only (keyboard_repeat.h).
 //
-// Frames go to the screen through the window's surface, only the rectangles that changed
-// (sdl_presentation.h). Presentation keeps step with the display although the shell asks for immediate
-// presentation (present_pacing.h): a changed frame is shown at most once per refresh; one that did not
-// change is shown again only after the window was exposed, resized, restored or moved to another
-// display, or on Wayland its focus changed. Between frames the loop waits in WaitMessage for SDL's next
-// event without a timeout, so a still screen wakes nothing: SDL's joystick polling is off, and while a
+// Frames go to the screen only where they changed: on X11 through shared-memory images of our own
+// (x11_screen.h), through the window's SDL surface where the server cannot share memory, and on
+// Wayland through buffers of our own (sdl_presentation.h). Presentation keeps step with the display although
+// the shell asks for immediate presentation (present_pacing.h): a changed frame is shown at most once per
+// refresh; one that did not change is shown again only after the window was exposed, resized, restored or
+// moved to another display, or on Wayland its focus changed. Between frames the loop waits in WaitMessage for
+// the next event without a timeout (on X11 on the server's socket, x11_wait.h), and each look at the input
+// pumps SDL's events once, so a still screen wakes nothing: SDL's joystick polling is off, and while a
 // controller is open the wait looks at it every few milliseconds; a controller plugged in while nothing
 // else happens is found at the next event.
 #pragma once
@@ -38,6 +40,7 @@
 #include "window/sdl/sdl_game_controller.h"
 #include "window/sdl/sdl_presentation.h"
 #include "window/sdl/wayland_screen.h"
+#include "window/sdl/x11_screen.h"
 #include "window/window_system.h"
 
 class SdlWindowSystem : public WindowSystem {
@@ -80,6 +83,7 @@ class SdlWindowSystem : public WindowSystem {
     SDL_Window* sdlWindow = nullptr;
     SurfaceScreen screen;
     WaylandScreenPointer wayland;  // on Wayland, in place of SDL's surface
+    X11ScreenPointer x11;          // on X11 where the server shares memory, in place of SDL's surface
     FullScreenWay fullScreen = FullScreenWay::kNone;
     // Where a new window's client was asked to go, until the window manager first places it (X11).
     bool placing = false;
@@ -102,6 +106,7 @@ class SdlWindowSystem : public WindowSystem {
 
   bool videoStarted_ = false;
   bool onWayland_ = false;
+  void* x11Display_ = nullptr;  // on X11, where the wait for input looks
   SdlGameControllers controllers_;
   uint64_t lastPlugLookMs_ = 0;  // when SDL last looked for controllers plugged in
   std::vector<Native> natives_;

@@ -1,0 +1,39 @@
+#include "window/sdl/x11_wait.h"
+
+#include <SDL2/SDL_syswm.h>
+#include <X11/Xlib.h>
+#include <poll.h>
+#include <pthread.h>
+
+#include <ctime>
+
+void* X11DisplayOf(SDL_Window* window) {
+  SDL_SysWMinfo info;
+  SDL_VERSION(&info.version);
+  if (SDL_GetWindowWMInfo(window, &info) != SDL_TRUE || info.subsystem != SDL_SYSWM_X11) return nullptr;
+  return info.info.x11.display;
+}
+
+HeldEndingSignals::HeldEndingSignals() {
+  sigset_t ending;
+  sigemptyset(&ending);
+  sigaddset(&ending, SIGTERM);
+  sigaddset(&ending, SIGINT);
+  pthread_sigmask(SIG_BLOCK, &ending, &before_);
+}
+
+HeldEndingSignals::~HeldEndingSignals() {
+  pthread_sigmask(SIG_SETMASK, &before_, nullptr);
+}
+
+void WaitForX11Input(void* display, int timeoutMs, const HeldEndingSignals& held) {
+  auto* connection = static_cast<Display*>(display);
+  if (SDL_HasEvents(SDL_FIRSTEVENT, SDL_LASTEVENT) == SDL_TRUE) return;
+  // What is still to be sent may be what the server's answer waits for.
+  XFlush(connection);
+  // Events a round trip read in, which the socket no longer shows.
+  if (XEventsQueued(connection, QueuedAlready) > 0) return;
+  pollfd connectionReady{ConnectionNumber(connection), POLLIN, 0};
+  timespec limit{timeoutMs / 1000, static_cast<long>(timeoutMs % 1000) * 1000000};
+  ppoll(&connectionReady, 1, timeoutMs < 0 ? nullptr : &limit, &held.Before());
+}
