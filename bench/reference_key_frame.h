@@ -9,6 +9,7 @@
 // 424 x 24 line and a 512 x 57 band walking down the twelve rows, 39,360 pixels a key.
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -38,10 +39,9 @@ inline uint32_t ReferenceKeyColour(uint32_t key) {
   return key % 2 == 0 ? 0xFF203040u : 0xFFE0C020u;
 }
 
-// Fills `rect` of a 32-bit image whose rows are `pitch` pixels apart.
-inline void FillReferenceRect(uint32_t* pixels, int32_t pitch, const ReferenceRect& rect, uint32_t colour) {
-  for (int32_t y = rect.top; y < rect.top + rect.height; ++y) {
-    uint32_t* row = pixels + static_cast<std::ptrdiff_t>(y) * pitch + rect.left;
-    for (int32_t x = 0; x < rect.width; ++x) row[x] = colour;
-  }
+// Fills `rect` of a 32-bit image whose rows are `pitch` pixels apart. (The rectangle is a copy: the
+// pixels written could otherwise be its own fields, read again after every store.)
+inline void FillReferenceRect(uint32_t* pixels, int32_t pitch, ReferenceRect rect, uint32_t colour) {
+  for (int32_t y = rect.top; y < rect.top + rect.height; ++y)
+    std::fill_n(pixels + static_cast<std::ptrdiff_t>(y) * pitch + rect.left, rect.width, colour);
 }
