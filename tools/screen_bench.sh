@@ -281,16 +281,20 @@ printf '  the game over the reference, windowed: %s\n' "$(excess "$wayland_game"
 printf '  still screen, %s s: %s\n' "$still_seconds" "$(still_figure "$wayland_still")"
 process_figure "$wayland_process"
 
-# One line against the goals (windowed X11 <= 4, full screen <= 12, Weston <= 6 memcpy a key; a still
-# screen <= 0.1 % of a core and <= 1 wakeup a second; <= 6 threads, <= 1.2 x the replay's memory).
+# One line against the goals: windowed X11 <= 4, full screen <= 12, Weston <= 6 memcpy a key (the
+# medians; each beside its reference where there is one); on either display a still screen at most
+# 0.1 % of a core and 1 wakeup a second in its busiest span, at most 6 threads and 1.2 x the replay's
+# memory.
 verdict() { awk -v v="$1" -v goal="$2" 'BEGIN { print (v <= goal) ? "met" : "not met" }'; }
-still_worst() { echo "$1" | awk -v i="$2" '{ print $i }'; }
+larger() { awk -v a="$1" -v b="$2" 'BEGIN { print (a > b) ? a : b }'; }
+still_cpu=$(larger "$(field "$x11_still" 3)" "$(field "$wayland_still" 3)")
+still_wakeups=$(larger "$(field "$x11_still" 6)" "$(field "$wayland_still" 6)")
+most_threads=$(larger "$(field "$x11_process" 1)" "$(field "$wayland_process" 1)")
+most_memory=$(larger "$(field "$x11_process" 2)" "$(field "$wayland_process" 2)")
 printf 'Goals: windowed %.1f (<= 4: %s; reference %.1f), full screen %.1f (<= 12: %s), Weston %.1f (<= 6: %s; reference %.1f), ' \
   "$(field "$x11_game" 1)" "$(verdict "$(field "$x11_game" 1)" 4)" "$(field "$x11_reference" 1)" \
   "$(field "$x11_full" 1)" "$(verdict "$(field "$x11_full" 1)" 12)" \
   "$(field "$wayland_game" 1)" "$(verdict "$(field "$wayland_game" 1)" 6)" "$(field "$wayland_reference" 1)"
-printf 'still %.3f %% (<= 0.1: %s), %.2f wakeups/s (<= 1: %s), threads %d (<= 6: %s), memory %.2f x (<= 1.2: %s)\n' \
-  "$(still_worst "$x11_still" 2)" "$(verdict "$(still_worst "$x11_still" 2)" 0.1)" \
-  "$(still_worst "$x11_still" 5)" "$(verdict "$(still_worst "$x11_still" 5)" 1)" \
-  "$(field "$x11_process" 1)" "$(verdict "$(field "$x11_process" 1)" 6)" \
-  "$(field "$x11_process" 2)" "$(verdict "$(field "$x11_process" 2)" 1.2)"
+printf 'still at most %.3f %% (<= 0.1: %s) and %.2f wakeups/s (<= 1: %s), threads %d (<= 6: %s), memory %.2f x (<= 1.2: %s)\n' \
+  "$still_cpu" "$(verdict "$still_cpu" 0.1)" "$still_wakeups" "$(verdict "$still_wakeups" 1)" \
+  "$most_threads" "$(verdict "$most_threads" 6)" "$most_memory" "$(verdict "$most_memory" 1.2)"
