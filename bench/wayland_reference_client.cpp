@@ -183,6 +183,21 @@ void OnGlobal(void* data, wl_registry* registry, uint32_t name, const char* inte
 void OnGlobalRemove(void* /*data*/, wl_registry* /*registry*/, uint32_t /*name*/) {}
 const wl_registry_listener kRegistryListener{OnGlobal, OnGlobalRemove};
 
+void DestroyClient(Client& client, wl_registry* registry) {
+  for (Buffer& buffer : client.buffers) wl_buffer_destroy(buffer.buffer);
+  munmap(client.buffers[0].pixels, 2 * kBufferBytes);
+  xdg_toplevel_destroy(client.toplevel);
+  xdg_surface_destroy(client.shellSurface);
+  wl_surface_destroy(client.surface);
+  if (client.keyboard != nullptr) wl_keyboard_destroy(client.keyboard);
+  wl_seat_destroy(client.seat);
+  xdg_wm_base_destroy(client.shell);
+  wl_shm_destroy(client.shm);
+  wl_compositor_destroy(client.compositor);
+  wl_registry_destroy(registry);
+  wl_display_disconnect(client.display);
+}
+
 }  // namespace
 
 int main() {
@@ -208,6 +223,6 @@ int main() {
     if (wl_display_dispatch(client.display) < 0) Fail("the compositor went away");
   }
   std::printf("%u Down keys shown\n", client.downs);
-  wl_display_disconnect(client.display);
+  DestroyClient(client, registry);
   return 0;
 }

@@ -96,6 +96,8 @@ int main() {
     }
   }
   std::printf("%u Down keys shown\n", downs);
+  XFreeGC(display, gc);
+  XDestroyWindow(display, window);
   XShmDetach(display, &shared.segment);
   XDestroyImage(shared.image);
   shmdt(shared.segment.shmaddr);
