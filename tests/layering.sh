@@ -78,10 +78,11 @@ for library, linked in sorted(links.items()):
             ok = False
 
 # Outside libraries that speak to the system: the backend folder that uses each, and the programs
-# that may link them too (the test program drives the SDL backend with SDL events; the benchmarks
-# time SDL's own renderer, and their reference clients are an X client and a Wayland client of their own).
+# that may link them too (the test program drives the SDL backend with SDL events and reads back what
+# an X server shows; the benchmarks time SDL's own renderer, and their reference clients are an X client
+# and a Wayland client of their own).
 backends = {"PkgConfig::SDL2": ("window/sdl", {"komorebiya_tests", "komorebiya_bench"}),
-            "PkgConfig::X11": ("window/sdl", {"komorebiya-x11-reference"}),
+            "PkgConfig::X11": ("window/sdl", {"komorebiya_tests", "komorebiya-x11-reference"}),
             "PkgConfig::WAYLAND_CLIENT": ("window/sdl", {"komorebiya-wayland-reference"}),
             "PkgConfig::FREETYPE": ("text/freetype", set()),
             "PkgConfig::FONTCONFIG": ("text/freetype", set())}
