@@ -1,7 +1,11 @@
 #include "window/frame_scale.h"
 
+#include <emmintrin.h>
+
 #include <algorithm>
 #include <cstddef>
+#include <cstring>
+#include <vector>
 
 namespace {
 
@@ -75,24 +79,78 @@ GfxRect ScaledArea(const FrameScale& scale, const GfxRect& changed) {
   return {left, top, right, bottom};
 }
 
+namespace {
+
+// One frame row blended across for the box columns [left, right), into row.
+void ScaleRowAcross(const ScaleTaps& columns, const uint32_t* source, int32_t left, int32_t right,
+                    uint32_t* row) {
+  for (int32_t x = left; x < right; ++x) {
+    const int32_t column = columns.first[static_cast<size_t>(x)];
+    const uint32_t weight = columns.weight[static_cast<size_t>(x)];
+    const int32_t next = weight > 0 ? column + 1 : column;
+    row[x - left] = Blend(source[column], source[next], weight);
+  }
+}
+
+// out = Blend(upper, lower, weight) for count pixels, weight above 0: each byte is
+// (upper * (256 - weight) + lower * weight) >> 8, which fits 16 bits, so eight bytes go at once.
+void BlendRows(const uint32_t* upper, const uint32_t* lower, uint32_t weight, uint32_t* out, size_t count) {
+  const __m128i keep = _mm_set1_epi16(static_cast<int16_t>(256 - weight));
+  const __m128i take = _mm_set1_epi16(static_cast<int16_t>(weight));
+  const __m128i zero = _mm_setzero_si128();
+  size_t i = 0;
+  for (; i + 4 <= count; i += 4) {
+    const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(upper + i));
+    const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(lower + i));
+    const __m128i low = _mm_srli_epi16(_mm_add_epi16(_mm_mullo_epi16(_mm_unpacklo_epi8(a, zero), keep),
+                                                     _mm_mullo_epi16(_mm_unpacklo_epi8(b, zero), take)),
+                                       8);
+    const __m128i high = _mm_srli_epi16(_mm_add_epi16(_mm_mullo_epi16(_mm_unpackhi_epi8(a, zero), keep),
+                                                      _mm_mullo_epi16(_mm_unpackhi_epi8(b, zero), take)),
+                                        8);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), _mm_packus_epi16(low, high));
+  }
+  for (; i < count; ++i) out[i] = Blend(upper[i], lower[i], weight);
+}
+
+}  // namespace
+
 void ScaleArea(const FrameScale& scale, const uint32_t* frame, int32_t framePitch, const GfxRect& area,
                uint32_t* box, int32_t boxPitch) {
   const int32_t left = std::max(area.left, 0);
   const int32_t top = std::max(area.top, 0);
   const int32_t right = std::min(area.right, scale.boxWidth);
   const int32_t bottom = std::min(area.bottom, scale.boxHeight);
+  if (left >= right || top >= bottom) return;
+  const size_t width = static_cast<size_t>(right - left);
+  // Box rows next to each other read the same frame rows: each frame row is blended across once, and
+  // kept while the box rows below still read it. Two are read at a time.
+  struct AcrossRow {
+    int32_t frameRow = -1;
+    std::vector<uint32_t> pixels;
+  };
+  AcrossRow kept[2];
+  for (AcrossRow& row : kept) row.pixels.resize(width);
+  const auto across = [&](int32_t frameRow, int32_t alsoNeeded) -> const uint32_t* {
+    for (const AcrossRow& row : kept) {
+      if (row.frameRow == frameRow) return row.pixels.data();
+    }
+    AcrossRow& into = kept[0].frameRow == alsoNeeded ? kept[1] : kept[0];
+    ScaleRowAcross(scale.columns, frame + static_cast<ptrdiff_t>(frameRow) * framePitch, left, right,
+                   into.pixels.data());
+    into.frameRow = frameRow;
+    return into.pixels.data();
+  };
   for (int32_t y = top; y < bottom; ++y) {
     const int32_t firstRow = scale.rows.first[static_cast<size_t>(y)];
     const uint32_t rowWeight = scale.rows.weight[static_cast<size_t>(y)];
-    const uint32_t* upper = frame + static_cast<ptrdiff_t>(firstRow) * framePitch;
-    const uint32_t* lower = rowWeight > 0 ? upper + framePitch : upper;
-    uint32_t* out = box + static_cast<ptrdiff_t>(y) * boxPitch;
-    for (int32_t x = left; x < right; ++x) {
-      const int32_t column = scale.columns.first[static_cast<size_t>(x)];
-      const uint32_t columnWeight = scale.columns.weight[static_cast<size_t>(x)];
-      const int32_t next = columnWeight > 0 ? column + 1 : column;
-      out[x] = Blend(Blend(upper[column], upper[next], columnWeight),
-                     Blend(lower[column], lower[next], columnWeight), rowWeight);
+    uint32_t* out = box + static_cast<ptrdiff_t>(y) * boxPitch + left;
+    if (rowWeight == 0) {
+      std::memcpy(out, across(firstRow, -1), width * sizeof(uint32_t));
+      continue;
     }
+    const uint32_t* upper = across(firstRow, firstRow + 1);
+    const uint32_t* lower = across(firstRow + 1, firstRow);
+    BlendRows(upper, lower, rowWeight, out, width);
   }
 }

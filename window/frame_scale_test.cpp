@@ -63,4 +63,58 @@ TEST(FrameScaleTest, RescalingTheChangedAreaEqualsRescalingEverything) {
   EXPECT_EQ(ScaledArea(MakeFrameScale(8, 6, 13, 11, true), {3, 3, 3, 5}).right, 0) << "an empty change";
 }
 
+// Each box pixel, however the area is cut, blends the two by two frame pixels its taps name: across
+// each of the two rows by the column's weight, then down by the row's, each byte a + (b - a) * w / 256.
+TEST(FrameScaleTest, EveryBoxPixelBlendsTheFramePixelsAroundIt) {
+  struct Case {
+    int32_t frameWidth, frameHeight, boxWidth, boxHeight;
+    bool smooth;
+    GfxRect area;
+  };
+  const Case cases[] = {{800, 600, 1280, 960, true, {0, 0, 1280, 960}},
+                        {800, 600, 1280, 960, true, {3, 77, 1270, 160}},
+                        {800, 600, 1067, 800, true, {1, 0, 4, 800}},
+                        {800, 600, 1600, 1200, false, {0, 0, 1600, 1200}},
+                        {8, 6, 5, 4, true, {0, 0, 5, 4}},
+                        {8, 6, 29, 7, true, {2, 1, 27, 7}}};
+  const auto blend = [](uint32_t a, uint32_t b, uint32_t weight) {
+    uint32_t mixed = 0;
+    for (int shift = 0; shift < 32; shift += 8) {
+      const uint32_t first = (a >> shift) & 0xFF;
+      const uint32_t second = (b >> shift) & 0xFF;
+      mixed |= ((first * (256 - weight) + second * weight) >> 8) << shift;
+    }
+    return mixed;
+  };
+  for (const Case& c : cases) {
+    const FrameScale scale = MakeFrameScale(c.frameWidth, c.frameHeight, c.boxWidth, c.boxHeight, c.smooth);
+    std::vector<uint32_t> frame(static_cast<size_t>(c.frameWidth * c.frameHeight));
+    for (size_t i = 0; i < frame.size(); ++i) frame[i] = static_cast<uint32_t>(i * 2654435761u);
+    std::vector<uint32_t> box(static_cast<size_t>(c.boxWidth * c.boxHeight), 0x5A5A5A5Au);
+    ScaleArea(scale, frame.data(), c.frameWidth, c.area, box.data(), c.boxWidth);
+    size_t wrong = 0;
+    for (int32_t y = 0; y < c.boxHeight; ++y) {
+      for (int32_t x = 0; x < c.boxWidth; ++x) {
+        uint32_t expected = 0x5A5A5A5Au;
+        if (x >= c.area.left && x < c.area.right && y >= c.area.top && y < c.area.bottom) {
+          const int32_t column = scale.columns.first[static_cast<size_t>(x)];
+          const uint32_t columnWeight = scale.columns.weight[static_cast<size_t>(x)];
+          const int32_t row = scale.rows.first[static_cast<size_t>(y)];
+          const uint32_t rowWeight = scale.rows.weight[static_cast<size_t>(y)];
+          const auto at = [&](int32_t r, int32_t k) {
+            return frame[static_cast<size_t>(r * c.frameWidth + k)];
+          };
+          const int32_t nextColumn = columnWeight > 0 ? column + 1 : column;
+          const int32_t nextRow = rowWeight > 0 ? row + 1 : row;
+          expected = blend(blend(at(row, column), at(row, nextColumn), columnWeight),
+                           blend(at(nextRow, column), at(nextRow, nextColumn), columnWeight), rowWeight);
+        }
+        if (box[static_cast<size_t>(y * c.boxWidth + x)] != expected) ++wrong;
+      }
+    }
+    EXPECT_EQ(wrong, 0u) << c.frameWidth << "x" << c.frameHeight << " into " << c.boxWidth << "x"
+                         << c.boxHeight << ", area from " << c.area.left << "," << c.area.top;
+  }
+}
+
 }  // namespace
