@@ -19,11 +19,14 @@
 # after every round and the keys all arrived (the windowed X11 screen is the replay tool's frame for
 # the same keys; each reference client counts the Down keys it showed).
 #
-# xdotool's `key` is the cheapest injection it has: each press and each release is its own libxdo call,
-# which fetches the whole keyboard mapping (to find a spare keycode), reads the keyboard's state, locks
-# the key's group and back around the XTEST event and ends with an XSync: three round trips, six for a
-# key, whatever the options (`keydown`/`keyup`, chained `sleep`s or a delay of 0 send the same
-# requests; `--window` to a window without the focus sends synthetic events that no real key makes).
+# xdotool's `key` is the cheapest injection it has that keys as a player does: each press and each
+# release is its own libxdo call, which fetches the whole keyboard mapping (to find a spare keycode),
+# reads the keyboard's state, locks the key's group and back around the XTEST event and ends with an
+# XSync: three round trips, six for a key, each waking a server that slept since the last (a few
+# microseconds of work each, tens when it wakes cold). Every option sends the same requests:
+# `keydown`/`keyup` alike; a delay of 0 with chained `sleep`s only puts the release right after the
+# press, which no player's key does; `--window` to a window without the focus sends synthetic events
+# instead, which no real key makes.
 set -euo pipefail
 
 build_dir=$(cd "${1:-build}" && pwd)
