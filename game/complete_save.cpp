@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <array>
 #include <charconv>
 #include <limits>
 #include <memory>
@@ -63,6 +64,9 @@ std::string NameForReader(const std::u16string& name) {
 // The meaningful lines of a save: without line ends, blank lines and comments.
 std::vector<std::string_view> MeaningfulLines(std::string_view text) {
   std::vector<std::string_view> lines;
+  size_t lineEnds = 0;
+  for (size_t at = text.find('\n'); at != std::string_view::npos; at = text.find('\n', at + 1)) ++lineEnds;
+  lines.reserve(lineEnds + 1);
   while (!text.empty()) {
     const size_t end = text.find('\n');
     std::string_view line = text.substr(0, end);
@@ -74,15 +78,25 @@ std::vector<std::string_view> MeaningfulLines(std::string_view text) {
   return lines;
 }
 
-std::vector<std::string_view> Words(std::string_view line) {
-  std::vector<std::string_view> words;
-  words.reserve(8);  // every line the game writes but a long name's: one allocation, not four
+// The words of a line: the first kMostKept of them, which is all that any line the game reads needs,
+// and how many the line has in all. Kept in place, since a load reads a hundred and more lines.
+struct LineWords {
+  static constexpr size_t kMostKept = kLongestPlayerField + 1;
+  std::array<std::string_view, kMostKept> first;
+  size_t count = 0;
+};
+
+LineWords Words(std::string_view line) {
+  LineWords words;
   size_t at = 0;
   while (at < line.size()) {
     while (at < line.size() && (line[at] == ' ' || line[at] == '\t')) ++at;
     size_t end = at;
     while (end < line.size() && line[end] != ' ' && line[end] != '\t') ++end;
-    if (end > at) words.push_back(line.substr(at, end - at));
+    if (end > at) {
+      if (words.count < LineWords::kMostKept) words.first[words.count] = line.substr(at, end - at);
+      ++words.count;
+    }
     at = end;
   }
   return words;
@@ -104,10 +118,11 @@ SaveReadResult ParseNumber(std::string_view word, int64_t min, int64_t max, int6
 // Reads the numbers of line after its name into values; the line must hold exactly count of them.
 SaveReadResult ParseNamedLine(std::string_view line, std::string_view name, size_t count, int64_t min,
                               int64_t max, int64_t* values) {
-  const std::vector<std::string_view> words = Words(line);
-  if (words.size() != count + 1 || words[0] != name) return SaveReadResult::Damaged;
+  const LineWords words = Words(line);
+  if (count + 1 > LineWords::kMostKept || words.count != count + 1 || words.first[0] != name)
+    return SaveReadResult::Damaged;
   for (size_t i = 0; i < count; ++i) {
-    if (const SaveReadResult result = ParseNumber(words[i + 1], min, max, values[i]);
+    if (const SaveReadResult result = ParseNumber(words.first[i + 1], min, max, values[i]);
         result != SaveReadResult::Ok) {
       return result;
     }
@@ -117,8 +132,10 @@ SaveReadResult ParseNamedLine(std::string_view line, std::string_view name, size
 
 // "item row id owned marketStock", then the name, which is not read.
 SaveReadResult ParseItemLine(std::string_view line, int64_t row, SavedItem& item) {
-  const std::vector<std::string_view> words = Words(line);
-  if (words.size() < 5 || words[0] != "item") return SaveReadResult::Damaged;
+  static_assert(LineWords::kMostKept >= 5);
+  const LineWords split = Words(line);
+  const auto& words = split.first;
+  if (split.count < 5 || words[0] != "item") return SaveReadResult::Damaged;
   int64_t savedRow = 0, id = 0, owned = 0, stock = 0;
   SaveReadResult result = ParseNumber(words[1], 0, kLastItemRow, savedRow);
   if (result == SaveReadResult::Ok && savedRow != row) result = SaveReadResult::Damaged;
@@ -149,13 +166,14 @@ void AppendItemSaveLine(std::string& out, const ItemSaveStamp& stamp) {
 
 // "itemSave none" or "itemSave LENGTH HASH" with the hash as 16 hexadecimal digits.
 SaveReadResult ParseItemSaveLine(std::string_view line, ItemSaveStamp& stamp) {
-  const std::vector<std::string_view> words = Words(line);
-  if (words.empty() || words[0] != kItemSaveName) return SaveReadResult::Damaged;
-  if (words.size() == 2 && words[1] == "none") {
+  const LineWords split = Words(line);
+  const auto& words = split.first;
+  if (split.count == 0 || words[0] != kItemSaveName) return SaveReadResult::Damaged;
+  if (split.count == 2 && words[1] == "none") {
     stamp = {};
     return SaveReadResult::Ok;
   }
-  if (words.size() != 3 || words[2].size() != 16) return SaveReadResult::Damaged;
+  if (split.count != 3 || words[2].size() != 16) return SaveReadResult::Damaged;
   int64_t size = 0;
   if (const SaveReadResult result = ParseNumber(words[1], 0, std::numeric_limits<int64_t>::max(), size);
       result != SaveReadResult::Ok) {

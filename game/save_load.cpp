@@ -215,19 +215,19 @@ void DrawSlotEntries(Canvas& canvas, const SaveLoadState& state) {
 }  // namespace
 
 std::string Utf16LeBytes(std::u16string_view text) {
-  std::string bytes;
-  bytes.reserve(text.size() * 2);
-  for (char16_t unit : text) {
-    bytes.push_back(static_cast<char>(unit & 0xFF));
-    bytes.push_back(static_cast<char>(unit >> 8));
+  std::string bytes(text.size() * 2, '\0');
+  for (size_t i = 0; i < text.size(); ++i) {
+    bytes[2 * i] = static_cast<char>(text[i] & 0xFF);
+    bytes[2 * i + 1] = static_cast<char>(text[i] >> 8);
   }
   return bytes;
 }
 
 std::string FormatSaveFile(const ItemTable& items) {
-  std::string bytes = kByteOrderMark + Utf16LeBytes(std::u16string(kSaveVersionLine) + u"\r\n");
-  for (const ItemDef& item : items) bytes += Utf16LeBytes(FormatItemLine(item));
-  return bytes;
+  TextBuilder text;
+  text << kSaveVersionLine << u"\r\n";
+  for (const ItemDef& item : items) AppendItemLine(text, item);
+  return kByteOrderMark + Utf16LeBytes(text.Str());
 }
 
 SceneId SaveLoadInput(int32_t key, Game& game) {

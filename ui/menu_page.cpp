@@ -45,11 +45,11 @@ void MenuPage::MakeYesNo(int32_t pageId, int32_t pageKind, std::u16string_view q
 
 void MenuPage::SetRow(int32_t row, int32_t next, std::u16string_view b, std::u16string_view c,
                       std::u16string_view d, std::u16string_view e, std::u16string_view f) {
-  columnB[row] = b;
-  columnC[row] = c;
-  columnD[row] = d;
-  columnE[row] = e;
-  columnF[row] = f;
+  columnB.Set(row, b);
+  columnC.Set(row, c);
+  columnD.Set(row, d);
+  columnE.Set(row, e);
+  columnF.Set(row, f);
   nextPage[row] = next;
 }
 

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 
 constexpr int kMenuRows = 20;
 constexpr int kMenuPageCount = 100;
@@ -30,6 +31,10 @@ class MenuColumn {
     return (*rows_)[row];
   }
   const std::u16string& operator[](size_t row) const { return rows_ ? (*rows_)[row] : EmptyRow(); }
+  // Sets a row's text; an empty text in a column never written leaves it unmade.
+  void Set(size_t row, std::u16string_view text) {
+    if (!text.empty() || rows_) (*this)[row] = text;
+  }
   // Empties every row.
   void Clear() {
     if (rows_) {

@@ -1,15 +1,17 @@
 #include "ui/text_builder.h"
 
+#include <iterator>
+
 namespace {
 
 void AppendDigits(std::u16string& out, uint32_t value) {
   char16_t digits[10];
-  int count = 0;
+  char16_t* first = std::end(digits);
   do {
-    digits[count++] = static_cast<char16_t>(u'0' + value % 10);
+    *--first = static_cast<char16_t>(u'0' + value % 10);
     value /= 10;
   } while (value != 0);
-  while (count > 0) out += digits[--count];
+  out.append(first, std::end(digits));
 }
 
 }  // namespace

@@ -73,6 +73,11 @@ void RestockMarket(ItemTable& items) {
 
 std::u16string FormatItemLine(const ItemDef& item) {
   TextBuilder line;
+  AppendItemLine(line, item);
+  return line.Str();
+}
+
+void AppendItemLine(TextBuilder& line, const ItemDef& item) {
   const auto number = [&line](int32_t value) { line << static_cast<uint32_t>(value) << u"\t"; };
   number(item.id);
   line << item.name << u"\t";
@@ -83,7 +88,6 @@ std::u16string FormatItemLine(const ItemDef& item) {
   number(item.owned);
   for (int32_t value : item.reserved) number(value);
   line << item.description << u"\r\n";
-  return line.Str();
 }
 
 const ItemDef& ItemRowOrEmpty(const ItemTable& items, int32_t row) {

@@ -7,6 +7,8 @@
 #include <string>
 #include <string_view>
 
+class TextBuilder;
+
 constexpr int kItemRowCount = 100;
 
 enum class TradeDirection { Buying, Selling };
@@ -38,3 +40,5 @@ const ItemDef& ItemRowOrEmpty(const ItemTable& items, int32_t row);
 void RestockMarket(ItemTable& items);
 // The row's 14 file columns joined by TAB, ended by "\r\n"; numbers as unsigned 32-bit decimal.
 std::u16string FormatItemLine(const ItemDef& item);
+// The same line at the end of text, for a file of many rows.
+void AppendItemLine(TextBuilder& text, const ItemDef& item);
