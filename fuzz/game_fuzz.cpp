@@ -3,12 +3,15 @@
 // every key. At the end one frame of the last screen is drawn, and the game is saved and loaded through
 // the save scene into a game just started on the same tables, which must then hold exactly what was saved.
 //
-// Built for depth: an input plays at most kMostSteps keys; the game is made anew for each input without
-// a window or a device (drawing changes no state of the game, and the device, the images and display
-// switches have harnesses and tests of their own, so the steps that switch the display or lose the
-// device are passed over here); one sprite batch and one text renderer, without a device, serve every
-// input's frame; and the saves go through the game's own file layer with only the flush to the disk
-// turned off.
+// Built for depth: an input plays at most kMostSteps keys, and few of them save or load; the game is
+// made anew for each input without a window or a device (drawing changes no state of the game, and the
+// device, the images and display switches have harnesses and tests of their own, so the steps that
+// switch the display or lose the device are passed over here); one sprite batch and one text renderer,
+// without a device, serve every input's frame; and the saves go through the game's own file layer with
+// only the flush to the disk turned off.
+#include <dirent.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -17,6 +20,7 @@
 #include <new>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -26,6 +30,7 @@
 #include "fuzz/quiet_debug_output.h"
 #include "game/complete_save.h"
 #include "game/game.h"
+#include "game/player_fields.h"
 #include "input/key_codes.h"
 #include "os/pending_file.h"
 #include "os/system_services.h"
@@ -41,6 +46,12 @@ constexpr size_t kLargestInput = 64 * 1024;  // tables and keys together
 // The keys of an input that are played; the rest are passed over. A few hundred reach every scene's
 // deepest page many times over.
 constexpr size_t kMostSteps = 300;
+// The Zs of the save scene an input plays: each opens a file list (reading the saves), saves or loads,
+// which costs far more than any other key, and the fuzzer, which rewards a branch run more often than
+// before, would otherwise fill its corpus with inputs that do little else. Six are three saves or loads,
+// each after opening its list, between stretches of play in any order; the input ends at its next Z
+// there. (Without the bound, a corpus of six minutes saved and loaded ten times an input each.)
+constexpr int32_t kMostSaveSceneZs = 6;
 constexpr int32_t kSaveRow = 5;  // the town's row of the save scene
 
 [[noreturn]] void Finding(const std::string& what, const std::vector<std::string>& details = {}) {
@@ -61,8 +72,19 @@ void PrepareDataFolder() {
     return true;
   }();
   (void)imagesCopied;
-  for (const auto& entry : std::filesystem::directory_iterator("Data")) {
-    if (entry.path().extension() != ".png") std::filesystem::remove_all(entry.path());
+  // What the last input left: its tables and everything the game wrote. Read with the system's own
+  // calls, which cost a tenth of the library's directory walk at every input.
+  std::vector<std::string> left;
+  if (DIR* folder = ::opendir("Data")) {
+    while (const dirent* entry = ::readdir(folder)) {
+      const std::string_view name = entry->d_name;
+      if (name != "." && name != ".." && !name.ends_with(".png")) left.emplace_back(name);
+    }
+    ::closedir(folder);
+  }
+  for (const std::string& name : left) {
+    const std::string path = "Data/" + name;
+    if (::unlink(path.c_str()) != 0) std::filesystem::remove_all(path);
   }
 }
 
@@ -89,10 +111,11 @@ void CheckStep(const Game& game, const CountSnapshot& before, size_t step) {
 }
 
 void RunSteps(Game& game, const std::vector<PlayerStep>& steps) {
-  const size_t count = std::min(steps.size(), kMostSteps);
-  for (size_t i = 0; i < count; ++i) {
+  int32_t saveSceneZs = 0;
+  for (size_t i = 0; i < steps.size(); ++i) {
     const PlayerStep& step = steps[i];
     if (step.kind != StepKind::Key) continue;
+    if (game.scene == kSceneSaveLoad && step.key == kKeyZ && ++saveSceneZs > kMostSaveSceneZs) return;
     const CountSnapshot before = SnapshotCounts(game);
     game.RouteKey(step.key);
     CheckStep(game, before, i);
@@ -149,10 +172,34 @@ class GameInPlace {
   bool made_ = false;
 };
 
+// What a loaded game holds that the saved one did not, field by field.
+std::vector<std::string> Differences(const SavedGame& saved, const SavedGame& loaded) {
+  std::vector<std::string> lines;
+  const auto differs = [&lines](const std::string& name, int64_t want, int64_t got) {
+    if (want != got)
+      lines.push_back(name + ": saved " + std::to_string(want) + ", loaded " + std::to_string(got));
+  };
+  for (const PlayerField& field : PlayerFields()) {
+    for (size_t i = 0; i < field.count; ++i) {
+      differs(std::string(field.name) + (field.isList ? "[" + std::to_string(i) + "]" : ""),
+              field.get(saved.player, i), field.get(loaded.player, i));
+    }
+  }
+  differs("randomState", saved.randomState, loaded.randomState);
+  for (size_t row = 0; row < kItemRowCount; ++row) {
+    const std::string name = "item " + std::to_string(row);
+    differs(name + " id", saved.items[row].id, loaded.items[row].id);
+    differs(name + " owned", saved.items[row].owned, loaded.items[row].owned);
+    differs(name + " marketStock", saved.items[row].marketStock, loaded.items[row].marketStock);
+  }
+  if (lines.empty()) lines.push_back("the player records differ outside the saved fields");
+  return lines;
+}
+
 // The game is saved, then made anew in its own memory on the same tables and loaded: what it holds then
-// must be what was saved.
+// must be what was saved (every field the save holds; the item names come from the tables).
 void SaveAndLoadBack(GameInPlace& place, Game& played) {
-  const std::string expected = FormatCompleteSave(played);
+  const SavedGame expected = CaptureSavedGame(played);
   // Out of the save scene first, whatever it was doing: X backs out of a file list, then to the town.
   for (int32_t i = 0; i < 3 && played.scene == kSceneSaveLoad; ++i) played.RouteKey(kKeyX);
   played.scene = kSceneTown;
@@ -166,8 +213,10 @@ void SaveAndLoadBack(GameInPlace& place, Game& played) {
     Finding("the game's own save did not load",
             {"saving said: " + savingSaid, "loading said: " + Utf16ToUtf8(fresh->saveLoad.message)});
   }
-  const std::string loaded = FormatCompleteSave(*fresh);
-  if (loaded != expected) Finding("the loaded game differs from the saved one", {expected, loaded});
+  const SavedGame loaded = CaptureSavedGame(*fresh);
+  if (!SameGame(expected, loaded)) {
+    Finding("the loaded game differs from the saved one", Differences(expected, loaded));
+  }
 }
 
 }  // namespace
@@ -181,7 +230,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   (void)durable;
   if (size > kLargestInput) return 0;
   PrepareDataFolder();
-  const GameInput input = SplitGameInput({reinterpret_cast<const char*>(data), size});
+  const GameInput input = SplitGameInput({reinterpret_cast<const char*>(data), size}, kMostSteps);
   WriteTable("Data/tova_item.txt", input.itemTable);
   WriteTable("Data/tova_mix.txt", input.recipeTable);
   SetGameRandomState(1);

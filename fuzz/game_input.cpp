@@ -1,5 +1,6 @@
 #include "fuzz/game_input.h"
 
+#include <algorithm>
 #include <array>
 
 #include "input/key_codes.h"
@@ -33,14 +34,16 @@ std::string_view TakePart(std::string_view& rest, bool& separated) {
 
 }  // namespace
 
-GameInput SplitGameInput(std::string_view bytes) {
+GameInput SplitGameInput(std::string_view bytes, size_t mostSteps) {
   GameInput input;
   bool separated = false;
   input.itemTable = TakePart(bytes, separated);
   if (!separated) return input;
   input.recipeTable = TakePart(bytes, separated);
   if (!separated) return input;
+  input.steps.reserve(std::min(bytes.size(), mostSteps));
   for (const char byte : bytes) {
+    if (input.steps.size() == mostSteps) break;
     if (byte == '\n' || byte == '\r') continue;
     const auto unit = static_cast<uint8_t>(byte);
     const size_t letter = kStepLetters.find(byte);

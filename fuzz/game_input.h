@@ -13,6 +13,7 @@
 // with a frame when its top bit is clear), so that every mutation does something.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string_view>
@@ -34,4 +35,5 @@ struct GameInput {
 
 inline constexpr std::string_view kGameInputSeparator = "%%%%";
 
-GameInput SplitGameInput(std::string_view bytes);
+// The tables and at most mostSteps steps of bytes; the bytes after those steps are not read.
+GameInput SplitGameInput(std::string_view bytes, size_t mostSteps);
