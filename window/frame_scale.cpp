@@ -81,14 +81,44 @@ GfxRect ScaledArea(const FrameScale& scale, const GfxRect& changed) {
 
 namespace {
 
-// One frame row blended across for the box columns [left, right), into row.
-void ScaleRowAcross(const ScaleTaps& columns, const uint32_t* source, int32_t left, int32_t right,
-                    uint32_t* row) {
-  for (int32_t x = left; x < right; ++x) {
-    const int32_t column = columns.first[static_cast<size_t>(x)];
-    const uint32_t weight = columns.weight[static_cast<size_t>(x)];
-    const int32_t next = weight > 0 ? column + 1 : column;
-    row[x - left] = Blend(source[column], source[next], weight);
+// The two pixels at source, times 256 - weight and weight, as 16-bit lanes: the first pixel's four bytes
+// low, the second's high.
+inline __m128i WeighedPair(const uint32_t* source, uint32_t weight) {
+  const __m128i pair =
+      _mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(source)), _mm_setzero_si128());
+  const auto take = static_cast<int16_t>(weight);
+  const auto keep = static_cast<int16_t>(256 - weight);
+  return _mm_mullo_epi16(pair, _mm_set_epi16(take, take, take, take, keep, keep, keep, keep));
+}
+
+// Two weighed pairs summed into their two blended pixels, as 16-bit lanes.
+inline __m128i SumPairs(__m128i first, __m128i second) {
+  return _mm_srli_epi16(_mm_add_epi16(_mm_unpacklo_epi64(first, second), _mm_unpackhi_epi64(first, second)),
+                        8);
+}
+
+// One frame row blended across for the box columns [left, right), into row. Four columns go at once
+// where each reads two frame pixels in the row (a weight of 0 takes the first whole); the last columns,
+// which read only the row's last pixel, one by one.
+void ScaleRowAcross(const ScaleTaps& columns, const uint32_t* source, int32_t frameWidth, int32_t left,
+                    int32_t right, uint32_t* row) {
+  int32_t pairsEnd = right;
+  while (pairsEnd > left && columns.first[static_cast<size_t>(pairsEnd - 1)] + 1 >= frameWidth) --pairsEnd;
+  const int32_t* first = columns.first.data();
+  const uint16_t* weight = columns.weight.data();
+  int32_t x = left;
+  for (; x + 4 <= pairsEnd; x += 4) {
+    const __m128i pairs01 = SumPairs(WeighedPair(source + first[x], weight[x]),
+                                     WeighedPair(source + first[x + 1], weight[x + 1]));
+    const __m128i pairs23 = SumPairs(WeighedPair(source + first[x + 2], weight[x + 2]),
+                                     WeighedPair(source + first[x + 3], weight[x + 3]));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(row + (x - left)), _mm_packus_epi16(pairs01, pairs23));
+  }
+  for (; x < right; ++x) {
+    const int32_t column = first[x];
+    const uint32_t w = weight[x];
+    const int32_t next = w > 0 ? column + 1 : column;
+    row[x - left] = Blend(source[column], source[next], w);
   }
 }
 
@@ -136,8 +166,8 @@ void ScaleArea(const FrameScale& scale, const uint32_t* frame, int32_t framePitc
       if (row.frameRow == frameRow) return row.pixels.data();
     }
     AcrossRow& into = kept[0].frameRow == alsoNeeded ? kept[1] : kept[0];
-    ScaleRowAcross(scale.columns, frame + static_cast<ptrdiff_t>(frameRow) * framePitch, left, right,
-                   into.pixels.data());
+    ScaleRowAcross(scale.columns, frame + static_cast<ptrdiff_t>(frameRow) * framePitch, scale.frameWidth,
+                   left, right, into.pixels.data());
     into.frameRow = frameRow;
     return into.pixels.data();
   };
