@@ -82,6 +82,28 @@ press_key() {
     "enters, $(grep -ac 'wl_keyboard@[0-9]*\.leave(' "$log") leaves; X focus on $(xdotool getwindowfocus)," \
     "Weston's window is $((weston_window)))"
 }
+
+# A key's frame goes to a surface of the game's own over SDL's, damaged only where it changed. SDL damages
+# all of its surface whenever the compositor calls back for its next frame, so SDL's surface (the one
+# with the xdg role) is not committed for keys. Three days passed: each changes the status line.
+sdl_surface=$(grep -ao 'get_xdg_surface(new id xdg_surface@[0-9]*, wl_surface@[0-9]*)' "$log" | head -n1 |
+  sed -E 's/.*wl_surface@([0-9]+)\)$/\1/')
+[ -n "$sdl_surface" ] || fail "no xdg surface in the protocol log"
+from=$(wc -l <"$log")
+for _ in 1 2 3; do press_key Left; done
+sleep 0.5
+# Each commit after the keys: the surface committed, and the area damaged on it since its last commit.
+tail -n +"$((from + 1))" "$log" | sed -nE \
+  -e 's/.*-> wl_surface@([0-9]+)\.damage(_buffer)?\(-?[0-9]+, -?[0-9]+, ([0-9]+), ([0-9]+)\).*/damage \1 \3 \4/p' \
+  -e 's/.*-> wl_surface@([0-9]+)\.commit\(\).*/commit \1/p' |
+  awk '$1 == "damage" { area[$2] += $3 * $4 } $1 == "commit" { print $2, area[$2] + 0; area[$2] = 0 }' \
+    >"$session_work/commits.txt"
+[ "$(wc -l <"$session_work/commits.txt")" -ge 3 ] || fail "fewer commits than keys: $(cat "$session_work/commits.txt")"
+! awk -v sdl="$sdl_surface" '$1 == sdl' "$session_work/commits.txt" | grep -q . ||
+  fail "SDL's surface was committed for a key: $(tr '\n' ';' <"$session_work/commits.txt")"
+awk '$2 > 0 && $2 < 800 * 600 / 10 { small = 1 } END { exit !small }' "$session_work/commits.txt" ||
+  fail "no key's commit damaged less than a tenth of the frame: $(tr '\n' ';' <"$session_work/commits.txt")"
+
 press_key Return
 wait_for_clear_pixels 700000 $((output_width * output_height))
 grep -aq 'xdg_toplevel@[0-9]*\.set_fullscreen' "$log" || fail "full screen without asking the compositor"

@@ -2,8 +2,9 @@
 # Every pixel a key changes reaches the real screen: what the game's window shows on an X server is
 # the replay tool's frame for the same keys, windowed and in full screen (a sharp double on a 1600x1200
 # display), after the window was unmapped and mapped again (its pixels lost, drawn again on the
-# expose), and after Enter twice, on a server that shares memory with the game and on one that does not; on Wayland, in a Weston of its own, the frame in the compositor's
-# output is the replay tool's.
+# expose), and after Enter twice, on a server that shares memory with the game and on one that does
+# not; on Wayland, in a Weston of its own, the frame in the compositor's output is the replay tool's,
+# windowed, in full screen (a sharp double of a 1600x1200 output) and windowed again.
 # Argument 1: the build directory.
 set -euo pipefail
 
@@ -93,7 +94,7 @@ x11_screens "X11 without shared memory" -extension MIT-SHM
 x11_screens "X11" # Weston, next, runs on this one
 
 # --- Wayland ---
-start_weston 1024 768 wayland-screen
+start_weston 1600 1200 wayland-screen
 rm -f "$session_work/tree/Data/komorebiya_autosave.txt"
 keys=()
 start_game WAYLAND_DISPLAY=wayland-screen SDL_VIDEODRIVER=wayland
@@ -102,7 +103,7 @@ timeout 10 xdotool windowfocus --sync "$weston_window" || fail "Weston's window 
 # back over the game's frame where Weston maps the window after it saw the pointer leave: it is kept in
 # the output's last corner instead, which the frame never reaches (the window, with its title bar and
 # shadow, is smaller than the output by more than the pointer's size).
-xdotool mousemove 1023 767
+xdotool mousemove 1599 1199
 sleep 2
 # The game's frame in Weston's output: the box of the clear colour, which the frame's edges have.
 frame_shot() {
@@ -117,4 +118,26 @@ expect_screen frame_shot "on Wayland, the town"
 press Z Z Down Down
 replay_frame 1
 expect_screen frame_shot "on Wayland, on the recipe list"
+
+# In full screen the frame covers the output, and with it Weston's pointer, which stays in a corner of the
+# output (the last one, where it was moved, or the first, where Weston starts it when it takes the X
+# pointer's moves as its own): both corners are left out of both pictures.
+without_pointer() {
+  convert "$1" -fill black -draw 'rectangle 0,0 31,31' -draw 'rectangle 1568,1168 1599,1199' "$1"
+}
+output_shot() { import -window "$weston_window" "$shot" 2>/dev/null && without_pointer "$shot"; }
+keys+=(Enter)
+xdotool key Return
+replay_frame 2
+without_pointer "$expected"
+expect_screen output_shot "on Wayland, full screen, a sharp double"
+press Down
+replay_frame 2
+without_pointer "$expected"
+expect_screen output_shot "on Wayland, full screen, after a key"
+keys+=(Enter)
+xdotool key Return
+press Up
+replay_frame 1
+expect_screen frame_shot "on Wayland, windowed again, after Enter twice"
 echo "ok: the X screen and Weston's output show the replay tool's frames, windowed, full screen, after an expose and after Enter twice"
