@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
 
@@ -31,6 +32,21 @@ inline std::array<ReferenceRect, 2> ReferenceKeyRects(uint32_t key) {
   constexpr int32_t kRowHeight = 25;
   const auto row = static_cast<int32_t>(key % kRows);
   return {{{186, 25, 424, 24}, {25, 225 + row * kRowHeight, 512, 57}}};
+}
+
+// Where `rect` of the 800 x 600 frame lands on a screen of `width` x `height` that shows the whole
+// frame as large as fits, centred (the game's full screen): the smallest whole-pixel rectangle that
+// covers it.
+inline ReferenceRect ScaledReferenceRect(const ReferenceRect& rect, int32_t width, int32_t height) {
+  const double scale =
+      std::min(static_cast<double>(width) / kReferenceWidth, static_cast<double>(height) / kReferenceHeight);
+  const double left = (width - kReferenceWidth * scale) / 2;
+  const double top = (height - kReferenceHeight * scale) / 2;
+  const auto x0 = static_cast<int32_t>(std::floor(left + rect.left * scale));
+  const auto y0 = static_cast<int32_t>(std::floor(top + rect.top * scale));
+  const auto x1 = static_cast<int32_t>(std::ceil(left + (rect.left + rect.width) * scale));
+  const auto y1 = static_cast<int32_t>(std::ceil(top + (rect.top + rect.height) * scale));
+  return {x0, y0, std::min(x1, width) - x0, std::min(y1, height) - y0};
 }
 
 // The colour the key numbered `key` fills its rectangles with: two colours in turn, each unlike the

@@ -8,10 +8,10 @@
 #   - the floor: a reference client (bench/*_reference_client.cpp) that receives each Down and puts on
 #     the screen the area the game presents for one, and nothing else, on a display of its own, in
 #     rounds that alternate with the game's, so that both meet the same moments of a noisy machine;
-#   - Down on the workshop's recipe list, windowed (and on X11 in full screen): the processor time of
-#     the game and of the display server (Xvfb, or Weston) per key; five rounds of KEYS_PER_ROUND keys
-#     (40), 50 ms apart, each round a figure, reported as median and spread (lowest to highest), and
-#     the game's excess over the reference;
+#   - Down on the workshop's recipe list, windowed (and on X11 in full screen, beside a full-screen
+#     reference): the processor time of the game and of the display server (Xvfb, or Weston) per
+#     key; five rounds of KEYS_PER_ROUND keys (40), 50 ms apart, each round a figure, reported as
+#     median and spread (lowest to highest), and the game's excess over the reference;
 #   - a still screen over STILL_SECONDS (30), in three spans: the game's share of one core and its
 #     voluntary context switches (wakeups) a second;
 #   - the game's threads and its peak resident memory, against the replay tool's peak;
@@ -36,9 +36,9 @@ cd "$(dirname "$0")/.."
 game="$build_dir/komorebiya"
 replay="$build_dir/komorebiya-replay"
 bench="$build_dir/komorebiya_bench"
-x11_reference="$build_dir/komorebiya-x11-reference"
-wayland_reference="$build_dir/komorebiya-wayland-reference"
-for program in "$game" "$replay" "$bench" "$x11_reference" "$wayland_reference"; do
+x11_reference_program="$build_dir/komorebiya-x11-reference"
+wayland_reference_program="$build_dir/komorebiya-wayland-reference"
+for program in "$game" "$replay" "$bench" "$x11_reference_program" "$wayland_reference_program"; do
   [ -x "$program" ] || { echo "screen_bench: no $program (build first)" >&2; exit 1; }
 done
 source tests/support/display_session.sh
@@ -190,12 +190,18 @@ game_xvfb=${session_pids[-1]}
 for _ in 1 2 3 4 5; do injection_round "$game_xvfb"; done >"$session_work/x11.injection"
 x11_injection=$(medians "$session_work/x11.injection")
 
-DISPLAY=$reference_display "$x11_reference" >"$session_work/x11_reference.out" 2>&1 &
-x11_reference_pid=$!
-session_pids+=("$x11_reference_pid")
-reference_window=$(DISPLAY=$reference_display timeout 10 xdotool search --sync --onlyvisible --class '^KomorebiyaReference$' | head -n1) ||
-  fail "the X reference client showed no window: $(cat "$session_work/x11_reference.out")"
-DISPLAY=$reference_display timeout 10 xdotool windowfocus --sync "$reference_window" || fail "the X reference client cannot take the keyboard focus"
+# The X reference client on the reference's display, with the keyboard (arguments: its own); sets
+# x11_reference_pid and reference_window.
+start_x11_reference() {
+  DISPLAY=$reference_display "$x11_reference_program" "$@" >"$session_work/x11_reference.out" 2>&1 &
+  x11_reference_pid=$!
+  session_pids+=("$x11_reference_pid")
+  reference_window=$(DISPLAY=$reference_display timeout 10 xdotool search --sync --onlyvisible --class '^KomorebiyaReference$' | head -n1) ||
+    fail "the X reference client showed no window: $(cat "$session_work/x11_reference.out")"
+  DISPLAY=$reference_display timeout 10 xdotool windowfocus --sync "$reference_window" ||
+    fail "the X reference client cannot take the keyboard focus"
+}
+start_x11_reference
 
 start_game
 wait_for_game_window
@@ -214,10 +220,14 @@ DISPLAY=$reference_display expect_reference_count "$x11_reference_pid" "$session
 screen_shot "$window" "$session_work/x11.png"
 [ "$(differing_pixels "$session_work/replay.png" "$session_work/x11.png")" = 0 ] ||
   fail "the X screen is not the replay tool's after $rounds_keys keys on the recipe list"
+start_x11_reference --full-screen
 xdotool key Return
 sleep 1
-for round in 1 2 3 4 5; do key_round "$game_pid" "$game_xvfb" root "full screen round $round"; done >"$session_work/x11.full"
-x11_full=$(medians "$session_work/x11.full")
+alternating_rounds "$reference_display" "$x11_reference_pid" "$reference_xvfb" root "$game_display" "$game_xvfb" root x11_full
+x11_full_reference=$(medians "$session_work/x11_full.reference")
+x11_full=$(medians "$session_work/x11_full.game")
+DISPLAY=$reference_display expect_reference_count "$x11_reference_pid" "$session_work/x11_reference.out" "$rounds_keys" \
+  "X11 full screen"
 x11_process=$(game_process)
 kill "$game_pid"
 wait "$game_pid" 2>/dev/null || true
@@ -230,7 +240,10 @@ printf '  reference client, windowed (Xlib, shared-memory image, 2 rectangles, 3
   "$(figure "$x11_reference" client)"
 printf '  Down on the recipe list, windowed: %s\n' "$(figure "$x11_game" game)"
 printf '  the game over the reference, windowed: %s\n' "$(excess "$x11_game" "$x11_reference")"
+printf '  reference client, full screen (the same rectangles as they land on the screen scaled to fit): %s\n' \
+  "$(figure "$x11_full_reference" client)"
 printf '  Down on the recipe list, full screen: %s\n' "$(figure "$x11_full" game)"
+printf '  the game over the reference, full screen: %s\n' "$(excess "$x11_full" "$x11_full_reference")"
 printf '  still screen, %s s: %s\n' "$still_seconds" "$(still_figure "$x11_still")"
 process_figure "$x11_process"
 
@@ -254,7 +267,7 @@ sleep 1 # past the compositors' own start
 for _ in 1 2 3 4 5; do injection_round "$game_weston"; done >"$session_work/wayland.injection"
 wayland_injection=$(medians "$session_work/wayland.injection")
 
-XDG_RUNTIME_DIR=$reference_runtime WAYLAND_DISPLAY=wayland-reference "$wayland_reference" \
+XDG_RUNTIME_DIR=$reference_runtime WAYLAND_DISPLAY=wayland-reference "$wayland_reference_program" \
   >"$session_work/wayland_reference.out" 2>&1 &
 wayland_reference_pid=$!
 session_pids+=("$wayland_reference_pid")
@@ -285,7 +298,7 @@ printf '  still screen, %s s: %s\n' "$still_seconds" "$(still_figure "$wayland_s
 process_figure "$wayland_process"
 
 # One line against the goals: windowed X11 <= 4, full screen <= 12, Weston <= 6 memcpy a key (the
-# medians; each beside its reference where there is one); on either display a still screen at most
+# medians; each beside its reference); on either display a still screen at most
 # 0.1 % of a core and 1 wakeup a second in its busiest span, at most 6 threads and 1.2 x the replay's
 # memory.
 verdict() { awk -v v="$1" -v goal="$2" 'BEGIN { print (v <= goal) ? "met" : "not met" }'; }
@@ -294,9 +307,9 @@ still_cpu=$(larger "$(field "$x11_still" 3)" "$(field "$wayland_still" 3)")
 still_wakeups=$(larger "$(field "$x11_still" 6)" "$(field "$wayland_still" 6)")
 most_threads=$(larger "$(field "$x11_process" 1)" "$(field "$wayland_process" 1)")
 most_memory=$(larger "$(field "$x11_process" 2)" "$(field "$wayland_process" 2)")
-printf 'Goals: windowed %.1f (<= 4: %s; reference %.1f), full screen %.1f (<= 12: %s), Weston %.1f (<= 6: %s; reference %.1f), ' \
+printf 'Goals: windowed %.1f (<= 4: %s; reference %.1f), full screen %.1f (<= 12: %s; reference %.1f), Weston %.1f (<= 6: %s; reference %.1f), ' \
   "$(field "$x11_game" 1)" "$(verdict "$(field "$x11_game" 1)" 4)" "$(field "$x11_reference" 1)" \
-  "$(field "$x11_full" 1)" "$(verdict "$(field "$x11_full" 1)" 12)" \
+  "$(field "$x11_full" 1)" "$(verdict "$(field "$x11_full" 1)" 12)" "$(field "$x11_full_reference" 1)" \
   "$(field "$wayland_game" 1)" "$(verdict "$(field "$wayland_game" 1)" 6)" "$(field "$wayland_reference" 1)"
 printf 'still at most %.3f %% (<= 0.1: %s) and %.2f wakeups/s (<= 1: %s), threads %d (<= 6: %s), memory %.2f x (<= 1.2: %s)\n' \
   "$still_cpu" "$(verdict "$still_cpu" 0.1)" "$still_wakeups" "$(verdict "$still_wakeups" 1)" \
