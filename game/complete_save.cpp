@@ -269,11 +269,13 @@ void MakeAnew(State& state) {
   std::construct_at(&state);
 }
 
-// A menu set as construction leaves it, in the hundred pages it has: a new set would take them from the
-// allocator again at every load.
+// A menu set as construction leaves it, in the hundred pages it has: a page as made copied over each,
+// which keeps the texts' memory for the set-up that follows, where a new set would take all of it from
+// the allocator again at every load.
 void MakeAnew(MenuSet& set) {
+  static const MenuPage kMadePage;
   set.currentPage = 0;
-  for (int32_t index = 0; index < kMenuPageCount; ++index) MakeAnew(set.Page(index));
+  for (int32_t index = 0; index < kMenuPageCount; ++index) set.Page(index) = kMadePage;
 }
 
 void MakeAnew(WorkshopState& workshop) {

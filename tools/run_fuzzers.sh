@@ -1,11 +1,13 @@
 #!/usr/bin/env bash
 # Runs every fuzz harness built in $1 for $2 seconds, all at once, each on a working copy of its seed
-# corpus. A crash lands in fuzz/findings/<subject>/; once it is fixed, keep the file (renamed) in
-# fuzz/crashes/<subject>/, so that the ordinary test build keeps running it. A harness's own libFuzzer
-# flags, if it needs any, are in fuzz/flags/<subject>.
+# corpus; with a third argument, only the harness of that subject (game, table_file, ...). A crash
+# lands in fuzz/findings/<subject>/; once it is fixed, keep the file (renamed) in fuzz/crashes/<subject>/,
+# so that the ordinary test build keeps running it. A harness's own libFuzzer flags, if it needs any,
+# are in fuzz/flags/<subject>.
 set -uo pipefail
 build_dir=$(cd "$1" && pwd)
 seconds=$2
+only=${3:-}
 root=$(cd "$(dirname "$0")/.." && pwd)
 # The harnesses' scratch folders (every file the game writes) in memory where the machine has a
 # memory file system: the whole-game harness saves and loads thousands of times a minute.
@@ -17,6 +19,7 @@ subjects=()
 for harness in "$build_dir"/fuzz_*; do
   [ -x "$harness" ] || continue
   subject=$(basename "$harness"); subject=${subject#fuzz_}
+  [ -n "$only" ] && [ "$subject" != "$only" ] && continue
   work="$root/fuzz/findings/$subject"
   mkdir -p "$work/corpus"
   cp -n "$root/fuzz/corpus/$subject/"* "$work/corpus/" 2>/dev/null || true

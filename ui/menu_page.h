@@ -18,8 +18,16 @@ class MenuColumn {
  public:
   MenuColumn() = default;
   MenuColumn(const MenuColumn& other) : rows_(other.rows_ ? std::make_unique<Rows>(*other.rows_) : nullptr) {}
+  // Keeps the rows it has made, so that copying a page over a used one takes nothing new.
   MenuColumn& operator=(const MenuColumn& other) {
-    if (this != &other) rows_ = other.rows_ ? std::make_unique<Rows>(*other.rows_) : nullptr;
+    if (this == &other) return *this;
+    if (!other.rows_) {
+      Clear();
+    } else if (rows_) {
+      *rows_ = *other.rows_;
+    } else {
+      rows_ = std::make_unique<Rows>(*other.rows_);
+    }
     return *this;
   }
   MenuColumn(MenuColumn&&) noexcept = default;
