@@ -107,6 +107,8 @@ SdlWindowSystem::~SdlWindowSystem() {
   }
   natives_.clear();
   CloseGameControllers(controllers_);
+  // A signal still held goes to SDL's handler while there is one.
+  heldSignals_.reset();
   // SDL_Quit also ends what video started behind the scenes (the session bus connection among them).
   if (videoStarted_) SDL_Quit();
 }
@@ -129,7 +131,10 @@ bool SdlWindowSystem::StartBackend(const WindowClass& windowClass) {
     TellPlayer(NoDisplayLine());
     return false;
   }
+  // Held from before SDL starts any thread of its own, which then holds them too (x11_wait.h).
+  heldSignals_.emplace();
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+    heldSignals_.reset();
     TellPlayer(driverNamed ? std::string("cannot start the display: ") + SDL_GetError() : NoDisplayLine());
     return false;
   }
@@ -137,6 +142,7 @@ bool SdlWindowSystem::StartBackend(const WindowClass& windowClass) {
   // out of sight. They are taken only when asked for by name.
   const std::string driver = SDL_GetCurrentVideoDriver() != nullptr ? SDL_GetCurrentVideoDriver() : "";
   if ((driver == "offscreen" || driver == "dummy") && !driverNamed) {
+    heldSignals_.reset();
     TellPlayer(NoDisplayLine());
     SDL_Quit();
     return false;
@@ -146,6 +152,7 @@ bool SdlWindowSystem::StartBackend(const WindowClass& windowClass) {
   // threads. Wayland has no surface of its own in SDL, and keeps the texture.
   if (driver == "x11") SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
   if (driver == "x11") CatchLostX11Connection();
+  if (driver != "x11") heldSignals_.reset();
   ForwardEndingSignals();
   SDL_StopTextInput();
   // Without controllers the game is still played from the keyboard.
@@ -180,7 +187,7 @@ bool SdlWindowSystem::ShowNewWindow(PlatformWindow& window) {
   native.pacing.interval = WindowRefreshInterval(sdlWindow);
   if (onWayland_) native.wayland = MakeWaylandScreen(sdlWindow);
   if (!onWayland_) native.x11 = MakeX11Screen(sdlWindow);
-  if (x11Display_ == nullptr) x11Display_ = X11DisplayOf(sdlWindow);
+  if (x11Display_ == nullptr && heldSignals_.has_value()) x11Display_ = X11DisplayOf(sdlWindow);
   if (native.wayland == nullptr && native.x11 == nullptr && SDL_GetWindowSurface(sdlWindow) == nullptr) {
     TellPlayer(std::string("cannot present to the window: ") + SDL_GetError());
     SDL_DestroyWindow(sdlWindow);
@@ -234,8 +241,10 @@ void SdlWindowSystem::CollectInput() {
     lastPlugLookMs_ = now;
   }
   std::vector<PadKeyEvent> padKeys;
-  // One pump takes in all the display has sent; SDL's poll would pump again for every event taken.
-  SDL_PumpEvents();
+  // One pump takes in all the display has sent; SDL's poll would pump again for every event taken. On
+  // X11 a look at the socket first says whether there is anything to take.
+  if (x11Display_ == nullptr || pumpDue_ || X11InputArrived(x11Display_, *heldSignals_)) SDL_PumpEvents();
+  pumpDue_ = false;
   SDL_Event event;
   while (SDL_PeepEvents(&event, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0) {
     switch (event.type) {
@@ -310,10 +319,8 @@ bool SdlWindowSystem::WaitMessage() {
       CollectInput();
       continue;
     }
-    const HeldEndingSignals held;
+    pumpDue_ = WaitForX11Input(x11Display_, WaitLimitMs(), *heldSignals_);
     CollectInput();
-    if (HasQueuedMessages() || RepaintDue()) break;
-    WaitForX11Input(x11Display_, WaitLimitMs(), held);
   }
   return RepaintDue();
 }

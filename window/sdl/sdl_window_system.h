@@ -28,12 +28,13 @@
 // refresh; one that did not change is shown again only after the window was exposed, resized, restored or
 // moved to another display, or on Wayland its focus changed. Between frames the loop waits in WaitMessage for
 // the next event without a timeout (on X11 on the server's socket, x11_wait.h), and each look at the input
-// pumps SDL's events once, so a still screen wakes nothing: SDL's joystick polling is off, and while a
-// controller is open the wait looks at it every few milliseconds; a controller plugged in while nothing
-// else happens is found at the next event.
+// pumps SDL's events at most once (on X11 only when the socket shows something), so a still screen wakes
+// nothing: SDL's joystick polling is off, and while a controller is open the wait looks at it every few
+// milliseconds; a controller plugged in while nothing else happens is found at the next event.
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 #include "window/present_pacing.h"
@@ -41,6 +42,7 @@
 #include "window/sdl/sdl_presentation.h"
 #include "window/sdl/wayland_screen.h"
 #include "window/sdl/x11_screen.h"
+#include "window/sdl/x11_wait.h"
 #include "window/window_system.h"
 
 class SdlWindowSystem : public WindowSystem {
@@ -106,7 +108,11 @@ class SdlWindowSystem : public WindowSystem {
 
   bool videoStarted_ = false;
   bool onWayland_ = false;
-  void* x11Display_ = nullptr;  // on X11, where the wait for input looks
+  // On X11: where the wait for input looks, the ending signals held meanwhile, and whether the last
+  // wait found something for the next pump.
+  void* x11Display_ = nullptr;
+  std::optional<HeldEndingSignals> heldSignals_;
+  bool pumpDue_ = false;
   SdlGameControllers controllers_;
   uint64_t lastPlugLookMs_ = 0;  // when SDL last looked for controllers plugged in
   std::vector<Native> natives_;

@@ -26,14 +26,30 @@ HeldEndingSignals::~HeldEndingSignals() {
   pthread_sigmask(SIG_SETMASK, &before_, nullptr);
 }
 
-void WaitForX11Input(void* display, int timeoutMs, const HeldEndingSignals& held) {
+namespace {
+
+// Whether the connection has something to read within timeout (null: no limit), or a signal came.
+bool Look(Display* connection, const timespec* timeout, const HeldEndingSignals& held) {
+  pollfd connectionReady{ConnectionNumber(connection), POLLIN, 0};
+  return ppoll(&connectionReady, 1, timeout, &held.Before()) != 0;
+}
+
+}  // namespace
+
+bool X11InputArrived(void* display, const HeldEndingSignals& held) {
   auto* connection = static_cast<Display*>(display);
-  if (SDL_HasEvents(SDL_FIRSTEVENT, SDL_LASTEVENT) == SDL_TRUE) return;
+  if (XEventsQueued(connection, QueuedAlready) > 0) return true;
+  const timespec now{0, 0};
+  return Look(connection, &now, held);
+}
+
+bool WaitForX11Input(void* display, int timeoutMs, const HeldEndingSignals& held) {
+  auto* connection = static_cast<Display*>(display);
+  if (SDL_HasEvents(SDL_FIRSTEVENT, SDL_LASTEVENT) == SDL_TRUE) return false;
   // What is still to be sent may be what the server's answer waits for.
   XFlush(connection);
   // Events a round trip read in, which the socket no longer shows.
-  if (XEventsQueued(connection, QueuedAlready) > 0) return;
-  pollfd connectionReady{ConnectionNumber(connection), POLLIN, 0};
-  timespec limit{timeoutMs / 1000, static_cast<long>(timeoutMs % 1000) * 1000000};
-  ppoll(&connectionReady, 1, timeoutMs < 0 ? nullptr : &limit, &held.Before());
+  if (XEventsQueued(connection, QueuedAlready) > 0) return true;
+  const timespec limit{timeoutMs / 1000, static_cast<long>(timeoutMs % 1000) * 1000000};
+  return Look(connection, timeoutMs < 0 ? nullptr : &limit, held);
 }

@@ -1,10 +1,11 @@
-// The wait for input on SDL's X11 driver, in place of SDL's own: SDL's wait reads the connection
-// several times over on its way in and out, where one look at the socket is all a wait needs; the
-// events are then taken in one pump.
+// The wait for input on SDL's X11 driver, in place of SDL's own, and the look before a pump: SDL's wait
+// and SDL's pump each read the connection several times over, where one look at the socket says whether
+// anything came. SDL is pumped only when something did; the events are then taken in one pump.
 //
-// SDL turns SIGTERM and SIGINT into its quit event at its next pump. A signal that came after the last
-// pump would otherwise wait with the game until the next event: the two are held from the pump before
-// a wait until the wait itself, which lets them in and ends on them.
+// SDL turns SIGTERM and SIGINT into its quit event at its next pump. So that one never waits unseen
+// behind a pump that looked before it came, the two are held (blocked) while the game runs on X11 and
+// let in only by the looks and the waits below, which then report input: a signal that came while the
+// game was busy ends the next wait at once.
 #pragma once
 
 #include <SDL2/SDL.h>
@@ -13,7 +14,7 @@
 // The X display the window is on, or null on other drivers.
 void* X11DisplayOf(SDL_Window* window);
 
-// SIGTERM and SIGINT held while this lives.
+// SIGTERM and SIGINT held on this thread while this lives.
 class HeldEndingSignals {
  public:
   HeldEndingSignals();
@@ -21,12 +22,17 @@ class HeldEndingSignals {
   HeldEndingSignals(const HeldEndingSignals&) = delete;
   HeldEndingSignals& operator=(const HeldEndingSignals&) = delete;
 
+  // The signal mask from before, which the looks and waits let in.
   const sigset_t& Before() const { return before_; }
 
  private:
   sigset_t before_{};
 };
 
-// Returns when the X server has sent something, timeoutMs has passed (never, for -1) or a signal came,
-// the held ones included; at once when Xlib or SDL already hold events.
-void WaitForX11Input(void* display, int timeoutMs, const HeldEndingSignals& held);
+// True when a pump would find something: Xlib holds events it read in, the X server sent something, or
+// a held signal came (let in now).
+bool X11InputArrived(void* display, const HeldEndingSignals& held);
+
+// Waits until the X server sends something, timeoutMs passes (never, for -1) or a signal comes, the
+// held ones included; at once when SDL or Xlib already hold events. True when a pump is due.
+bool WaitForX11Input(void* display, int timeoutMs, const HeldEndingSignals& held);
