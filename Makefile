@@ -73,10 +73,8 @@ windows-package: windows
 	@cmake --build $(WINDOWS_DIR) --target windows-package
 
 # Its tests, under Wine; the replay tool's are compared with the Linux build's.
-# Under a busy Wine a test program now and then ends before it prints anything (one run in several
-# hundred): a failed test is run once more, so that only a failure that comes back fails the suite.
 test-windows: build windows-package
-	cd $(WINDOWS_DIR) && ctest --output-on-failure -j $(JOBS) --repeat until-pass:2
+	cd $(WINDOWS_DIR) && ctest --output-on-failure -j $(JOBS)
 
 clean:
 	rm -rf $(BUILD_DIR) $(SANITIZE_DIR) $(FUZZ_DIR) $(WINDOWS_DIR)

@@ -16,11 +16,12 @@ packages=(
   desktop-file-utils appstream lintian
   clang libclang-rt-14-dev clang-format clang-tidy
 )
-# The Windows build: the cross compiler, its zlib, Wine to run the programs, the installer maker, the
-# icon maker, and what fetches libpng's Debian source package (no mingw build of it is packaged).
+# The Windows build: the cross compiler, its zlib, Wine to run the programs with the preloader that
+# keeps the addresses a Windows program needs free for it, the installer maker, the icon maker, and
+# what fetches libpng's Debian source package (no mingw build of it is packaged).
 windows_packages=(
   g++-mingw-w64-x86-64-posix libz-mingw-w64-dev
-  wine wine64
+  wine wine64 wine64-preloader
   nsis icoutils
   dpkg-dev
 )

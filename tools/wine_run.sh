@@ -8,6 +8,16 @@ shift
 export WINEDEBUG=-all
 # Never offer to download Mono or Gecko; nothing here needs them.
 export WINEDLLOVERRIDES="mscoree,mshtml="
+# Wine's preloader takes the addresses every Windows program needs (the page it shares with the
+# system at 0x7ffe0000 among them) before anything else is mapped. Without it, a start whose heap the
+# kernel happened to place over that page ends at once with status 1 and, quiet, says nothing: about
+# one start in six thousand on a kernel that spreads the heap over a gigabyte.
+preloader=/usr/lib/wine/wine64-preloader
+if [ ! -x "$preloader" ]; then
+  echo "wine_run.sh: $preloader is missing (tools/install_deps.sh installs wine64-preloader);" \
+    "without it Wine now and then ends a program before it starts" >&2
+  exit 1
+fi
 if [ ! -f "$WINEPREFIX/system.reg" ]; then
   mkdir -p "$(dirname "$WINEPREFIX")"
   (
