@@ -83,7 +83,7 @@ press_key() {
     "Weston's window is $((weston_window)))"
 }
 
-# A key's frame goes to a surface of the game's own over SDL's, damaged only where it changed. SDL damages
+# A key's frame goes to surfaces of the game's own over SDL's, damaged only where it changed. SDL damages
 # all of its surface whenever the compositor calls back for its next frame, so SDL's surface (the one
 # with the xdg role) is not committed for keys. Three days passed: each changes the status line.
 sdl_surface=$(grep -ao 'get_xdg_surface(new id xdg_surface@[0-9]*, wl_surface@[0-9]*)' "$log" | head -n1 |
