@@ -18,11 +18,10 @@ TEST(SplitIntoStripsTest, CoversEveryRowOnceOnWholeUnitsOfTheScale) {
     int32_t firstHeight, lastTop, lastHeight;
   };
   const Case cases[] = {
-      {600, 1, 8, 75, 525, 75},     // the frame at 1:1
-      {601, 1, 8, 76, 532, 69},     // a row more: the last strip takes what is left
-      {1200, 2, 8, 150, 1050, 150}, // a double scale: strips of whole compositor units
-      {1202, 2, 8, 152, 1064, 138},
-      {5, 1, 8, 1, 5, 0},           // fewer rows than strips: the last ones are empty
+      {600, 1, 8, 75, 525, 75},                          // the frame at 1:1
+      {601, 1, 8, 76, 532, 69},                          // a row more: the last strip takes what is left
+      {1200, 2, 8, 150, 1050, 150},                      // a double scale: strips of whole compositor units
+      {1202, 2, 8, 152, 1064, 138}, {5, 1, 8, 1, 5, 0},  // fewer rows than strips: the last ones are empty
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << c.height << " rows at scale " << c.scale);
