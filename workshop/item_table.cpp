@@ -77,17 +77,17 @@ std::u16string FormatItemLine(const ItemDef& item) {
   return line.Str();
 }
 
-void AppendItemLine(TextBuilder& line, const ItemDef& item) {
-  const auto number = [&line](int32_t value) { line << static_cast<uint32_t>(value) << u"\t"; };
+void AppendItemLine(TextBuilder& text, const ItemDef& item) {
+  const auto number = [&text](int32_t value) { text << static_cast<uint32_t>(value) << u"\t"; };
   number(item.id);
-  line << item.name << u"\t";
+  text << item.name << u"\t";
   number(item.category);
   number(item.basePrice);
   number(item.standardStock);
   number(item.marketStock);
   number(item.owned);
   for (int32_t value : item.reserved) number(value);
-  line << item.description << u"\r\n";
+  text << item.description << u"\r\n";
 }
 
 const ItemDef& ItemRowOrEmpty(const ItemTable& items, int32_t row) {
