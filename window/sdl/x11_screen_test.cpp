@@ -24,9 +24,11 @@ namespace {
 // SDL's X11 driver on a server of width x height with the given options, and an 800x600 window on it.
 class X11Window {
  public:
-  X11Window(int width, int height, const std::vector<std::string>& options = {})
+  // Over TCP when the options let the server listen there.
+  X11Window(int width, int height, const std::vector<std::string>& options = {}, bool overTcp = false)
       : server_(width, height, options) {
     if (server_.Display().empty()) return;
+    if (overTcp) setenv("DISPLAY", ("127.0.0.1" + server_.Display()).c_str(), 1);
     setenv("SDL_VIDEODRIVER", "x11", 1);
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return;
     window = SDL_CreateWindow("x11 screen", 0, 0, 800, 600, 0);
@@ -177,12 +179,18 @@ TEST(X11ScreenTest, AResizedWindowShowsTheWholeFrameInItsLetterbox) {
   EXPECT_EQ(x.Shown(), expected);
 }
 
-// Without the server's shared memory (a display across the network has none to share) there is no such
-// screen, and frames go through SDL's window surface.
-TEST(X11ScreenTest, NoneWhereTheServerSharesNoMemory) {
-  X11Window x(1024, 768, {"-extension", "MIT-SHM"});
+// Without the server's shared memory, or across a network, where the segment's number would name
+// memory of another machine (here the server's own, over TCP), there is no such screen, and frames go
+// through SDL's window surface.
+TEST(X11ScreenTest, NoneWhereTheServerSharesNoMemoryOrIsReachedOverTheNetwork) {
+  {
+    X11Window x(1024, 768, {"-extension", "MIT-SHM"});
+    ASSERT_TRUE(x.Ready()) << SDL_GetError();
+    EXPECT_EQ(MakeX11Screen(x.window), nullptr) << "no shared memory";
+  }
+  X11Window x(1024, 768, {"-listen", "tcp"}, true);
   ASSERT_TRUE(x.Ready()) << SDL_GetError();
-  EXPECT_EQ(MakeX11Screen(x.window), nullptr);
+  EXPECT_EQ(MakeX11Screen(x.window), nullptr) << "over TCP";
 }
 
 }  // namespace
