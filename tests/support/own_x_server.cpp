@@ -3,13 +3,11 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>  // NOLINT(modernize-deprecated-headers): kill is POSIX's
-#include <spawn.h>
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdlib>
-
-extern char** environ;
 
 OwnXServer::OwnXServer(int width, int height, const std::vector<std::string>& options) {
   int ready[2];
@@ -23,16 +21,19 @@ OwnXServer::OwnXServer(int width, int height, const std::vector<std::string>& op
   std::vector<char*> arguments;
   for (std::string& word : words) arguments.push_back(word.data());
   arguments.push_back(nullptr);
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addclose(&actions, ready[0]);
-  posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-  posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
-  const bool spawned = posix_spawnp(&pid_, "Xvfb", &actions, nullptr, arguments.data(), environ) == 0;
-  posix_spawn_file_actions_destroy(&actions);
+  pid_ = fork();
+  if (pid_ == 0) {
+    // The server ends with the test program, however that ends (an X error ends it at once).
+    prctl(PR_SET_PDEATHSIG, SIGTERM);
+    close(ready[0]);
+    const int quiet = open("/dev/null", O_WRONLY);
+    dup2(quiet, 1);
+    dup2(quiet, 2);
+    execvp("Xvfb", arguments.data());
+    _exit(127);
+  }
   close(ready[1]);
-  if (!spawned) {
-    pid_ = -1;
+  if (pid_ < 0) {
     close(ready[0]);
     return;
   }

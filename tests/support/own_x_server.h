@@ -1,5 +1,5 @@
 // An Xvfb of a test's own, on a display number the server picks, ended by its process id when the test
-// is done; DISPLAY names it while it lives.
+// is done, or with the test program however that ends; DISPLAY names it while it lives.
 #pragma once
 
 #include <sys/types.h>
