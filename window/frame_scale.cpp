@@ -81,14 +81,22 @@ GfxRect ScaledArea(const FrameScale& scale, const GfxRect& changed) {
 
 namespace {
 
-// The two pixels at source, times 256 - weight and weight, as 16-bit lanes: the first pixel's four bytes
-// low, the second's high.
-inline __m128i WeighedPair(const uint32_t* source, uint32_t weight) {
-  const __m128i pair =
-      _mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(source)), _mm_setzero_si128());
+// What the two pixels a box column reads are weighed by, as 16-bit lanes: 256 - weight for the first
+// pixel's four bytes (low), weight for the second's.
+struct PairWeights {
+  __m128i lanes;
+};
+inline PairWeights WeighPair(uint32_t weight) {
   const auto take = static_cast<int16_t>(weight);
   const auto keep = static_cast<int16_t>(256 - weight);
-  return _mm_mullo_epi16(pair, _mm_set_epi16(take, take, take, take, keep, keep, keep, keep));
+  return {_mm_set_epi16(take, take, take, take, keep, keep, keep, keep)};
+}
+
+// The two pixels at source, weighed, as 16-bit lanes.
+inline __m128i WeighedPair(const uint32_t* source, __m128i weights) {
+  const __m128i pair =
+      _mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(source)), _mm_setzero_si128());
+  return _mm_mullo_epi16(pair, weights);
 }
 
 // Two weighed pairs summed into their two blended pixels, as 16-bit lanes.
@@ -98,25 +106,26 @@ inline __m128i SumPairs(__m128i first, __m128i second) {
 }
 
 // One frame row blended across for the box columns [left, right), into row. Four columns go at once
-// where each reads two frame pixels in the row (a weight of 0 takes the first whole); the last columns,
-// which read only the row's last pixel, one by one.
-void ScaleRowAcross(const ScaleTaps& columns, const uint32_t* source, int32_t frameWidth, int32_t left,
-                    int32_t right, uint32_t* row) {
+// where each reads two frame pixels in the row (a weight of 0 takes the first whole), with the columns'
+// weights from weights (one for each column from left); the last columns, which read only the row's
+// last pixel, one by one.
+void ScaleRowAcross(const ScaleTaps& columns, const std::vector<PairWeights>& weights, const uint32_t* source,
+                    int32_t frameWidth, int32_t left, int32_t right, uint32_t* row) {
   int32_t pairsEnd = right;
   while (pairsEnd > left && columns.first[static_cast<size_t>(pairsEnd - 1)] + 1 >= frameWidth) --pairsEnd;
   const int32_t* first = columns.first.data();
-  const uint16_t* weight = columns.weight.data();
+  const PairWeights* weighing = weights.data();
   int32_t x = left;
   for (; x + 4 <= pairsEnd; x += 4) {
-    const __m128i pairs01 = SumPairs(WeighedPair(source + first[x], weight[x]),
-                                     WeighedPair(source + first[x + 1], weight[x + 1]));
-    const __m128i pairs23 = SumPairs(WeighedPair(source + first[x + 2], weight[x + 2]),
-                                     WeighedPair(source + first[x + 3], weight[x + 3]));
+    const __m128i pairs01 = SumPairs(WeighedPair(source + first[x], weighing[x - left].lanes),
+                                     WeighedPair(source + first[x + 1], weighing[x + 1 - left].lanes));
+    const __m128i pairs23 = SumPairs(WeighedPair(source + first[x + 2], weighing[x + 2 - left].lanes),
+                                     WeighedPair(source + first[x + 3], weighing[x + 3 - left].lanes));
     _mm_storeu_si128(reinterpret_cast<__m128i*>(row + (x - left)), _mm_packus_epi16(pairs01, pairs23));
   }
   for (; x < right; ++x) {
     const int32_t column = first[x];
-    const uint32_t w = weight[x];
+    const uint32_t w = columns.weight[static_cast<size_t>(x)];
     const int32_t next = w > 0 ? column + 1 : column;
     row[x - left] = Blend(source[column], source[next], w);
   }
@@ -161,13 +170,16 @@ void ScaleArea(const FrameScale& scale, const uint32_t* frame, int32_t framePitc
   };
   AcrossRow kept[2];
   for (AcrossRow& row : kept) row.pixels.resize(width);
+  std::vector<PairWeights> weights(width);
+  for (size_t i = 0; i < width; ++i)
+    weights[i] = WeighPair(scale.columns.weight[static_cast<size_t>(left) + i]);
   const auto across = [&](int32_t frameRow, int32_t alsoNeeded) -> const uint32_t* {
     for (const AcrossRow& row : kept) {
       if (row.frameRow == frameRow) return row.pixels.data();
     }
     AcrossRow& into = kept[0].frameRow == alsoNeeded ? kept[1] : kept[0];
-    ScaleRowAcross(scale.columns, frame + static_cast<ptrdiff_t>(frameRow) * framePitch, scale.frameWidth,
-                   left, right, into.pixels.data());
+    ScaleRowAcross(scale.columns, weights, frame + static_cast<ptrdiff_t>(frameRow) * framePitch,
+                   scale.frameWidth, left, right, into.pixels.data());
     into.frameRow = frameRow;
     return into.pixels.data();
   };
