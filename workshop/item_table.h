@@ -41,4 +41,4 @@ void RestockMarket(ItemTable& items);
 // The row's 14 file columns joined by TAB, ended by "\r\n"; numbers as unsigned 32-bit decimal.
 std::u16string FormatItemLine(const ItemDef& item);
 // The same line at the end of text, for a file of many rows.
-void AppendItemLine(TextBuilder& line, const ItemDef& item);
+void AppendItemLine(TextBuilder& text, const ItemDef& item);
