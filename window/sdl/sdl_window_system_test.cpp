@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "input/key_codes.h"
+#include "tests/support/frame_pixels.h"
 #include "tests/support/sdl_test_window.h"
 #include "window/frame_placement.h"
 #include "window/frame_scale.h"
@@ -121,18 +122,6 @@ std::vector<uint32_t> SurfacePixels(SDL_Window* window) {
     for (int x = 0; x < surface->w; ++x) pixels.push_back(row[x] & 0xFFFFFF);
   }
   return pixels;
-}
-
-std::vector<uint32_t> Shown(const std::vector<uint32_t>& frame) {
-  std::vector<uint32_t> shown;
-  for (const uint32_t pixel : frame) shown.push_back(pixel & 0xFFFFFF);
-  return shown;
-}
-
-void Fill(std::vector<uint32_t>& frame, const GfxRect& r, uint32_t colour) {
-  for (int32_t y = r.top; y < r.bottom; ++y) {
-    for (int32_t x = r.left; x < r.right; ++x) frame[static_cast<size_t>(y * 800 + x)] = colour;
-  }
 }
 
 // A window that holds the frame twice both ways shows it at a whole multiple, each frame pixel a square

@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/frame_pixels.h"
 #include "tests/support/own_x_server.h"
 #include "window/frame_placement.h"
 #include "window/frame_scale.h"
@@ -84,18 +85,6 @@ std::vector<uint32_t> NumberedFrame() {
   std::vector<uint32_t> frame(800 * 600);
   for (size_t i = 0; i < frame.size(); ++i) frame[i] = 0xFF000000u | static_cast<uint32_t>(i * 2654435761u);
   return frame;
-}
-
-std::vector<uint32_t> Shown(const std::vector<uint32_t>& frame) {
-  std::vector<uint32_t> shown;
-  for (const uint32_t pixel : frame) shown.push_back(pixel & 0xFFFFFF);
-  return shown;
-}
-
-void Fill(std::vector<uint32_t>& frame, const GfxRect& r, uint32_t colour) {
-  for (int32_t y = r.top; y < r.bottom; ++y) {
-    for (int32_t x = r.left; x < r.right; ++x) frame[static_cast<size_t>(y * 800 + x)] = colour;
-  }
 }
 
 const GfxRect kWhole{0, 0, 800, 600};
