@@ -1,7 +1,8 @@
 #include "window/sdl/sdl_full_screen.h"
 
 #include <SDL2/SDL.h>
-#include <SDL2/SDL_syswm.h>
+
+#include "window/sdl/native_window_info.h"
 
 namespace {
 
@@ -18,8 +19,7 @@ struct X11Window {
 
 bool OnX11(SDL_Window* window, X11Window* x11) {
   SDL_SysWMinfo info;
-  SDL_VERSION(&info.version);
-  if (SDL_GetWindowWMInfo(window, &info) != SDL_TRUE || info.subsystem != SDL_SYSWM_X11) return false;
+  if (!NativeWindowInfo(window, SDL_SYSWM_X11, &info)) return false;
   *x11 = {info.info.x11.display, info.info.x11.window};
   return true;
 }

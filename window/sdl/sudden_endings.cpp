@@ -1,7 +1,6 @@
 #include "window/sdl/sudden_endings.h"
 
 #include <SDL2/SDL.h>
-#include <SDL2/SDL_syswm.h>
 #include <X11/Xlib.h>
 #include <signal.h>  // NOLINT(modernize-deprecated-headers): sigaction is POSIX's, not C++'s
 #include <wayland-client.h>
@@ -10,6 +9,7 @@
 
 #include "os/sudden_end.h"
 #include "os/system_services.h"
+#include "window/sdl/native_window_info.h"
 
 namespace {
 
@@ -40,11 +40,7 @@ void CatchLostX11Connection() {
 
 bool WaylandConnectionBroken(SDL_Window* window) {
   SDL_SysWMinfo info;
-  SDL_VERSION(&info.version);
-  if (window == nullptr || SDL_GetWindowWMInfo(window, &info) != SDL_TRUE ||
-      info.subsystem != SDL_SYSWM_WAYLAND || info.info.wl.display == nullptr) {
-    return false;
-  }
+  if (!NativeWindowInfo(window, SDL_SYSWM_WAYLAND, &info) || info.info.wl.display == nullptr) return false;
   return wl_display_get_error(info.info.wl.display) != 0;
 }
 

@@ -1,7 +1,6 @@
 #include "window/sdl/wayland_screen.h"
 
 #include <SDL2/SDL.h>
-#include <SDL2/SDL_syswm.h>
 #include <sys/mman.h>
 #include <unistd.h>
 #include <wayland-client.h>
@@ -13,6 +12,7 @@
 #include <utility>
 #include <vector>
 
+#include "window/sdl/native_window_info.h"
 #include "window/sdl/sdl_presentation.h"
 #include "window/sdl/wayland_strips.h"
 
@@ -304,8 +304,7 @@ bool CommitUnderneath(WaylandScreen& screen, int32_t width, int32_t height, int3
 
 WaylandScreenPointer MakeWaylandScreen(SDL_Window* window) {
   SDL_SysWMinfo info;
-  SDL_VERSION(&info.version);
-  if (SDL_GetWindowWMInfo(window, &info) != SDL_TRUE || info.subsystem != SDL_SYSWM_WAYLAND) return nullptr;
+  if (!NativeWindowInfo(window, SDL_SYSWM_WAYLAND, &info)) return nullptr;
   WaylandScreenPointer screen(new WaylandScreen);
   screen->display = info.info.wl.display;
   screen->window = info.info.wl.surface;

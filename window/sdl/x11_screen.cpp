@@ -1,7 +1,6 @@
 #include "window/sdl/x11_screen.h"
 
 #include <SDL2/SDL.h>
-#include <SDL2/SDL_syswm.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <X11/extensions/XShm.h>
@@ -13,6 +12,7 @@
 #include <cstddef>
 #include <vector>
 
+#include "window/sdl/native_window_info.h"
 #include "window/sdl/sdl_presentation.h"
 
 struct X11Screen {
@@ -137,8 +137,7 @@ bool X11Screen::MakeImage(int width, int height) {
 
 X11ScreenPointer MakeX11Screen(SDL_Window* window) {
   SDL_SysWMinfo info;
-  SDL_VERSION(&info.version);
-  if (SDL_GetWindowWMInfo(window, &info) != SDL_TRUE || info.subsystem != SDL_SYSWM_X11) return nullptr;
+  if (!NativeWindowInfo(window, SDL_SYSWM_X11, &info)) return nullptr;
   Display* display = info.info.x11.display;
   if (!ReachedLocally(display) || XShmQueryExtension(display) != True) return nullptr;
   XWindowAttributes attributes{};

@@ -1,17 +1,16 @@
 #include "window/sdl/x11_wait.h"
 
-#include <SDL2/SDL_syswm.h>
 #include <X11/Xlib.h>
 #include <poll.h>
 #include <pthread.h>
 
 #include <ctime>
 
+#include "window/sdl/native_window_info.h"
+
 void* X11DisplayOf(SDL_Window* window) {
   SDL_SysWMinfo info;
-  SDL_VERSION(&info.version);
-  if (SDL_GetWindowWMInfo(window, &info) != SDL_TRUE || info.subsystem != SDL_SYSWM_X11) return nullptr;
-  return info.info.x11.display;
+  return NativeWindowInfo(window, SDL_SYSWM_X11, &info) ? info.info.x11.display : nullptr;
 }
 
 HeldEndingSignals::HeldEndingSignals() {
