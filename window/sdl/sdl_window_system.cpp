@@ -314,12 +314,10 @@ void SdlWindowSystem::PostPadKeys(std::vector<PadKeyEvent>* keys) {
 bool SdlWindowSystem::WaitMessage() {
   while (!HasQueuedMessages() && !RepaintDue()) {
     if (x11Display_ == nullptr) {
-      // SDL's wait returns at once for events already in its queue.
-      SDL_WaitEventTimeout(nullptr, WaitLimitMs());
-      CollectInput();
-      continue;
+      SDL_WaitEventTimeout(nullptr, WaitLimitMs());  // returns at once for events already in SDL's queue
+    } else {
+      pumpDue_ = WaitForX11Input(x11Display_, WaitLimitMs(), *heldSignals_);
     }
-    pumpDue_ = WaitForX11Input(x11Display_, WaitLimitMs(), *heldSignals_);
     CollectInput();
   }
   return RepaintDue();
